@@ -1,0 +1,96 @@
+#include "common/BE_OperacionTavorix.h"
+
+#include <ctime>
+
+#include "platform/CodePage.h"
+#include "platform/Diagnostics.h"
+#include "platform/Files.h"
+#include "platform/SystemInfo.h"
+
+void TBEOperacionTavorixResponse::Assign(const TBEOperacionTavorixResponse& o) {
+    Piezas = o.Piezas;
+    Resultado = o.Resultado;
+    ImporteIn = o.ImporteIn;
+    ImporteOut = o.ImporteOut;
+    ImporteRedondeado = o.ImporteRedondeado;
+    ImporteOperacionRedondeado = o.ImporteOperacionRedondeado;
+    CambioRedondeado = o.CambioRedondeado;
+    RedondeadoFavorCliente = o.RedondeadoFavorCliente;
+    CambioNoDisponible = o.CambioNoDisponible;
+    ImporteCambioNoDisponible = o.ImporteCambioNoDisponible;
+    PiezasOperacion = o.PiezasOperacion;
+    MensajeError = o.MensajeError;
+}
+
+TBEOperacionTavorix::TBEOperacionTavorix() = default;
+
+TBEOperacionTavorix::TBEOperacionTavorix(TTipoOperacionTavorix tipo, Fichero fichero,
+                                         TTipoEjecucion tipoEjecucion, int32_t importe)
+    : Tipo(tipo), Request(importe), FicheroAsociado(std::move(fichero)), TipoEjecucion(tipoEjecucion) {}
+
+TBEOperacionTavorix::TBEOperacionTavorix(TTipoOperacionTavorix tipo, TTipoEjecucion tipoEjecucion, int32_t importe)
+    : Tipo(tipo), Request(importe), TipoEjecucion(tipoEjecucion) {}
+
+TBEOperacionTavorix::TBEOperacionTavorix(TTipoOperacionTavorix tipo, Fichero fichero, bool bFicheroCorrecto)
+    : Tipo(tipo), FicheroAsociado(std::move(fichero)), FicheroCorrecto(bFicheroCorrecto) {}
+
+TBEOperacionTavorix::TBEOperacionTavorix(TTipoOperacionTavorix tipo, Fichero fichero, std::string sMensaje)
+    : Tipo(tipo), Request(std::move(sMensaje)), FicheroAsociado(std::move(fichero)) {}
+
+bool TBEOperacionTavorix::NecesitaPermiso() const { return InfoTipo(Tipo).NecesitaPermiso; }
+
+bool TBEOperacionTavorix::UtilizaSemaforo() const {
+    using T = TTipoOperacionTavorix;
+    if (Tipo == T::toCambioNoDisponible) return true;
+    bool venta = Tipo == T::toVenta || Tipo == T::toVentaPendiente || Tipo == T::toIngresoImporte;
+    return venta && TipoEjecucion != TTipoEjecucion::teManual;
+}
+
+int32_t TBEOperacionTavorix::Fecha() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+std::string TBEOperacionTavorix::LetraInicialFichero() const { return std::string(InfoTipo(Tipo).LetraNombre); }
+
+std::string TBEOperacionTavorix::GetNombreTerminal(const std::string& nombreConfigurado) {
+    return platform::ComputerName(nombreConfigurado);
+}
+
+void TBEOperacionTavorix::Assign(const TBEOperacionTavorix& o) {
+    Tipo = o.Tipo;
+    Request = o.Request;
+    Response.Assign(o.Response);
+    FicheroAsociado = o.FicheroAsociado;
+    TipoEjecucion = o.TipoEjecucion;
+    FicheroCorrecto = o.FicheroCorrecto;
+    OperationId = o.OperationId;
+    UrlProgreso = o.UrlProgreso;
+    EnPrimerPlano = o.EnPrimerPlano;
+    ImporteCambioNoDisponible = o.ImporteCambioNoDisponible;
+    DeBilletes = o.DeBilletes;
+    EsImportada = o.EsImportada;
+}
+
+std::string TBEOperacionTavorix::ContenidoEnCurso(const std::string& codePage) const {
+    std::string nombre = FicheroAsociado ? FicheroAsociado->Nombre : "";
+    std::string extension = FicheroAsociado ? FicheroAsociado->Extension : "";
+    std::string texto = std::to_string(Ordinal(Tipo)) + "\r\n" + nombre + "\r\n" + extension + "\r\n" +
+                        std::to_string(OperationId) + "\r\n" + std::to_string(Fecha()) + "\r\n";
+    return platform::ToCodePage(texto, codePage);
+}
+
+bool TBEOperacionTavorix::SaveEnCurso(const std::filesystem::path& dirPeticiones, const std::string& codePage) const {
+    try {
+        auto carpeta = dirPeticiones / kCarpetaEnCurso;
+        std::filesystem::create_directories(carpeta);
+        // The durable write replaces the old record in one step.
+        if (platform::WriteDurably(carpeta / kFicheroEnCurso, ContenidoEnCurso(codePage))) return true;
+        platform::Diagnostic("No se pudo escribir el registro de operación en curso en " + carpeta.string());
+    } catch (const std::exception& e) {
+        platform::Diagnostic(std::string("No se pudo escribir el registro de operación en curso: ") + e.what());
+    }
+    return false;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// One cash operation: what was asked, what happened, and where it came from.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/BE_FicheroTavorix.h"
+#include "common/BE_PiezaTavorix.h"
+#include "common/ctConstantesTavorix.h"
+
+class TBEOperacionTavorixRequest {
+public:
+    TBEOperacionTavorixRequest() = default;
+    explicit TBEOperacionTavorixRequest(int32_t importe) : Importe(importe) {}
+    explicit TBEOperacionTavorixRequest(std::string texto) : ValorString1(std::move(texto)) {}
+
+    int32_t Importe = 0;       // cents; negative on a sale or charge means paying out
+    std::string ValorString1;  // text to sign, or the pieces text of a payment by pieces
+};
+
+class TBEOperacionTavorixResponse {
+public:
+    std::vector<TBEPiezaTavorix> Piezas;
+    TResultadoOperacion Resultado = TResultadoOperacion::roNoDefinido;
+    int32_t ImporteIn = 0;
+    int32_t ImporteOut = 0;
+    int32_t ImporteRedondeado = 0;
+    int32_t ImporteOperacionRedondeado = 0;
+    bool CambioRedondeado = false;
+    bool RedondeadoFavorCliente = false;
+    bool CambioNoDisponible = false;
+    double ImporteCambioNoDisponible = 0.0;  // major units
+    std::string PiezasOperacion;             // Entradas + Salidas fragment
+    std::string NivelesOperacion;            // Niveles fragment
+    std::string MensajeError;
+    bool IsCanceled = false;
+
+    // Copies everything but NivelesOperacion and IsCanceled.
+    void Assign(const TBEOperacionTavorixResponse& origen);
+};
+
+class TBEOperacionTavorix {
+public:
+    using Fichero = std::shared_ptr<TBEFicheroTavorix>;
+
+    TBEOperacionTavorix();
+    TBEOperacionTavorix(TTipoOperacionTavorix tipo, Fichero fichero, TTipoEjecucion tipoEjecucion, int32_t importe);
+    TBEOperacionTavorix(TTipoOperacionTavorix tipo, TTipoEjecucion tipoEjecucion, int32_t importe);
+    TBEOperacionTavorix(TTipoOperacionTavorix tipo, Fichero fichero, bool bFicheroCorrecto);
+    TBEOperacionTavorix(TTipoOperacionTavorix tipo, Fichero fichero, std::string sMensaje);
+
+    TTipoOperacionTavorix Tipo = TTipoOperacionTavorix::toNoDefinida;
+    TBEOperacionTavorixRequest Request;
+    TBEOperacionTavorixResponse Response;
+    Fichero FicheroAsociado;  // the request file, shared with the worker's list
+    TTipoEjecucion TipoEjecucion = TTipoEjecucion::teManual;
+    bool FicheroCorrecto = true;
+    int32_t OperationId = -1;
+    std::string UrlProgreso;
+    bool EnPrimerPlano = false;
+    int32_t ImporteCambioNoDisponible = 0;
+    bool DeBilletes = false;
+    std::string IdMonedaPrincipal;
+    bool EsImportada = false;
+
+    bool NecesitaPermiso() const;
+    bool UtilizaSemaforo() const;
+    static int32_t Fecha();  // today, yyyymmdd, local time
+    std::string LetraInicialFichero() const;
+    // The till's name as the device knows it (see platform::ComputerName).
+    static std::string GetNombreTerminal(const std::string& nombreConfigurado = {});
+
+    // Copies everything but IdMonedaPrincipal (and, in the response, the levels and the
+    // cancelled flag).
+    void Assign(const TBEOperacionTavorix& origen);
+
+    // Writes <dirPeticiones>/EnCurso/EnCurso.txt durably in the given code page.
+    // Errors are swallowed; returns whether the record was written.
+    bool SaveEnCurso(const std::filesystem::path& dirPeticiones, const std::string& codePage) const;
+    // The record's bytes (five CR LF lines).
+    std::string ContenidoEnCurso(const std::string& codePage) const;
+};
+
+inline constexpr const char* kCarpetaEnCurso = "EnCurso";
+inline constexpr const char* kFicheroEnCurso = "EnCurso.txt";

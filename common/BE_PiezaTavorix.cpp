@@ -1,0 +1,1 @@
+#include "common/BE_PiezaTavorix.h"

@@ -1,0 +1,56 @@
+#include "link/ConfigCommand.h"
+
+#include "link/config/Class_RegWinTavorix5.h"
+
+namespace {
+
+constexpr const char* kOculto = "********";
+
+// Secrets are never printed: a set secret shows as stars, an unset one as nothing.
+std::string Mostrable(const TAjuste& ajuste, const std::string& valor) {
+    return ajuste.Secreto && !valor.empty() ? kOculto : valor;
+}
+
+int Usage(std::ostream& err) {
+    err << "usage: Tavorix config list | get NAME | set NAME VALUE\n";
+    return 2;
+}
+
+}  // namespace
+
+int RunConfigCommand(const std::vector<std::string>& args, platform::SettingsStore store, std::ostream& out,
+                     std::ostream& err) {
+    if (args.empty()) return Usage(err);
+    const std::string& verb = args[0];
+    TRegWinTavorix5 reg(std::move(store));
+    if (verb == "list" && args.size() == 1) {
+        for (const auto& ajuste : TRegWinTavorix5::Ajustes())
+            out << ajuste.Nombre << '=' << Mostrable(ajuste, *reg.ValorTexto(ajuste.Nombre)) << '\n';
+        return 0;
+    }
+    if (verb == "get" && args.size() == 2) {
+        const TAjuste* ajuste = TRegWinTavorix5::BuscarAjuste(args[1]);
+        if (!ajuste) {
+            err << "Tavorix config: unknown setting \"" << args[1] << "\"\n";
+            return 1;
+        }
+        out << Mostrable(*ajuste, *reg.ValorTexto(args[1])) << '\n';
+        return 0;
+    }
+    if (verb == "set" && args.size() == 3) {
+        std::string error;
+        if (!reg.AsignarTexto(args[1], args[2], error)) {
+            err << "Tavorix config: " << error << '\n';
+            return 1;
+        }
+        bool fallo = false;
+        TRegWinTavorix5::SetAvisoError([&](const std::string& texto) {
+            fallo = true;
+            err << texto << '\n';
+        });
+        reg.Save();
+        TRegWinTavorix5::SetAvisoError({});
+        return fallo ? 1 : 0;
+    }
+    return Usage(err);
+}

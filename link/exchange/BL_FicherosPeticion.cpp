@@ -1,0 +1,44 @@
+#include "link/exchange/BL_FicherosPeticion.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+
+namespace {
+
+bool IgualSinMayusculas(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+constexpr std::string_view kLetrasPeticion = "PCULSITZNMRGEWVB";
+constexpr std::array<std::string_view, 4> kExtensionesPropias{"rqs", "rsp", "cd", "blc"};
+
+}  // namespace
+
+bool EsFicheroPeticion(const std::string& nombreFichero) {
+    auto [nombre, extension] = TBEFicheroTavorix::PartirNombre(nombreFichero);
+    if (nombre.empty() || nombre == "Cancel") return false;
+    if (IgualSinMayusculas(extension, "OK") || IgualSinMayusculas(extension, "KO")) return false;
+    if (std::find(kExtensionesPropias.begin(), kExtensionesPropias.end(), extension) != kExtensionesPropias.end())
+        return false;
+    return kLetrasPeticion.find(nombre.front()) != std::string_view::npos;
+}
+
+std::vector<std::shared_ptr<TBEFicheroTavorix>> ListarPeticiones(const std::filesystem::path& carpeta) {
+    std::vector<std::shared_ptr<TBEFicheroTavorix>> lista;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+        std::error_code ecTipo;
+        if (!it->is_regular_file(ecTipo)) continue;
+        std::string nombreFichero = it->path().filename().string();
+        if (!EsFicheroPeticion(nombreFichero)) continue;
+        auto fecha = it->last_write_time(ecTipo);
+        if (ecTipo) continue;  // gone meanwhile
+        auto [nombre, extension] = TBEFicheroTavorix::PartirNombre(nombreFichero);
+        lista.push_back(std::make_shared<TBEFicheroTavorix>(nombre, extension, carpeta, fecha));
+    }
+    return lista;
+}

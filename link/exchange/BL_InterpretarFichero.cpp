@@ -1,0 +1,114 @@
+#include "link/exchange/BL_InterpretarFichero.h"
+
+#include <charconv>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <string_view>
+#include <thread>
+
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+
+namespace {
+
+using T = TTipoOperacionTavorix;
+
+// Only the first lines matter; a request is a few bytes.
+constexpr std::streamsize kMaxBytesLeidos = 1 << 20;
+
+bool ConImporte(T tipo) { return tipo == T::toVenta || tipo == T::toPago || tipo == T::toVentaPendiente || tipo == T::toIngresoImporte; }
+
+bool EsBlanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// A cursor over the file's text with the reading rules of request files.
+class Lector {
+public:
+    explicit Lector(std::string_view texto) : t_(texto) {}
+
+    // The amount: blanks and empty lines are skipped; the number ends at a blank. nullopt
+    // when it is not an optionally signed decimal integer that fits 32 bits; 0 at the end.
+    std::optional<int32_t> LeerImporte() {
+        while (p_ < t_.size() && EsBlanco(t_[p_])) ++p_;
+        size_t inicio = p_;
+        while (p_ < t_.size() && !EsBlanco(t_[p_])) ++p_;
+        std::string_view token = t_.substr(inicio, p_ - inicio);
+        if (token.empty()) return 0;
+        if (token.front() == '+') token.remove_prefix(1);
+        if (token.empty() || token.front() == '+') return std::nullopt;
+        int32_t valor = 0;
+        auto [fin, ec] = std::from_chars(token.data(), token.data() + token.size(), valor);
+        if (ec != std::errc() || fin != token.data() + token.size()) return std::nullopt;
+        return valor;
+    }
+
+    // The rest of the current line; moves past its end (CR LF, LF or CR).
+    std::optional<std::string> LeerLinea() {
+        if (p_ >= t_.size()) return std::nullopt;
+        size_t inicio = p_;
+        while (p_ < t_.size() && t_[p_] != '\r' && t_[p_] != '\n') ++p_;
+        std::string linea(t_.substr(inicio, p_ - inicio));
+        if (p_ < t_.size() && t_[p_] == '\r') ++p_;
+        if (p_ < t_.size() && t_[p_] == '\n') ++p_;
+        return linea;
+    }
+
+private:
+    std::string_view t_;
+    size_t p_ = 0;
+};
+
+std::optional<std::string> LeerFichero(const std::filesystem::path& ruta) {
+    std::ifstream in(ruta, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string texto(static_cast<size_t>(kMaxBytesLeidos), '\0');
+    in.read(texto.data(), kMaxBytesLeidos);
+    if (in.bad()) return std::nullopt;
+    texto.resize(static_cast<size_t>(in.gcount()));
+    return texto;
+}
+
+TTipoEjecucion EjecucionDeLinea(const std::optional<std::string>& linea) {
+    if (!linea || linea->empty() || *linea == "1") return TTipoEjecucion::teAutomaticaPrimerPlano;
+    return TTipoEjecucion::teAutomatica;
+}
+
+}  // namespace
+
+std::unique_ptr<TBEOperacionTavorix> TInterpreteFicherosTavorix::InterpretarFichero(
+    const std::shared_ptr<TBEFicheroTavorix>& fichero) const {
+    if (TipoFichero != TTipoFicheroTavorix::tfTavorix || !fichero) return nullptr;
+    T tipo = fichero->Nombre.empty() ? T::toNoDefinida : TipoPorLetra(fichero->Nombre.front());
+    if (!EsperarLectura(fichero->RutaCompleta())) return nullptr;
+    return LeerTavorix(fichero, tipo);
+}
+
+bool TInterpreteFicherosTavorix::EsperarLectura(const std::filesystem::path& ruta) const {
+    while (!platform::IsReadableWithoutWriter(ruta)) {
+        std::error_code ec;
+        if (!std::filesystem::exists(ruta, ec)) return false;
+        if (Cancelado && Cancelado()) return false;
+        std::this_thread::sleep_for(PausaReintento);
+    }
+    return true;
+}
+
+std::unique_ptr<TBEOperacionTavorix> TInterpreteFicherosTavorix::LeerTavorix(
+    const std::shared_ptr<TBEFicheroTavorix>& fichero, T tipo) const {
+    auto texto = LeerFichero(fichero->RutaCompleta());
+    auto malFormado = [&] { return std::make_unique<TBEOperacionTavorix>(tipo, fichero, false); };
+    if (!texto) return malFormado();
+    Lector lector(*texto);
+    int32_t importe = 0;
+    if (ConImporte(tipo)) {
+        auto leido = lector.LeerImporte();
+        if (!leido) return malFormado();
+        importe = *leido;
+        lector.LeerLinea();  // the rest of the amount's line is ignored
+    }
+    auto linea = lector.LeerLinea();
+    if (tipo == T::toControlFirma) {
+        return std::make_unique<TBEOperacionTavorix>(tipo, fichero, platform::FromCodePage(linea.value_or(""), CodePage));
+    }
+    return std::make_unique<TBEOperacionTavorix>(tipo, fichero, EjecucionDeLinea(linea), importe);
+}

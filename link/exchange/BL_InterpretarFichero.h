@@ -1,0 +1,29 @@
+#pragma once
+// Turns a request file into an operation record.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/BE_OperacionTavorix.h"
+
+class TInterpreteFicherosTavorix {
+public:
+    TInterpreteFicherosTavorix() = default;
+    explicit TInterpreteFicherosTavorix(TTipoFicheroTavorix tipo) : TipoFichero(tipo) {}
+
+    TTipoFicheroTavorix TipoFichero = TTipoFicheroTavorix::tfNoDefinido;
+    std::string CodePage = "CP1252";  // the 8-bit code page of request files
+    // Pause between attempts to open a file that a writer still holds.
+    std::chrono::milliseconds PausaReintento{5};
+    // When set and true, the wait for a held file gives up (the worker is stopping).
+    std::function<bool()> Cancelado;
+
+    // A new operation owned by the caller, or none (other families, or the file vanished).
+    std::unique_ptr<TBEOperacionTavorix> InterpretarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero) const;
+
+private:
+    bool EsperarLectura(const std::filesystem::path& ruta) const;
+    std::unique_ptr<TBEOperacionTavorix> LeerTavorix(const std::shared_ptr<TBEFicheroTavorix>& fichero,
+                                                     TTipoOperacionTavorix tipo) const;
+};

@@ -1,0 +1,36 @@
+// Process entry of the link program.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "link/ConfigCommand.h"
+
+namespace {
+
+void PrintHelp(std::ostream& out) {
+    out << "Tavorix: links a point-of-sale program to a Tavorix cash machine through request and\n"
+           "reply files.\n\n"
+           "usage:\n"
+           "  Tavorix config list              show every setting (secrets as ********)\n"
+           "  Tavorix config get NAME          show one setting\n"
+           "  Tavorix config set NAME VALUE    change one setting; PASS is given in clear and\n"
+           "                                   stored encoded; booleans take 1 or 0\n"
+           "  Tavorix --help                   this text\n\n"
+           "Settings live in $XDG_CONFIG_HOME/VXR/Tavorix5.ini (default ~/.config), mode 0600.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        PrintHelp(std::cout);
+        return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "config") {
+        return RunConfigCommand({args.begin() + 1, args.end()}, platform::SettingsStore::ForLink(), std::cout,
+                                std::cerr);
+    }
+    std::cerr << "Tavorix: unknown command \"" << args[0] << "\" (see Tavorix --help)\n";
+    return 2;
+}

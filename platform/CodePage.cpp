@@ -1,0 +1,73 @@
+#include "platform/CodePage.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+
+namespace platform {
+namespace {
+
+class Converter {
+public:
+    Converter(const std::string& to, const std::string& from) : cd_(iconv_open(to.c_str(), from.c_str())) {}
+    ~Converter() {
+        if (ok()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts the whole input; an input sequence that cannot be converted is replaced
+    // and skipped (inputStep bytes at a time).
+    std::string Run(std::string_view in, std::string_view replacement, size_t inputStep) {
+        std::string out;
+        char* src = const_cast<char*>(in.data());
+        size_t left = in.size();
+        char buffer[256];
+        while (left > 0) {
+            char* dst = buffer;
+            size_t room = sizeof buffer;
+            size_t r = iconv(cd_, &src, &left, &dst, &room);
+            out.append(buffer, static_cast<size_t>(dst - buffer));
+            if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+                out.append(replacement);
+                size_t skip = std::min(left, errno == EILSEQ ? SequenceLength(*src, inputStep) : left);
+                src += skip;
+                left -= skip;
+            }
+        }
+        return out;
+    }
+
+private:
+    static size_t SequenceLength(char lead, size_t inputStep) {
+        if (inputStep != 0) return inputStep;
+        auto c = static_cast<unsigned char>(lead);
+        if (c >= 0xF0) return 4;
+        if (c >= 0xE0) return 3;
+        if (c >= 0xC0) return 2;
+        return 1;
+    }
+    iconv_t cd_;
+};
+
+}  // namespace
+
+std::string ToCodePage(std::string_view utf8, const std::string& codePage) {
+    Converter c(codePage, "UTF-8");
+    if (!c.ok()) return std::string(utf8);
+    return c.Run(utf8, "?", 0);
+}
+
+std::string FromCodePage(std::string_view bytes, const std::string& codePage) {
+    Converter c("UTF-8", codePage);
+    if (!c.ok()) return std::string(bytes);
+    return c.Run(bytes, "\xEF\xBF\xBD", 1);
+}
+
+bool IsKnownCodePage(const std::string& codePage) {
+    Converter c(codePage, "UTF-8");
+    return c.ok();
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// Per-user settings store: named text values under one key. On Linux an INI file
+// (mode 0600) under $XDG_CONFIG_HOME; the same value names as the Windows registry key.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class SettingsStore {
+public:
+    // The store of the link program: <config>/VXR/Tavorix5.ini.
+    static SettingsStore ForLink();
+    // A store at an explicit file (tests, other programs).
+    explicit SettingsStore(std::filesystem::path file);
+
+    const std::filesystem::path& File() const { return file_; }
+
+    // Reads a value as text. nullopt when the store cannot be read; an empty
+    // text when the value is missing (check Exists to tell the two apart).
+    std::optional<std::string> Read(const std::string& name) const;
+    bool Exists(const std::string& name) const;
+    // Every stored value at once; nullopt when the store cannot be read.
+    std::optional<std::map<std::string, std::string>> ReadAll() const;
+    // Writes one value durably; false when the store could not be written.
+    bool Write(const std::string& name, const std::string& value);
+    // Writes several values in one durable step: all of them or none.
+    bool WriteAll(const std::vector<std::pair<std::string, std::string>>& values);
+
+    static std::filesystem::path ConfigRoot();
+
+private:
+    std::filesystem::path file_;
+};
+
+}  // namespace platform

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "common/BE_OperacionTavorix.h"
+#include "tests/TestUtil.h"
+
+using T = TTipoOperacionTavorix;
+
+namespace {
+std::shared_ptr<TBEFicheroTavorix> Fichero(const std::string& nombreFichero, const std::filesystem::path& dir = "/pos/in") {
+    auto [n, e] = TBEFicheroTavorix::PartirNombre(nombreFichero);
+    return std::make_shared<TBEFicheroTavorix>(n, e, dir, TBEFicheroTavorix::FechaHora{});
+}
+}  // namespace
+
+TEST(FicheroTavorix, NamesAreSplitAtTheFirstAndLastDot) {
+    struct Caso {
+        std::string fichero, nombre, extension, completo;
+    };
+    for (const auto& c : std::vector<Caso>{{"V1234.txt", "V1234", "txt", "V1234.txt"},
+                                           {"V1234", "V1234", "", "V1234"},
+                                           {"V12.34.txt", "V12", "txt", "V12.txt"},
+                                           {"V1.", "V1", "", "V1"}}) {
+        auto f = Fichero(c.fichero);
+        EXPECT_EQ(f->Nombre, c.nombre) << c.fichero;
+        EXPECT_EQ(f->Extension, c.extension) << c.fichero;
+        EXPECT_EQ(f->NombreCompleto(), c.completo) << c.fichero;
+        EXPECT_EQ(f->RutaCompleta(), std::filesystem::path("/pos/in") / c.completo) << c.fichero;
+    }
+}
+
+TEST(OperacionTavorix, ANewRecordStartsEmpty) {
+    TBEOperacionTavorix op;
+    EXPECT_EQ(op.Tipo, T::toNoDefinida);
+    EXPECT_EQ(op.OperationId, -1);
+    EXPECT_EQ(op.Response.Resultado, TResultadoOperacion::roNoDefinido);
+    EXPECT_EQ(op.TipoEjecucion, TTipoEjecucion::teManual);
+    EXPECT_TRUE(op.Response.Piezas.empty());
+    EXPECT_FALSE(op.FicheroAsociado);
+
+    TBEOperacionTavorix malo(T::toCambioManual, Fichero("C1.txt"), false);
+    EXPECT_FALSE(malo.FicheroCorrecto);
+    EXPECT_EQ(malo.TipoEjecucion, TTipoEjecucion::teManual);
+    TBEOperacionTavorix firma(T::toControlFirma, Fichero("W1.txt"), std::string("hola"));
+    EXPECT_EQ(firma.Request.ValorString1, "hola");
+    EXPECT_TRUE(firma.FicheroCorrecto);
+    EXPECT_EQ(firma.TipoEjecucion, TTipoEjecucion::teManual);
+    TBEOperacionTavorix venta(T::toVenta, TTipoEjecucion::teAutomatica, 1250);
+    EXPECT_EQ(venta.Request.Importe, 1250);
+    EXPECT_FALSE(venta.FicheroAsociado);
+}
+
+TEST(OperacionTavorix, DerivedValuesFollowTheKindsTable) {
+    const std::set<T> conPermiso{T::toPago,  T::toCambioManual,      T::toCarga, T::toRetirarCassette,
+                                 T::toCargaRetirada, T::toCambioAutomatico, T::toCierre, T::toRetirada};
+    const std::map<T, std::string> letras{{T::toVenta, "V"},          {T::toCambioAutomatico, "T"},
+                                          {T::toConsultaMovimientos, "D"}, {T::toPagoCambioNoDisponible, "P"},
+                                          {T::toCambioNoDisponible, "H"},  {T::toMenuTavorix, ""},
+                                          {T::toDescuadre, ""}};
+    for (int i = 0; i < kNumTiposOperacion; ++i) {
+        TBEOperacionTavorix op(static_cast<T>(i), TTipoEjecucion::teAutomatica, 0);
+        EXPECT_EQ(op.NecesitaPermiso(), conPermiso.count(op.Tipo) > 0) << i;
+        if (auto l = letras.find(op.Tipo); l != letras.end()) {
+            EXPECT_EQ(op.LetraInicialFichero(), l->second) << i;
+        }
+    }
+    struct Caso {
+        T tipo;
+        TTipoEjecucion ejecucion;
+        bool semaforo;
+    };
+    for (const auto& c : std::vector<Caso>{{T::toVenta, TTipoEjecucion::teAutomatica, true},
+                                           {T::toVenta, TTipoEjecucion::teManual, false},
+                                           {T::toVentaPendiente, TTipoEjecucion::teAutomaticaPrimerPlano, true},
+                                           {T::toIngresoImporte, TTipoEjecucion::teAutomatica, true},
+                                           {T::toIngresoImporte, TTipoEjecucion::teManual, false},
+                                           {T::toCambioNoDisponible, TTipoEjecucion::teManual, true},
+                                           {T::toPago, TTipoEjecucion::teAutomatica, false}}) {
+        EXPECT_EQ(TBEOperacionTavorix(c.tipo, c.ejecucion, 0).UtilizaSemaforo(), c.semaforo) << Ordinal(c.tipo);
+    }
+    EXPECT_EQ(TipoPorLetra('T'), T::toCambioManual);
+    EXPECT_EQ(TipoPorLetra('C'), T::toCambioManual);
+    EXPECT_EQ(TipoPorLetra('v'), T::toNoDefinida);
+    EXPECT_EQ(TipoPorOrdinal(29), T::toDescuadre);
+    EXPECT_EQ(TipoPorOrdinal(30), std::nullopt);
+}
+
+TEST(OperacionTavorix, FechaIsTodayAsYyyymmdd) {
+    std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y%m%d", &t);
+    EXPECT_EQ(std::to_string(TBEOperacionTavorix::Fecha()), buf);
+}
+
+TEST(OperacionTavorix, AssignCopiesAllButCurrencyLevelsAndCancel) {
+    TBEOperacionTavorix src(T::toVenta, Fichero("V7.txt"), TTipoEjecucion::teAutomatica, 700);
+    src.Request.ValorString1 = "x";
+    src.OperationId = 42;
+    src.UrlProgreso = "https://d/p";
+    src.EnPrimerPlano = true;
+    src.ImporteCambioNoDisponible = 30;
+    src.DeBilletes = true;
+    src.EsImportada = true;
+    src.IdMonedaPrincipal = "EUR";
+    auto& r = src.Response;
+    r.Piezas = {TBEPiezaTavorix(200, TTipoPiezaTavorix::tpMoneda), TBEPiezaTavorix(500, TTipoPiezaTavorix::tpBillete),
+                TBEPiezaTavorix(5, TTipoPiezaTavorix::tpMoneda)};
+    r.Piezas[1].Cantidad = 3;
+    r.Piezas[1].NivelReciclador = 2;
+    r.Piezas[1].NivelCassette = 1;
+    r.Resultado = TResultadoOperacion::roOK;
+    r.ImporteIn = 1000;
+    r.ImporteOut = -300;
+    r.ImporteRedondeado = 2;
+    r.ImporteOperacionRedondeado = 702;
+    r.CambioRedondeado = r.RedondeadoFavorCliente = r.CambioNoDisponible = true;
+    r.ImporteCambioNoDisponible = 0.3;
+    r.PiezasOperacion = "<Entradas></Entradas>";
+    r.NivelesOperacion = "<Niveles></Niveles>";
+    r.MensajeError = "m";
+    r.IsCanceled = true;
+
+    TBEOperacionTavorix dst;
+    dst.Assign(src);
+    EXPECT_EQ(dst.Tipo, T::toVenta);
+    EXPECT_EQ(dst.Request.Importe, 700);
+    EXPECT_EQ(dst.Request.ValorString1, "x");
+    EXPECT_EQ(dst.FicheroAsociado, src.FicheroAsociado);
+    EXPECT_EQ(dst.TipoEjecucion, TTipoEjecucion::teAutomatica);
+    EXPECT_EQ(dst.OperationId, 42);
+    EXPECT_EQ(dst.UrlProgreso, "https://d/p");
+    EXPECT_TRUE(dst.EnPrimerPlano && dst.DeBilletes && dst.EsImportada);
+    EXPECT_EQ(dst.ImporteCambioNoDisponible, 30);
+    EXPECT_EQ(dst.IdMonedaPrincipal, "");
+    EXPECT_EQ(dst.Response.Piezas, r.Piezas);
+    EXPECT_EQ(dst.Response.Resultado, TResultadoOperacion::roOK);
+    EXPECT_EQ(dst.Response.ImporteIn, 1000);
+    EXPECT_EQ(dst.Response.ImporteOut, -300);
+    EXPECT_EQ(dst.Response.ImporteRedondeado, 2);
+    EXPECT_EQ(dst.Response.ImporteOperacionRedondeado, 702);
+    EXPECT_TRUE(dst.Response.CambioRedondeado && dst.Response.RedondeadoFavorCliente && dst.Response.CambioNoDisponible);
+    EXPECT_DOUBLE_EQ(dst.Response.ImporteCambioNoDisponible, 0.3);
+    EXPECT_EQ(dst.Response.PiezasOperacion, r.PiezasOperacion);
+    EXPECT_EQ(dst.Response.MensajeError, "m");
+    EXPECT_EQ(dst.Response.NivelesOperacion, "");
+    EXPECT_FALSE(dst.Response.IsCanceled);
+}
+
+TEST(OperacionTavorix, InProgressRecordBytes) {
+    testutil::TempDir dir;
+    TBEOperacionTavorix op(T::toVenta, Fichero("V\xC3\xB1" "1.txt", dir.path()), TTipoEjecucion::teAutomatica, 100);
+    ASSERT_TRUE(op.SaveEnCurso(dir.path(), "CP1252"));
+    std::string fecha = std::to_string(TBEOperacionTavorix::Fecha());
+    auto ruta = dir / "EnCurso/EnCurso.txt";
+    EXPECT_EQ(testutil::ReadFile(ruta), "1\r\nV\xF1" "1\r\ntxt\r\n-1\r\n" + fecha + "\r\n");
+    op.OperationId = 812;
+    ASSERT_TRUE(op.SaveEnCurso(dir.path(), "CP1252"));
+    EXPECT_EQ(testutil::ReadFile(ruta), "1\r\nV\xF1" "1\r\ntxt\r\n812\r\n" + fecha + "\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "EnCurso"), {}), 1);
+    // A folder that cannot be created is swallowed, not thrown.
+    testutil::WriteFile(dir / "blocked", "x");
+    EXPECT_FALSE(op.SaveEnCurso(dir / "blocked", "CP1252"));
+}

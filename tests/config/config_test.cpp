@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include <QString>
+
+#include "link/config/Class_Encrypt.h"
+#include "link/config/Class_RegWinTavorix5.h"
+#include "tests/TestUtil.h"
+
+using testutil::TempDir;
+
+namespace {
+platform::SettingsStore StoreIn(const TempDir& dir) { return platform::SettingsStore(dir / "VXR/Tavorix5.ini"); }
+
+// Collects what the settings object reports instead of a message box.
+struct Avisos {
+    std::vector<std::string> textos;
+    Avisos() {
+        TRegWinTavorix5::SetAvisoError([this](const std::string& t) { textos.push_back(t); });
+    }
+    ~Avisos() { TRegWinTavorix5::SetAvisoError({}); }
+};
+}  // namespace
+
+TEST(Encrypt, KnownVectors) {
+    // Each character plus the key character, mod 255, as two hex digits.
+    EXPECT_EQ(TEncrypt::EncryptDouble("1234", "VXRCLAVES"), "878A8577");
+    EXPECT_EQ(TEncrypt::EncryptDouble("\xC3\x88", "VXRCLAVES"), "1F");  // 200 + 86 wraps to 31
+    EXPECT_EQ(TEncrypt::EncryptDouble("", "VXRCLAVES"), "");
+    EXPECT_EQ(TEncrypt::DecryptDouble("878A8577", "VXRCLAVES"), "1234");
+    EXPECT_EQ(TEncrypt::DecryptDouble("1F", "VXRCLAVES"), "\xC3\x88");
+    EXPECT_EQ(TEncrypt::DecryptDouble("878", "VXRCLAVES"), std::nullopt);
+    // Non-hex characters count as 0: "G0" is 0x00, minus 'V' (86) wraps to 169.
+    EXPECT_EQ(TEncrypt::DecryptDouble("G0", "VXRCLAVES"), "\xC2\xA9");
+    // Key digits 6 8 2 7 6 ...: letters shift back mod 26, digits mod 10, N-tilde stays.
+    EXPECT_EQ(TEncrypt::DecryptSimple("HOLA1", "VXRCLAVES"), "BGJT5");
+    EXPECT_EQ(TEncrypt::DecryptSimple("\xC3\x91" "A", "VXRCLAVES"), "\xC3\x91S");
+    const std::string largo = "a longer password than the key, 42!";
+    EXPECT_EQ(TEncrypt::DecryptDouble(TEncrypt::EncryptDouble(largo, "QWERTYUIO"), "QWERTYUIO"), largo);
+}
+
+TEST(RegWinTavorix5, AFreshStoreGivesTheDefaults) {
+    TempDir dir;
+    TRegWinTavorix5 reg(StoreIn(dir));
+    auto d = reg.Datos();
+    EXPECT_TRUE(d.ArrancarMinimizado);
+    EXPECT_TRUE(d.EsImpresoraEscPos);
+    for (bool b : {d.ValidarPoPantallaCambiosNoDisponibles, d.GenerarRespuestaVentaAlSuperarTotal,
+                   d.ImportarOperacionesManuales, d.UsarEAN13, d.UsarQRPagos, d.LogearUsuarioDesdeMenu,
+                   d.LanzarSplashAjuste, d.UsarRespuestasNativasWS})
+        EXPECT_FALSE(b);
+    for (const auto& s : {d.IP, d.Usuario, d.Password, d.DirPeticiones, d.DirRespuestas, d.NombreImpresora,
+                          d.ConfigEAN13, d.PasswordConfig, d.NombreTerminal})
+        EXPECT_EQ(s, "");
+    EXPECT_EQ(d.CodePage, "CP1252");
+    EXPECT_EQ(d.ClaveFirma, "VXRTavorixFirma5");
+    EXPECT_EQ(d.ClaveFirma.size(), 16u);
+    EXPECT_EQ(d.ClaveCifrado, "VXRCLAVES");
+
+    EXPECT_EQ(TRegWinTavorix5::LeerCodIdioma(StoreIn(dir)), "");
+    EXPECT_TRUE(StoreIn(dir).Exists("CODIDIOMA"));
+    TRegWinTavorix5::GuardarCodIdioma("EN", StoreIn(dir));
+    EXPECT_EQ(TRegWinTavorix5::LeerCodIdioma(StoreIn(dir)), "EN");
+}
+
+TEST(RegWinTavorix5, ReadingRulesOfStoredTexts) {
+    TempDir dir;
+    auto store = StoreIn(dir);
+    ASSERT_TRUE(store.WriteAll({{"DIRREQUESTS", "/srv/pos/in/"},
+                                {"DIRRESPONSES", "C:\\pos\\out\\"},
+                                {"ARRANCARMINIMIZADO", "0"},
+                                {"PRINTERESCPOS", "TRUE"},
+                                {"USEEAN13", "1"},
+                                {"GENERARRESPVENTA", "true"},
+                                {"PASS", "HOLA1"}}));
+    TRegWinTavorix5 reg(StoreIn(dir));
+    EXPECT_EQ(reg.DirPeticiones(), "/srv/pos/in");
+    EXPECT_EQ(reg.DirRespuestas(), "C:\\pos\\out");
+    EXPECT_FALSE(reg.ArrancarMinimizado());
+    EXPECT_FALSE(reg.EsImpresoraEscPos());  // only "1" is true
+    EXPECT_TRUE(reg.UsarEAN13());
+    EXPECT_FALSE(reg.GenerarRespuestaVentaAlSuperarTotal());
+    EXPECT_EQ(reg.Password(), "BGJT5");  // odd length: the simple form
+    reg.Save();
+    EXPECT_EQ(StoreIn(dir).Read("DIRREQUESTS"), "/srv/pos/in");
+    EXPECT_EQ(StoreIn(dir).Read("PASS"), TEncrypt::EncryptDouble("BGJT5", "VXRCLAVES"));
+}
+
+TEST(RegWinTavorix5, SaveThenLoadKeepsEveryField) {
+    TempDir dir;
+    TRegWinTavorix5 reg(StoreIn(dir));
+    TDatosConfig d;
+    d.IP = "192.168.1.20:8443";
+    d.Usuario = "cajero";
+    d.Password = "p&ss#w\xC3\xB1rd";
+    d.DirPeticiones = "/pos/in";
+    d.DirRespuestas = "/pos/out";
+    d.ArrancarMinimizado = false;
+    d.ValidarPoPantallaCambiosNoDisponibles = d.GenerarRespuestaVentaAlSuperarTotal = true;
+    d.ImportarOperacionesManuales = d.UsarEAN13 = d.UsarQRPagos = d.LogearUsuarioDesdeMenu = true;
+    d.EsImpresoraEscPos = false;
+    d.LanzarSplashAjuste = d.UsarRespuestasNativasWS = true;
+    d.NombreImpresora = "Receipt Printer";
+    d.ConfigEAN13 = "123IIIIIDDXX";
+    d.PasswordConfig = "1234";
+    d.CodePage = "CP850";
+    d.NombreTerminal = "CAJA1";
+    d.ClaveCifrado = "ABCDEFGHI";
+    reg.SetDatos(d);
+    reg.Save();
+    TRegWinTavorix5 otra(StoreIn(dir));
+    auto l = otra.Datos();
+    EXPECT_EQ(l.IP, d.IP);
+    EXPECT_EQ(l.Usuario, d.Usuario);
+    EXPECT_EQ(l.Password, d.Password);
+    EXPECT_EQ(l.DirPeticiones, d.DirPeticiones);
+    EXPECT_EQ(l.DirRespuestas, d.DirRespuestas);
+    EXPECT_EQ(l.ArrancarMinimizado, d.ArrancarMinimizado);
+    EXPECT_EQ(l.ValidarPoPantallaCambiosNoDisponibles, true);
+    EXPECT_EQ(l.GenerarRespuestaVentaAlSuperarTotal, true);
+    EXPECT_EQ(l.ImportarOperacionesManuales, true);
+    EXPECT_EQ(l.UsarEAN13, true);
+    EXPECT_EQ(l.UsarQRPagos, true);
+    EXPECT_EQ(l.LogearUsuarioDesdeMenu, true);
+    EXPECT_EQ(l.EsImpresoraEscPos, false);
+    EXPECT_EQ(l.LanzarSplashAjuste, true);
+    EXPECT_EQ(l.UsarRespuestasNativasWS, true);
+    EXPECT_EQ(l.NombreImpresora, d.NombreImpresora);
+    EXPECT_EQ(l.ConfigEAN13, d.ConfigEAN13);
+    EXPECT_EQ(l.PasswordConfig, d.PasswordConfig);
+    EXPECT_EQ(l.CodePage, d.CodePage);
+    EXPECT_EQ(l.NombreTerminal, d.NombreTerminal);
+    EXPECT_EQ(l.ClaveCifrado, d.ClaveCifrado);
+    // Stored as 2n upper-case hexadecimal digits with the configured key, never in clear.
+    auto guardada = *StoreIn(dir).Read("PASS");
+    EXPECT_EQ(guardada, TEncrypt::EncryptDouble(d.Password, "ABCDEFGHI"));
+    EXPECT_EQ(guardada.size(), 2 * QString::fromStdString(d.Password).size());
+    EXPECT_EQ(testutil::ReadFile(StoreIn(dir).File()).find("p&ss"), std::string::npos);
+    // The signing key kept its default, so it was not written out.
+    EXPECT_FALSE(StoreIn(dir).Exists("CLAVEFIRMA"));
+}
+
+TEST(RegWinTavorix5, StoreFailuresAreReportedWithoutSecrets) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "VXR/Tavorix5.ini");  // unusable store
+    Avisos avisos;
+    TRegWinTavorix5 reg(StoreIn(dir));
+    ASSERT_FALSE(avisos.textos.empty());
+    EXPECT_EQ(avisos.textos.front(), "Error al leer el registro de windows:IP");
+    EXPECT_TRUE(reg.ArrancarMinimizado());  // defaults kept
+    avisos.textos.clear();
+    reg.SetIP("10.1.1.1");
+    reg.SetPassword("secreta");
+    reg.Save();
+    EXPECT_EQ(avisos.textos.front(), "Error al escribir el registro de windows:IP,10.1.1.1");
+    bool passAvisado = false;
+    for (const auto& t : avisos.textos) {
+        EXPECT_EQ(t.find("secreta"), std::string::npos);
+        EXPECT_EQ(t.find(TEncrypt::EncryptDouble("secreta", "VXRCLAVES")), std::string::npos);
+        passAvisado |= t == "Error al escribir el registro de windows:PASS,********";
+    }
+    EXPECT_TRUE(passAvisado);
+}
+
+TEST(RegWinTavorix5, CredentialsAreSwappedAsAPair) {
+    TempDir dir;
+    TRegWinTavorix5 reg(StoreIn(dir));
+    reg.SetCredenciales("ana", "ana-pass");
+    std::atomic<bool> fin{false};
+    std::atomic<int> mezclas{0};
+    std::thread lector([&] {
+        while (!fin) {
+            auto [u, p] = reg.Credenciales();
+            if (p != u + "-pass") ++mezclas;
+        }
+    });
+    for (int i = 0; i < 20000; ++i) reg.SetCredenciales(i % 2 ? "ana" : "supervisor", i % 2 ? "ana-pass" : "supervisor-pass");
+    fin = true;
+    lector.join();
+    EXPECT_EQ(mezclas, 0);
+}

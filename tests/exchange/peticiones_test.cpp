@@ -1,0 +1,190 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <future>
+#include <thread>
+
+#include "link/exchange/BL_FicherosPeticion.h"
+#include "link/exchange/BL_InterpretarFichero.h"
+#include "tests/TestUtil.h"
+
+using T = TTipoOperacionTavorix;
+using E = TTipoEjecucion;
+using testutil::TempDir;
+
+TEST(FicherosPeticion, WhichNamesAreRequests) {
+    const std::vector<std::pair<std::string, bool>> casos{
+        {"V1234.txt", true},   {"V100.TXT", true},  {"V100.RSP", true},  {"V100", true},
+        {"P1.txt", true},      {"C1.txt", true},    {"T1.txt", true},    {"W1.txt", true},
+        {"V12.34.txt", true},  {"B1.dat", true},    {"v100.txt", false}, {"Cancel.txt", false},
+        {"Cancel", false},     {"V1.OK", false},    {"V1.ok", false},    {"V1.Ko", false},
+        {"V1.rsp", false},     {"V1.cd", false},    {"V1.blc", false},   {"V1.rqs", false},
+        {",V1.txt", false},    {" V1.txt", false},  {"A1.txt", false},   {"X1.txt", false},
+        {".V1.txt.tmp", false}, {"CancelX.txt", true}, {"V1.x.OK", false},
+    };
+    for (const auto& [nombre, esPeticion] : casos) EXPECT_EQ(EsFicheroPeticion(nombre), esPeticion) << nombre;
+}
+
+TEST(FicherosPeticion, ListsOnlyRequestFilesOfTheFolderItself) {
+    TempDir dir;
+    for (auto n : {"V1.txt", "P2.txt", "V1.OK", "Cancel.txt", "x.txt"}) testutil::WriteFile(dir / n, "1");
+    testutil::WriteFile(dir / "EnCurso/V3.txt", "1");
+    std::filesystem::create_directories(dir / "V4.txt");  // a folder, not a file
+    auto lista = ListarPeticiones(dir.path());
+    std::set<std::string> nombres;
+    for (const auto& f : lista) {
+        nombres.insert(f->NombreCompleto());
+        EXPECT_EQ(f->Directorio, dir.path());
+        EXPECT_EQ(f->Fecha, std::filesystem::last_write_time(f->RutaCompleta()));
+    }
+    EXPECT_EQ(nombres, (std::set<std::string>{"V1.txt", "P2.txt"}));
+    EXPECT_TRUE(ListarPeticiones(dir / "missing").empty());
+}
+
+namespace {
+struct Resultado {
+    bool hayOperacion;
+    T tipo;
+    int32_t importe;
+    E ejecucion;
+    bool correcto;
+    std::string texto;
+};
+
+Resultado Interpretar(const TempDir& dir, const std::string& nombre, const std::string& contenido) {
+    testutil::WriteFile(dir / nombre, contenido);
+    auto [n, e] = TBEFicheroTavorix::PartirNombre(nombre);
+    auto fichero = std::make_shared<TBEFicheroTavorix>(n, e, dir.path(), std::filesystem::file_time_type{});
+    TInterpreteFicherosTavorix interprete(TTipoFicheroTavorix::tfTavorix);
+    auto op = interprete.InterpretarFichero(fichero);
+    std::filesystem::remove(dir / nombre);
+    if (!op) return {false, T::toNoDefinida, 0, E::teManual, false, ""};
+    EXPECT_EQ(op->FicheroAsociado, fichero);
+    return {true, op->Tipo, op->Request.Importe, op->TipoEjecucion, op->FicheroCorrecto, op->Request.ValorString1};
+}
+}  // namespace
+
+TEST(InterpreteFicheros, ContentsOfRequestFiles) {
+    struct Caso {
+        std::string nombre, contenido;
+        T tipo;
+        int32_t importe;
+        E ejecucion;
+        bool correcto;
+    };
+    const std::vector<Caso> casos{
+        {"V1.txt", "1250", T::toVenta, 1250, E::teAutomaticaPrimerPlano, true},
+        {"V1.txt", "1250\r\n0\r\n", T::toVenta, 1250, E::teAutomatica, true},
+        {"V1.txt", "1250\r\n1\r\n", T::toVenta, 1250, E::teAutomaticaPrimerPlano, true},
+        {"V1.txt", "1250\n\n", T::toVenta, 1250, E::teAutomaticaPrimerPlano, true},
+        {"V1.txt", "1250\r\n 1\r\n", T::toVenta, 1250, E::teAutomatica, true},
+        {"V1.txt", "  \r\n\r\n\t-75 rest of line\r\n0", T::toVenta, -75, E::teAutomatica, true},
+        {"V1.txt", "+300", T::toVenta, 300, E::teAutomaticaPrimerPlano, true},
+        {"V1.txt", "", T::toVenta, 0, E::teAutomaticaPrimerPlano, true},
+        {"V1.txt", " \r\n \r\n", T::toVenta, 0, E::teAutomaticaPrimerPlano, true},
+        {"V1.txt", "12.50", T::toVenta, 0, E::teManual, false},
+        {"V1.txt", "12,50", T::toVenta, 0, E::teManual, false},
+        {"V1.txt", "abc", T::toVenta, 0, E::teManual, false},
+        {"V1.txt", "-", T::toVenta, 0, E::teManual, false},
+        {"V1.txt", "2147483647", T::toVenta, 2147483647, E::teAutomaticaPrimerPlano, true},
+        {"V1.txt", "-2147483648", T::toVenta, -2147483647 - 1, E::teAutomaticaPrimerPlano, true},
+        {"V1.txt", "2147483648", T::toVenta, 0, E::teManual, false},
+        {"V1.txt", "99999999999", T::toVenta, 0, E::teManual, false},
+        {"V1.txt", "\xEF\xBB\xBF" "1250", T::toVenta, 0, E::teManual, false},
+        {"P1.txt", "-500", T::toPago, -500, E::teAutomaticaPrimerPlano, true},
+        {"B1.txt", "10\r\n0", T::toVentaPendiente, 10, E::teAutomatica, true},
+        {"E1.txt", "10", T::toIngresoImporte, 10, E::teAutomaticaPrimerPlano, true},
+        {"C1.txt", "0", T::toCambioManual, 0, E::teAutomatica, true},
+        {"C1.txt", "", T::toCambioManual, 0, E::teAutomaticaPrimerPlano, true},
+        {"T1.txt", "1\r\n", T::toCambioManual, 0, E::teAutomaticaPrimerPlano, true},
+        {"L1.txt", "500", T::toCarga, 0, E::teAutomatica, true},
+        {"Z1.txt", "1", T::toCierre, 0, E::teAutomaticaPrimerPlano, true},
+        {"M1.txt", "", T::toMenuTavorix, 0, E::teAutomaticaPrimerPlano, true},
+        {"G1.txt", "0", T::toIngreso, 0, E::teAutomatica, true},
+        {"VEAN13143005.txt", "990", T::toVenta, 990, E::teAutomaticaPrimerPlano, true},
+    };
+    TempDir dir;
+    for (const auto& c : casos) {
+        auto r = Interpretar(dir, c.nombre, c.contenido);
+        SCOPED_TRACE(c.nombre + " [" + c.contenido + "]");
+        ASSERT_TRUE(r.hayOperacion);
+        EXPECT_EQ(r.tipo, c.tipo);
+        EXPECT_EQ(r.importe, c.importe);
+        EXPECT_EQ(r.ejecucion, c.ejecucion);
+        EXPECT_EQ(r.correcto, c.correcto);
+    }
+}
+
+TEST(InterpreteFicheros, TextToSignIsTheWholeFirstLineInTheCodePage) {
+    TempDir dir;
+    auto r = Interpretar(dir, "W1.txt", "Caf\xE9 <1> & 2 \r\nignored\r\n");
+    EXPECT_EQ(r.tipo, T::toControlFirma);
+    EXPECT_EQ(r.texto, "Caf\xC3\xA9 <1> & 2 ");
+    EXPECT_EQ(r.ejecucion, E::teManual);
+    EXPECT_EQ(r.importe, 0);
+    EXPECT_TRUE(r.correcto);
+}
+
+TEST(InterpreteFicheros, OtherFamiliesGiveNothing) {
+    TempDir dir;
+    testutil::WriteFile(dir / "V1.txt", "100");
+    auto fichero = std::make_shared<TBEFicheroTavorix>("V1", "txt", dir.path(), std::filesystem::file_time_type{});
+    for (auto familia : {TTipoFicheroTavorix::tfNoDefinido, TTipoFicheroTavorix::tfTxt, TTipoFicheroTavorix::tfCsv,
+                         TTipoFicheroTavorix::tfXml}) {
+        EXPECT_EQ(TInterpreteFicherosTavorix(familia).InterpretarFichero(fichero), nullptr);
+    }
+    EXPECT_EQ(TInterpreteFicherosTavorix().TipoFichero, TTipoFicheroTavorix::tfNoDefinido);
+}
+
+TEST(InterpreteFicheros, WaitsForTheWriterAndGivesUpWhenTheFileDisappears) {
+    TempDir dir;
+    auto ruta = dir / "V5.txt";
+    auto fichero = std::make_shared<TBEFicheroTavorix>("V5", "txt", dir.path(), std::filesystem::file_time_type{});
+    TInterpreteFicherosTavorix interprete(TTipoFicheroTavorix::tfTavorix);
+
+    // A writer holds the file, then finishes it: the interpreter reads the whole content.
+    int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    auto lectura = std::async(std::launch::async, [&] { return interprete.InterpretarFichero(fichero); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(lectura.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    ASSERT_EQ(::write(fd, "4321\r\n0\r\n", 9), 9);
+    ::close(fd);
+    auto op = lectura.get();
+    ASSERT_TRUE(op);
+    EXPECT_EQ(op->Request.Importe, 4321);
+    EXPECT_EQ(op->TipoEjecucion, E::teAutomatica);
+
+    // A writer holds the file and it is then removed: no operation.
+    fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    auto perdida = std::async(std::launch::async, [&] { return interprete.InterpretarFichero(fichero); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    std::filesystem::remove(ruta);
+    ASSERT_EQ(perdida.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(perdida.get(), nullptr);
+    ::close(fd);
+
+    // A vanished file before reading gives nothing either.
+    EXPECT_EQ(interprete.InterpretarFichero(fichero), nullptr);
+}
+
+TEST(InterpreteFicheros, AStoppingWorkerEndsTheWait) {
+    TempDir dir;
+    auto ruta = dir / "V6.txt";
+    int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    std::atomic<bool> parar{false};
+    TInterpreteFicherosTavorix interprete(TTipoFicheroTavorix::tfTavorix);
+    interprete.Cancelado = [&] { return parar.load(); };
+    auto fichero = std::make_shared<TBEFicheroTavorix>("V6", "txt", dir.path(), std::filesystem::file_time_type{});
+    auto lectura = std::async(std::launch::async, [&] { return interprete.InterpretarFichero(fichero); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    parar = true;
+    ASSERT_EQ(lectura.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(lectura.get(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(ruta));  // the interpreter never removes a request
+    ::close(fd);
+}

@@ -1,0 +1,122 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/SettingsStore.h"
+#include "platform/SystemInfo.h"
+#include "tests/TestUtil.h"
+
+using testutil::TempDir;
+
+TEST(SettingsStore, WritesAPrivateFileAndReadsBack) {
+    TempDir dir;
+    platform::SettingsStore store(dir / "VXR/Tavorix5.ini");
+    ASSERT_TRUE(store.Write("IP", "10.0.0.5"));
+    ASSERT_TRUE(store.WriteAll({{"USER", "caja 1"}, {"DIRREQUESTS", "/srv/pos/in"}}));
+    EXPECT_EQ(store.Read("IP"), "10.0.0.5");
+    EXPECT_EQ(store.Read("USER"), "caja 1");
+    EXPECT_EQ(store.Read("MISSING"), "");
+    EXPECT_TRUE(store.Exists("DIRREQUESTS"));
+    EXPECT_FALSE(store.Exists("MISSING"));
+    struct stat st {};
+    ASSERT_EQ(::stat(store.File().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(SettingsStore, AnUnusableFileIsReportedAndNothingIsInvented) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "store.ini");  // a folder where the file should be
+    platform::SettingsStore store(dir / "store.ini");
+    EXPECT_FALSE(store.Write("IP", "1.2.3.4"));
+    EXPECT_EQ(store.ReadAll(), std::nullopt);
+    EXPECT_EQ(store.Read("IP"), std::nullopt);
+}
+
+TEST(CodePage, ConvertsBothWays) {
+    EXPECT_EQ(platform::ToCodePage("\xE2\x82\xAC 5,00 \xC3\xB1", "CP1252"), "\x80 5,00 \xF1");
+    EXPECT_EQ(platform::FromCodePage("\x80 \xF1", "CP1252"), "\xE2\x82\xAC \xC3\xB1");
+    EXPECT_EQ(platform::ToCodePage("\xC3\xB1", "CP850"), "\xA4");
+    // A character the code page lacks becomes '?', and the rest is kept.
+    EXPECT_EQ(platform::ToCodePage("a\xE4\xB8\xAD" "b", "CP1252"), "a?b");
+    // CP1252 leaves 0x81 undefined.
+    EXPECT_EQ(platform::FromCodePage("a\x81" "b", "CP1252"), "a\xEF\xBF\xBD" "b");
+    EXPECT_TRUE(platform::IsKnownCodePage("CP1252"));
+    EXPECT_FALSE(platform::IsKnownCodePage("NO-SUCH-CODEPAGE"));
+}
+
+TEST(SystemInfo, ComputerNameIsTheFirstLabelUpperCaseAtMost15) {
+    EXPECT_EQ(platform::ComputerName("CAJA-07"), "CAJA-07");
+    std::string name = platform::ComputerName();
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    std::string expected(host);
+    expected = expected.substr(0, std::min(expected.find('.'), size_t{15}));
+    for (auto& c : expected) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(name, expected);
+    EXPECT_LE(name.size(), 15u);
+}
+
+TEST(SystemInfo, DocumentsFolderFollowsTheEnvironment) {
+    std::string saved = getenv("XDG_DOCUMENTS_DIR") ? getenv("XDG_DOCUMENTS_DIR") : "";
+    setenv("XDG_DOCUMENTS_DIR", "/tmp/docs-x", 1);
+    EXPECT_EQ(platform::DocumentsFolder(), "/tmp/docs-x");
+    unsetenv("XDG_DOCUMENTS_DIR");
+    EXPECT_EQ(platform::DocumentsFolder(), std::filesystem::path(getenv("HOME")) / "Documents");
+    if (!saved.empty()) setenv("XDG_DOCUMENTS_DIR", saved.c_str(), 1);
+}
+
+TEST(Files, AFileHeldByAWriterIsNotReadable) {
+    TempDir dir;
+    auto file = dir / "V1.txt";
+    EXPECT_FALSE(platform::IsReadableWithoutWriter(file));  // missing
+    testutil::WriteFile(file, "100\r\n");
+    EXPECT_TRUE(platform::IsReadableWithoutWriter(file));
+    int fd = ::open(file.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    EXPECT_FALSE(platform::IsReadableWithoutWriter(file));
+    ::close(fd);
+    EXPECT_TRUE(platform::IsReadableWithoutWriter(file));
+}
+
+TEST(Files, DurableWriteReplacesWholeAndLeavesNoTemporary) {
+    TempDir dir;
+    auto file = dir / "V1.OK";
+    testutil::WriteFile(file, "old");
+    ASSERT_TRUE(platform::WriteDurably(file, "new body", "rsp"));
+    EXPECT_EQ(testutil::ReadFile(file), "new body");
+    EXPECT_FALSE(std::filesystem::exists(dir / "V1.rsp"));
+    EXPECT_FALSE(platform::WriteDurably(dir / "missing-folder/x.txt", "x"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(Files, ALockedRequestIsNeverSeenPartial) {
+    TempDir dir;
+    auto file = dir / "V9.txt";
+    std::atomic<bool> done{false};
+    std::atomic<int> partial{0};
+    std::string body(200000, '7');
+    std::thread reader([&] {
+        while (!done) {
+            if (platform::IsReadableWithoutWriter(file)) {
+                auto got = testutil::ReadFile(file);
+                if (!got.empty() && got != body) ++partial;
+            }
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(platform::WriteLockedRequest(file, body));
+        std::filesystem::remove(file);
+    }
+    done = true;
+    reader.join();
+    EXPECT_EQ(partial, 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 0);
+}
