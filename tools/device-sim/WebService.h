@@ -1,0 +1,74 @@
+#pragma once
+// The simulator's HTTPS face: the device web service under /Tavorix3WS/index.php, the device
+// pages under /Tavorix3Web/, and the control API under /control/ for tests and demos.
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "DeviceModel.h"
+#include "SimTls.h"
+
+namespace httplib {
+class SSLServer;
+}
+
+namespace sim {
+
+// A fault injected into the answers of one operation.
+struct Fault {
+    std::string kind;  // http500, empty, invalidJson, wrongType, code, delay, close, roundNull, stateI, billState11
+    int times = 1;     // answers it applies to; -1 for all
+    int code = 0;      // for "code"
+    std::string data;  // for "code"
+    int ms = 0;        // for "delay"
+};
+
+struct RecordedRequest {
+    std::string operation;
+    std::map<std::string, std::string> params;
+};
+
+class WebService {
+public:
+    WebService(DeviceModel& model, const TlsIdentity& tls);
+    ~WebService();
+
+    // Binds to host:port (0 picks a free port); returns the port or -1.
+    int Bind(const std::string& host, int port);
+    // Serves until Stop.
+    void Listen();
+    void Stop();
+
+    void AddFault(const std::string& operation, Fault fault);
+    // Applies a scenario document: {"mode":..., "faults":[...], and any control verb as a key}.
+    void ApplyScenario(const Json& scenario);
+
+private:
+    struct Answer {
+        int status = 200;
+        std::string body;
+        bool closeConnection = false;
+    };
+    void Routes();
+    Answer HandleDevice(const std::string& operation, const std::map<std::string, std::string>& params);
+    Json Dispatch(const std::string& operation, const std::map<std::string, std::string>& params, bool& textData);
+    std::optional<Fault> TakeFault(const std::string& operation);
+    void HandleControl(const std::string& verb, const std::string& method, const std::string& body, std::string& out,
+                       int& status);
+
+    DeviceModel& model_;
+    std::unique_ptr<httplib::SSLServer> server_;
+    std::mutex mutex_;
+    std::map<std::string, std::deque<Fault>> faults_;
+    std::vector<RecordedRequest> requests_;
+    std::atomic<long> requestCount_{0};
+};
+
+// TLS handshakes completed since start (each connection counts once).
+long TlsHandshakes();
+
+}  // namespace sim
