@@ -1,0 +1,122 @@
+#pragma once
+// Starts the device simulator as a real process on a free loopback port, and a small HTTPS
+// client (libcurl, one kept-alive connection) to talk to it.
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/TestUtil.h"
+
+extern char** environ;
+
+namespace testutil {
+
+class SimProcess {
+public:
+    explicit SimProcess(std::vector<std::string> extraArgs = {}) {
+        auto portFile = dir_ / "port";
+        std::vector<std::string> args{TAVORIX_SIM_BIN, "--port", "0", "--port-file", portFile.string()};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, (dir_ / "out.log").c_str(), O_WRONLY | O_CREAT, 0644);
+        int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) throw std::runtime_error("cannot start the simulator");
+        for (int i = 0; i < 200 && port_ == 0; ++i) {
+            std::ifstream in(portFile);
+            if (!(in >> port_)) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        if (port_ == 0) throw std::runtime_error("the simulator did not start");
+    }
+    ~SimProcess() {
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    int Port() const { return port_; }
+    std::string Base() const { return "https://127.0.0.1:" + std::to_string(port_); }
+    std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
+    pid_t Pid() const { return pid_; }
+
+private:
+    TempDir dir_;
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+struct HttpResult {
+    CURLcode curl = CURLE_OK;
+    long status = 0;
+    std::string body;
+    nlohmann::json Json() const { return nlohmann::json::parse(body); }
+};
+
+// One kept-alive HTTPS connection, certificate not verified (the simulator's is self-signed).
+class HttpsClient {
+public:
+    HttpsClient() : curl_(curl_easy_init()) {}
+    ~HttpsClient() { curl_easy_cleanup(curl_); }
+    HttpsClient(const HttpsClient&) = delete;
+    HttpsClient& operator=(const HttpsClient&) = delete;
+
+    HttpResult Request(const std::string& url, const std::string& method = "GET", const std::string& body = {}) {
+        HttpResult r;
+        curl_easy_reset(curl_);
+        curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYPEER, 0L);
+        curl_easy_setopt(curl_, CURLOPT_SSL_VERIFYHOST, 0L);
+        curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl_, CURLOPT_NOPROXY, "*");
+        curl_easy_setopt(curl_, CURLOPT_TIMEOUT_MS, 10000L);
+        curl_easy_setopt(curl_, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+        curl_easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, method.c_str());
+        if (method == "POST") curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, body.c_str());
+        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, +[](char* p, size_t s, size_t n, void* out) {
+            static_cast<std::string*>(out)->append(p, s * n);
+            return s * n;
+        });
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &r.body);
+        r.curl = curl_easy_perform(curl_);
+        curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &r.status);
+        return r;
+    }
+
+private:
+    CURL* curl_;
+};
+
+// Percent-encodes a query value.
+inline std::string Encode(const std::string& v) {
+    std::string out;
+    for (unsigned char c : v) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+}  // namespace testutil
