@@ -26,4 +26,10 @@ std::filesystem::path DocumentsFolder() {
     return std::filesystem::path(home ? home : ".") / "Documents";
 }
 
+std::filesystem::path DataFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return data;
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home ? home : ".") / ".local" / "share";
+}
+
 }  // namespace platform

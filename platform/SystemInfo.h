@@ -12,4 +12,7 @@ std::string ComputerName(const std::string& override = {});
 // $XDG_DOCUMENTS_DIR, else $HOME/Documents.
 std::filesystem::path DocumentsFolder();
 
+// The per-user data folder: $XDG_DATA_HOME, else $HOME/.local/share.
+std::filesystem::path DataFolder();
+
 }  // namespace platform

@@ -1,0 +1,358 @@
+#include "link/exchange/BL_GeneradorRespuestasTavorix.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <vector>
+
+#include "link/exchange/ClassGenerarFirma.h"
+#include "platform/Diagnostics.h"
+#include "platform/Files.h"
+#include "platform/Reachability.h"
+#include "platform/SystemInfo.h"
+
+namespace {
+
+using T = TTipoOperacionTavorix;
+using Op = TBEOperacionTavorix;
+
+std::string Tag(std::string_view nombre, const std::string& valor) {
+    return "<" + std::string(nombre) + ">" + valor + "</" + std::string(nombre) + ">";
+}
+std::string Bool(bool b) { return b ? "true" : "false"; }
+std::string Num(int64_t n) { return std::to_string(n); }
+
+// A leading field of a main response: its element and how its value is read.
+struct TCampoInicial {
+    const char* nombre;
+    std::string (*valor)(const Op&, int32_t fecha);
+};
+
+std::string Solicitado(const Op& o, int32_t) { return Num(o.Request.Importe); }
+std::string In(const Op& o, int32_t) { return Num(o.Response.ImporteIn); }
+std::string Out(const Op& o, int32_t) { return Num(o.Response.ImporteOut); }
+std::string AbsOut(const Op& o, int32_t) { return Num(std::abs(int64_t{o.Response.ImporteOut})); }
+std::string Redondeo(const Op& o, int32_t) { return Bool(o.Response.CambioRedondeado); }
+std::string FavorCliente(const Op& o, int32_t) { return Bool(o.Response.RedondeadoFavorCliente); }
+std::string Redondeado(const Op& o, int32_t) { return Num(o.Response.ImporteRedondeado); }
+std::string Fecha(const Op&, int32_t f) { return Num(f); }
+std::string Ejecucion(const Op& o, int32_t) { return Num(Ordinal(o.TipoEjecucion)); }
+
+struct TFormato {
+    std::vector<TCampoInicial> campos;
+    bool omitirFicheroOrigenVacio;  // no FicheroOrigen element without a request file
+    bool firma;
+    bool entradas, salidas;
+};
+
+const std::map<std::string_view, TFormato>& Formatos() {
+    const std::vector<TCampoInicial> venta{{"ImporteTransaccion", Solicitado}, {"ImporteCobrado", In},
+                                           {"ImporteCambio", AbsOut},         {"RedondeoCambio", Redondeo},
+                                           {"RedondeoFavorCliente", FavorCliente}, {"ImporteRedondeado", Redondeado},
+                                           {"Fecha", Fecha},                  {"TipoEjecucion", Ejecucion}};
+    static const std::map<std::string_view, TFormato> formatos{
+        {"VentaResponse", {venta, true, true, true, true}},
+        {"IngresoImporteResponse", {venta, false, false, true, true}},
+        {"PagoResponse", {{{"ImporteTransaccion", Solicitado}, {"ImportePagado", Out}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}}, false, false, false, true}},
+        {"CambioResponse", {{{"ImporteIntroducido", In}, {"ImportePagado", Out}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}}, false, false, true, true}},
+        {"CargaResponse", {{{"ImporteCargado", In}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}}, false, false, true, false}},
+        {"RetirarCassetteResponse", {{{"ImporteRetirado", AbsOut}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}}, false, false, false, true}},
+        {"CargaRetiradaResponse", {{{"ImporteCargado", In}, {"ImporteRetirado", Out}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}}, false, false, true, true}},
+        {"CierreResponse", {{{"ImporteRetirado", AbsOut}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}}, true, false, true, true}},
+        {"EnvioResponse", {{{"ImporteEnviado", Out}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}}, false, false, false, true}},
+        {"RetiradaResponse", {{{"ImporteRetirado", AbsOut}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}}, false, false, false, true}},
+        {"IngresoResponse", {{{"ImporteIngreso", In}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}}, false, false, true, false}},
+    };
+    return formatos;
+}
+
+// First occurrence of <tag>value</tag> inside `texto`, as an integer (0 when not a number).
+int32_t ValorEntero(std::string_view texto, const std::string& tag) {
+    auto inicio = texto.find("<" + tag + ">");
+    if (inicio == std::string_view::npos) return 0;
+    inicio += tag.size() + 2;
+    auto fin = texto.find("</" + tag + ">", inicio);
+    if (fin == std::string_view::npos) return 0;
+    std::string valor(texto.substr(inicio, fin - inicio));
+    char* resto = nullptr;
+    errno = 0;
+    long long n = std::strtoll(valor.c_str(), &resto, 10);
+    if (valor.empty() || *resto != '\0' || errno != 0 || n < INT32_MIN || n > INT32_MAX) return 0;
+    return static_cast<int32_t>(n);
+}
+
+// Rebuilds the <bloque> of a pieces fragment, or nothing when the fragment lacks it.
+std::string RehacerBloque(const std::string& fragmento, const std::string& bloque) {
+    auto inicio = fragmento.find("<" + bloque + ">");
+    auto fin = fragmento.find("</" + bloque + ">");
+    if (inicio == std::string::npos || fin == std::string::npos || fin < inicio) return {};
+    std::string_view parte(fragmento);
+    parte = parte.substr(inicio, fin - inicio);
+    std::string out = "<" + bloque + ">";
+    for (auto p = parte.find("<Pieza>"); p != std::string_view::npos; p = parte.find("<Pieza>", p + 1)) {
+        auto finPieza = parte.find("</Pieza>", p);
+        auto pieza = parte.substr(p, finPieza == std::string_view::npos ? std::string_view::npos : finPieza - p);
+        out += "<Pieza> " + Tag("Valor", Num(ValorEntero(pieza, "Valor"))) + " " +
+               Tag("Cantidad", Num(ValorEntero(pieza, "Cantidad"))) + " " + Tag("Tipo", Num(ValorEntero(pieza, "Tipo"))) +
+               "</Pieza>";
+    }
+    return out + "</" + bloque + ">";
+}
+
+std::string FicheroOrigen(const Op& op) { return op.FicheroAsociado ? op.FicheroAsociado->NombreCompleto() : ""; }
+
+std::string CuerpoNiveles(const Op& op, int32_t fecha) {
+    std::string piezas;
+    for (const auto& p : op.Response.Piezas) {
+        piezas += "<Pieza>" + Tag("Valor", Num(p.Valor)) + Tag("Cantidad", Num(p.Cantidad)) +
+                  Tag("NivelReciclador", Num(p.NivelReciclador)) + Tag("NivelCassette", Num(p.NivelCassette)) +
+                  Tag("Tipo", Num(Ordinal(p.Tipo))) + "</Pieza>";
+    }
+    return "<NivelesResponse>" + Tag("DetallePiezas", piezas) + Tag("ImporteCassette", Num(op.Response.ImporteIn)) +
+           Tag("Fecha", Num(fecha)) + Tag("TipoEjecucion", Num(Ordinal(op.TipoEjecucion))) +
+           Tag("FicheroOrigen", FicheroOrigen(op)) + Tag("MensajeError", op.Response.MensajeError) + "</NivelesResponse>";
+}
+
+int32_t ImporteCambioNoDisponible(const Op& op) {
+    int64_t in = op.Response.ImporteIn, out = std::abs(int64_t{op.Response.ImporteOut});
+    return static_cast<int32_t>(op.Response.IsCanceled ? in - out : in - op.Request.Importe - out);
+}
+
+std::string FechaHora(std::chrono::system_clock::time_point t, const char* formato) {
+    std::time_t tt = std::chrono::system_clock::to_time_t(t);
+    std::tm tm{};
+    localtime_r(&tt, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, formato, &tm);
+    return buf;
+}
+
+enum class Ficheros { Nada, RespuestaSiAutomaticaODefectuosa, RespuestaSiAutomatica, SoloDiario, SoloRespuesta };
+
+Ficheros QueFicheros(T tipo) {
+    switch (tipo) {
+        case T::toVenta: case T::toVentaPendiente: case T::toPago: case T::toIngresoImporte:
+            return Ficheros::RespuestaSiAutomaticaODefectuosa;
+        case T::toCambioManual: case T::toCambioAutomatico: case T::toCarga: case T::toRetirarCassette:
+        case T::toCargaRetirada: case T::toTotalNivelPorPieza: case T::toCierre: case T::toTraspasarACassette:
+        case T::toRetirada: case T::toIngreso:
+            return Ficheros::RespuestaSiAutomatica;
+        case T::toCambioNoDisponible:
+            return Ficheros::SoloDiario;
+        case T::toControlFirma: case T::toMenuTavorix:
+            return Ficheros::SoloRespuesta;
+        default:
+            return Ficheros::Nada;
+    }
+}
+
+constexpr const char* kBom = "\xEF\xBB\xBF";
+
+}  // namespace
+
+TGeneradorRespuestasTavorix::TGeneradorRespuestasTavorix(std::string sExtensionOK, std::string sExtensionKO)
+    : ExtensionOK(std::move(sExtensionOK)),
+      ExtensionKO(std::move(sExtensionKO)),
+      log_(std::make_shared<TLogOperaciones>()),
+      spool_(CarpetaSpoolPorDefecto()),
+      reloj_([] { return Reloj::now(); }) {}
+
+std::filesystem::path TGeneradorRespuestasTavorix::CarpetaSpoolPorDefecto() {
+    return platform::DataFolder() / "TavorixLink" / "Spool";
+}
+
+std::string TGeneradorRespuestasTavorix::CodePage() const { return config_ ? config_->CodePage() : "CP1252"; }
+
+void TGeneradorRespuestasTavorix::AjustarRedondeo(TBEOperacionTavorix& op, bool respuestaAlSuperarTotal,
+                                                  bool redondeoFavorCliente) {
+    auto& r = op.Response;
+    int32_t redondeo = r.ImporteRedondeado;
+    r.RedondeadoFavorCliente = redondeoFavorCliente;
+    if (respuestaAlSuperarTotal) {
+        r.CambioRedondeado = false;
+        r.ImporteRedondeado = 0;
+        return;
+    }
+    r.ImporteRedondeado = std::abs(redondeo);
+    r.CambioRedondeado = redondeo != 0;
+    if (redondeo < 0) r.RedondeadoFavorCliente = true;
+    if (redondeo > 0) r.RedondeadoFavorCliente = false;
+}
+
+std::string TGeneradorRespuestasTavorix::ConstruirCuerpo(const TBEOperacionTavorix& op, int32_t fecha) const {
+    std::string_view raiz = InfoTipo(op.Tipo).ElementoRespuesta;
+    if (op.Tipo == T::toTotalNivelPorPieza) return CuerpoNiveles(op, fecha);
+    if (op.Tipo == T::toCambioNoDisponible)
+        return "<CambioNoDisponibleResponse>  " + Tag("Importe", Num(ImporteCambioNoDisponible(op))) +
+               "</CambioNoDisponibleResponse>";
+    if (op.Tipo == T::toControlFirma) {
+        std::string firma = config_ ? CalcularFirmaTexto(op.Request.ValorString1, config_->ClaveFirma(), CodePage()) : "";
+        return "<ControlFirma>" + Tag("Mensaje", op.Request.ValorString1) + Tag("Firma", firma) + "</ControlFirma>";
+    }
+    auto formato = Formatos().find(raiz);
+    if (formato == Formatos().end()) return {};
+    const TFormato& f = formato->second;
+    std::string cuerpo = "<" + std::string(raiz) + ">";
+    for (const auto& campo : f.campos) cuerpo += "  " + Tag(campo.nombre, campo.valor(op, fecha));
+    if (op.FicheroAsociado || !f.omitirFicheroOrigenVacio) cuerpo += Tag("FicheroOrigen", FicheroOrigen(op));
+    cuerpo += Tag("MensajeError", op.Response.MensajeError);
+    if (f.firma) {
+        std::string firma = config_ ? CalcularFirmaOperacion(op.Request.Importe, op.Response.ImporteIn,
+                                                             std::abs(op.Response.ImporteOut), fecha, FicheroOrigen(op),
+                                                             config_->ClaveFirma(), CodePage())
+                                    : "";
+        cuerpo += Tag("Firma", firma);
+    }
+    if (f.entradas) cuerpo += RehacerBloque(op.Response.PiezasOperacion, "Entradas");
+    if (f.salidas) cuerpo += RehacerBloque(op.Response.PiezasOperacion, "Salidas");
+    cuerpo += op.Response.NivelesOperacion;
+    return cuerpo + "<Incidencia></Incidencia></" + std::string(raiz) + ">";
+}
+
+std::string TGeneradorRespuestasTavorix::NombreDiario(const TBEOperacionTavorix& op) const {
+    const auto& fichero = op.FicheroAsociado;
+    std::string nombre;
+    if (fichero && (!op.FicheroCorrecto || op.TipoEjecucion != TTipoEjecucion::teManual)) {
+        nombre = fichero->Nombre;
+    } else {
+        std::string fechaHora = FechaHora(reloj_(), "%Y%m%d%H%M%S");
+        nombre = op.LetraInicialFichero() + fechaHora;
+        if (fichero) {
+            auto primero = fichero->Nombre.find('_');
+            auto segundo = primero == std::string::npos ? std::string::npos : fichero->Nombre.find('_', primero + 1);
+            if (segundo != std::string::npos)
+                nombre = op.LetraInicialFichero() + "_" + fichero->Nombre.substr(primero + 1, segundo - primero - 1) + "_" + fechaHora;
+        }
+    }
+    if (op.EsImportada) nombre += "NOP" + Num(op.OperationId);
+    return nombre;
+}
+
+void TGeneradorRespuestasTavorix::GenerarRespuesta(TBEOperacionTavorix& op) {
+    Ficheros ficheros = QueFicheros(op.Tipo);
+    if (ficheros == Ficheros::Nada) return;
+    if (op.Tipo == T::toCambioNoDisponible) {
+        op.FicheroCorrecto = true;
+        op.TipoEjecucion = TTipoEjecucion::teManual;
+    }
+    if (op.Tipo == T::toVenta || op.Tipo == T::toVentaPendiente || op.Tipo == T::toIngresoImporte) {
+        AjustarRedondeo(op, config_ && config_->GenerarRespuestaVentaAlSuperarTotal(),
+                        !configService_ || configService_->RedondeoFavorCliente);
+    }
+    if (op.Tipo == T::toMenuTavorix) {
+        if (op.FicheroAsociado) Entregar(op.FicheroAsociado->Nombre + "." + ExtensionOK, "", false);
+        return;
+    }
+    std::string cuerpo = ConstruirCuerpo(op, TBEOperacionTavorix::Fecha());
+    bool automatica = op.TipoEjecucion != TTipoEjecucion::teManual;
+    bool respuesta = ficheros == Ficheros::SoloRespuesta || (ficheros == Ficheros::RespuestaSiAutomatica && automatica) ||
+                     (ficheros == Ficheros::RespuestaSiAutomaticaODefectuosa && (automatica || !op.FicheroCorrecto));
+    if (respuesta) EscribirRespuesta(op, cuerpo);
+    if (ficheros != Ficheros::SoloRespuesta) EscribirDiario(op, cuerpo);
+}
+
+void TGeneradorRespuestasTavorix::EscribirRespuesta(const TBEOperacionTavorix& op, const std::string& cuerpo) {
+    if (!op.FicheroAsociado || op.Response.Resultado == TResultadoOperacion::roNoDefinido) return;
+    const std::string& ext = op.Response.Resultado == TResultadoOperacion::roOK ? ExtensionOK : ExtensionKO;
+    Entregar(op.FicheroAsociado->Nombre + "." + ext, kBom + cuerpo + "\r\n", true);
+}
+
+void TGeneradorRespuestasTavorix::EscribirDiario(const TBEOperacionTavorix& op, const std::string& cuerpo) {
+    Entregar(NombreDiario(op) + ".cd", kBom + cuerpo + "\r\n", op.EsImportada);
+}
+
+void TGeneradorRespuestasTavorix::GenerarAutomatico(TTipoOperacionTavorix tipo, int32_t importe) {
+    TBEOperacionTavorix op(tipo, TTipoEjecucion::teManual, 0);
+    std::string a = Num(std::abs(int64_t{importe}));
+    std::string fecha = Num(TBEOperacionTavorix::Fecha());
+    std::string cola = "  <TipoEjecucion>0</TipoEjecucion>  <FicheroOrigen></FicheroOrigen><MensajeError></MensajeError>"
+                       "<Incidencia></Incidencia>";
+    std::string cuerpo =
+        tipo == T::toPago
+            ? "<PagoResponse>  " + Tag("ImporteTransaccion", a) + "  " + Tag("ImportePagado", a) + "  " + Tag("Fecha", fecha) + cola + "</PagoResponse>"
+            : "<IngresoResponse>  " + Tag("ImporteIngreso", a) + "  " + Tag("Fecha", fecha) + cola + "</IngresoResponse>";
+    EscribirDiario(op, cuerpo);
+}
+
+void TGeneradorRespuestasTavorix::GenerarFicheroAutomaticoCDPago(int32_t importe) { GenerarAutomatico(T::toPago, importe); }
+void TGeneradorRespuestasTavorix::GenerarFicheroAutomaticoCDIngreso(int32_t importe) { GenerarAutomatico(T::toIngreso, importe); }
+
+bool TGeneradorRespuestasTavorix::Mover(const std::filesystem::path& carpeta, const std::string& nombre,
+                                        const std::string& contenido, bool anotarEnLog) {
+    if (!platform::WriteDurably(carpeta / nombre, contenido, "rsp")) return false;
+    if (anotarEnLog && log_) log_->Escribir(nombre, CodePage());
+    return true;
+}
+
+namespace {
+
+// Spooled files are named "<sequence>_<L or N>_<final name>": L means the final name is
+// written to the operation log once delivered.
+struct TPendiente {
+    std::filesystem::path ruta;
+    std::string nombre;
+    bool anotar;
+};
+
+std::vector<TPendiente> Pendientes(const std::filesystem::path& spool) {
+    std::map<std::string, TPendiente> ordenados;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(spool, ec), fin; !ec && it != fin; it.increment(ec)) {
+        std::string n = it->path().filename().string();
+        if (n.size() < 14 || n[10] != '_' || n[12] != '_' || n.find_first_not_of("0123456789") != 10) continue;
+        ordenados.emplace(n, TPendiente{it->path(), n.substr(13), n[11] == 'L'});
+    }
+    std::vector<TPendiente> lista;
+    for (auto& [n, p] : ordenados) lista.push_back(std::move(p));
+    return lista;
+}
+
+std::string LeerTodo(const std::filesystem::path& ruta) {
+    std::string contenido;
+    if (FILE* f = std::fopen(ruta.c_str(), "rb")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) contenido.append(buf, n);
+        std::fclose(f);
+    }
+    return contenido;
+}
+
+}  // namespace
+
+size_t TGeneradorRespuestasTavorix::EntregarPendientes() {
+    auto pendientes = Pendientes(spool_);
+    if (pendientes.empty()) return 0;
+    std::filesystem::path carpeta = config_ ? config_->DirRespuestas() : "";
+    if (!platform::IsFolderReachable(carpeta)) return pendientes.size();
+    size_t entregados = 0;
+    for (const auto& p : pendientes) {
+        if (!Mover(carpeta, p.nombre, LeerTodo(p.ruta), p.anotar)) break;
+        std::error_code ec;
+        std::filesystem::remove(p.ruta, ec);
+        platform::SyncFolder(spool_);
+        platform::Diagnostic("Entregado " + p.nombre + " a la carpeta de respuestas");
+        ++entregados;
+    }
+    return pendientes.size() - entregados;
+}
+
+void TGeneradorRespuestasTavorix::Entregar(const std::string& nombre, const std::string& contenido, bool anotarEnLog) {
+    std::filesystem::path carpeta = config_ ? config_->DirRespuestas() : "";
+    // Files that wait keep their order: a new one goes behind them.
+    if (EntregarPendientes() == 0 && platform::IsFolderReachable(carpeta) && Mover(carpeta, nombre, contenido, anotarEnLog))
+        return;
+    auto pendientes = Pendientes(spool_);
+    unsigned long long siguiente = 1;
+    if (!pendientes.empty()) siguiente = std::stoull(pendientes.back().ruta.filename().string().substr(0, 10)) + 1;
+    char prefijo[16];
+    std::snprintf(prefijo, sizeof prefijo, "%010llu_%c_", siguiente, anotarEnLog ? 'L' : 'N');
+    std::error_code ec;
+    std::filesystem::create_directories(spool_, ec);
+    if (platform::WriteDurably(spool_ / (prefijo + nombre), contenido)) {
+        platform::Diagnostic("La carpeta de respuestas '" + carpeta.string() + "' no está disponible: " + nombre +
+                             " queda pendiente de entrega");
+    } else {
+        platform::Diagnostic("No se pudo guardar " + nombre + " en " + spool_.string() + ": la respuesta se ha perdido");
+    }
+}

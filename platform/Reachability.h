@@ -1,0 +1,29 @@
+#pragma once
+// Whether a folder can be used right now without hanging on a dead network share.
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+struct NetworkMount {
+    std::string server;    // host of the share
+    std::string fsType;    // nfs, cifs, ...
+    int probePort;         // the file service's port, used to probe the host
+};
+
+// The network mount that holds `path`, from a mount table in /proc/mounts form; nullopt
+// for a local folder.
+std::optional<NetworkMount> FindNetworkMount(const std::filesystem::path& path, const std::string& mountTable);
+
+// True when `host` answers on `port` within the limit (a refused connection counts: the host
+// is up). False when the name does not resolve or nothing answers in time.
+bool ProbeHost(const std::string& host, int port, std::chrono::milliseconds limit);
+
+// A folder on a network file system is reachable when its server answers within `limit`
+// and the folder exists; a local folder when it exists.
+bool IsFolderReachable(const std::filesystem::path& folder,
+                       std::chrono::milliseconds limit = std::chrono::milliseconds(1000));
+
+}  // namespace platform
