@@ -56,6 +56,17 @@ public:
     std::string Base() const { return "https://127.0.0.1:" + std::to_string(port_); }
     std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
     pid_t Pid() const { return pid_; }
+    // The public-key pin the simulator printed at start.
+    std::string Pin() const {
+        std::string out = ReadFile(dir_ / "out.log");
+        const std::string marca = "public key pin (sha256): ";
+        auto p = out.find(marca);
+        return p == std::string::npos ? "" : out.substr(p + marca.size(), out.find('\n', p) - p - marca.size());
+    }
+    // Sends one control call; returns the answer body.
+    nlohmann::json Control(const std::string& verb, const nlohmann::json& body = nlohmann::json::object()) const;
+    nlohmann::json Requests(const std::string& operation = "") const;
+    long Handshakes() const;
 
 private:
     TempDir dir_;
@@ -117,6 +128,29 @@ inline std::string Encode(const std::string& v) {
         }
     }
     return out;
+}
+
+inline nlohmann::json SimProcess::Control(const std::string& verb, const nlohmann::json& body) const {
+    HttpsClient c;
+    auto r = c.Request(Base() + "/control/" + verb, "POST", body.dump());
+    if (r.status != 200) throw std::runtime_error("control " + verb + ": " + r.body);
+    return r.Json();
+}
+
+// The recorded web-service requests, all or those of one operation.
+inline nlohmann::json SimProcess::Requests(const std::string& operation) const {
+    HttpsClient c;
+    auto all = c.Request(Base() + "/control/requests").Json();
+    if (operation.empty()) return all;
+    nlohmann::json some = nlohmann::json::array();
+    for (const auto& r : all)
+        if (r["operation"] == operation) some.push_back(r);
+    return some;
+}
+
+inline long SimProcess::Handshakes() const {
+    HttpsClient c;
+    return c.Request(Base() + "/control/stats").Json()["tls_handshakes"].get<long>();
 }
 
 }  // namespace testutil

@@ -45,6 +45,8 @@ const std::vector<TCampo>& Campos() {
         {{"NOMBRETERMINAL", K::Texto, false, true}, &TDatosConfig::NombreTerminal},
         {{"CLAVEFIRMA", K::Texto, true, true}, &TDatosConfig::ClaveFirma},
         {{"CLAVECIFRADO", K::Texto, true, true}, &TDatosConfig::ClaveCifrado},
+        {{"HUELLADISPOSITIVO", K::Texto, false, true}, &TDatosConfig::HuellaDispositivo},
+        {{"PERMITIRTLSANTIGUO", K::Booleano, false, true}, &TDatosConfig::PermitirTlsAntiguo},
     };
     return campos;
 }

@@ -40,6 +40,8 @@ struct TDatosConfig {
     std::string NombreTerminal;
     std::string ClaveFirma = kClaveFirmaPorDefecto;
     std::string ClaveCifrado = kClaveCifradoPorDefecto;
+    std::string HuellaDispositivo;    // SHA-256 of the device's public key, base64; empty: not pinned
+    bool PermitirTlsAntiguo = false;  // offer TLS 1.0 and 1.1 to old machines
 };
 
 // How a setting is held and written.
@@ -119,6 +121,8 @@ public:
     TAVORIX_PROPIEDAD(std::string, NombreTerminal)
     TAVORIX_PROPIEDAD(std::string, ClaveFirma)
     TAVORIX_PROPIEDAD(std::string, ClaveCifrado)
+    TAVORIX_PROPIEDAD(std::string, HuellaDispositivo)
+    TAVORIX_PROPIEDAD(bool, PermitirTlsAntiguo)
 #undef TAVORIX_PROPIEDAD
 
 private:

@@ -204,6 +204,8 @@ std::variant<int, Refusal> DeviceModel::StartOperation(int type, const std::stri
     if (withError_) return Refusal{-1, "Dispositivo con error"};
     if (std::find(kKnownTypes.begin(), kKnownTypes.end(), type) == kKnownTypes.end())
         return Refusal{-1, "Tipo de operación desconocido: " + std::to_string(type)};
+    // A terminal that never acknowledged its running operation has given up on it.
+    if (Operation* running = Running(); running && !running->acknowledged && running->posid == posid) Cancel(*running);
     if (Running()) return Refusal{-2, "Hay otra operación en curso"};
     for (const auto& [id, b] : batches_)
         if (b.status == "E") return Refusal{-2, "Hay un cierre en curso"};

@@ -154,6 +154,8 @@ WebService::Answer WebService::HandleDevice(const std::string& operation, const 
     if (kind == "empty") return {200, "", false};
     if (kind == "invalidJson") return {200, R"({"code":1,"data":)", false};
     if (kind == "close") return {200, "", true};
+    // A refusal leaves the machine as it was.
+    if (kind == "code") return {200, Fail(fault->code, fault->data).dump(), false};
 
     bool textData = false;
     Json answer;
@@ -164,7 +166,6 @@ WebService::Answer WebService::HandleDevice(const std::string& operation, const 
     } catch (const std::exception& e) {
         answer = Fail(-1, std::string("Error interno: ") + e.what());
     }
-    if (kind == "code") answer = Fail(fault->code, fault->data);
     if (kind == "wrongType") answer["data"] = textData ? Json{{"unexpected", "object"}} : Json("unexpected text");
     if (kind == "roundNull") EditOperationDocument(answer, [](Json& d) { d["operation"]["roundValue"] = nullptr; });
     if (kind == "stateI") EditOperationDocument(answer, [](Json& d) { d["operation"]["state"] = "I"; });

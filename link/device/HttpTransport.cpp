@@ -1,0 +1,100 @@
+#include "link/device/HttpTransport.h"
+
+#include <curl/curl.h>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+size_t Append(char* data, size_t size, size_t count, void* out) {
+    static_cast<std::string*>(out)->append(data, size * count);
+    return size * count;
+}
+
+// Loopback never goes through a proxy; otherwise the usual proxy variables apply.
+std::string NoProxy() {
+    std::string list = "localhost,127.0.0.1,::1";
+    for (const char* name : {"no_proxy", "NO_PROXY"}) {
+        if (const char* v = std::getenv(name); v && *v) return std::string(v) + "," + list;
+    }
+    return list;
+}
+
+std::string Describe(CURLcode rc, const char* detail) {
+    if (rc == CURLE_SSL_PINNEDPUBKEYNOTMATCH)
+        return "La clave pública del dispositivo no coincide con la configurada (HUELLADISPOSITIVO)";
+    std::string text = detail && *detail ? detail : curl_easy_strerror(rc);
+    return text;
+}
+
+}  // namespace
+
+void THttpTransport::InitGlobal() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+THttpTransport::THttpTransport() {
+    InitGlobal();
+    curl_ = curl_easy_init();
+}
+
+THttpTransport::~THttpTransport() { curl_easy_cleanup(static_cast<CURL*>(curl_)); }
+
+THttpResult THttpTransport::Get(const std::string& url, const THttpOptions& o) {
+    auto* c = static_cast<CURL*>(curl_);
+    if (!c) throw EWebServiceError("No se pudo crear el cliente HTTP");
+    THttpResult r;
+    char error[CURL_ERROR_SIZE] = {};
+    curl_slist* headers = curl_slist_append(nullptr, "Accept: application/json");
+    std::string noProxy = NoProxy();
+    // Options are set anew each call; the connection cache of the handle survives, so the
+    // TLS connection is reused while the device keeps it open.
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_NOPROXY, noProxy.c_str());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout.count()));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>((o.receiveTimeout.count() + 999) / 1000));
+    // The device's certificate is self-signed; a pinned key is the check that remains.
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
+    std::string pin = o.pinnedKey.empty() ? "" : "sha256//" + o.pinnedKey;
+    curl_easy_setopt(c, CURLOPT_PINNEDPUBLICKEY, pin.empty() ? nullptr : pin.c_str());
+    curl_easy_setopt(c, CURLOPT_SSLVERSION, o.allowLegacyTls ? CURL_SSLVERSION_TLSv1_0 : CURL_SSLVERSION_TLSv1_2);
+    curl_easy_setopt(c, CURLOPT_SSL_CIPHER_LIST, o.allowLegacyTls ? "DEFAULT:@SECLEVEL=0" : nullptr);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Append);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.body);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    CURLcode rc = curl_easy_perform(c);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+    curl_slist_free_all(headers);
+    if (rc != CURLE_OK) throw EWebServiceError(Describe(rc, error));
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
+    if (r.status >= 400) throw EWebServiceError("HTTP Error: " + std::to_string(r.status));
+    return r;
+}
+
+std::string THttpTransport::Encode(const std::string& value) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : value) {
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '_' || c == '.' || c == '~';
+        if (unreserved) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}

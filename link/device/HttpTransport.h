@@ -1,0 +1,44 @@
+#pragma once
+// One kept-alive HTTPS connection to the device (a libcurl easy handle reused across calls).
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+struct THttpOptions {
+    std::chrono::milliseconds connectTimeout{5000};
+    std::chrono::milliseconds receiveTimeout{30000};  // no data for this long ends the call
+    std::string pinnedKey;  // SHA-256 of the device's public key, base64; empty: not checked
+    bool allowLegacyTls = false;
+};
+
+struct THttpResult {
+    long status = 0;
+    std::string body;
+};
+
+// A call that could not be made or read: connection, TLS, timeout, HTTP status >= 400.
+class EWebServiceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class THttpTransport {
+public:
+    THttpTransport();
+    ~THttpTransport();
+    THttpTransport(const THttpTransport&) = delete;
+    THttpTransport& operator=(const THttpTransport&) = delete;
+
+    // GET with Accept "application/json". Throws EWebServiceError; a status of 400 or more
+    // throws "HTTP Error: <status>".
+    THttpResult Get(const std::string& url, const THttpOptions& options);
+
+    // Percent-encodes a value for an address (unreserved characters stay as they are).
+    static std::string Encode(const std::string& value);
+    // Call once before any thread starts.
+    static void InitGlobal();
+
+private:
+    void* curl_;
+};

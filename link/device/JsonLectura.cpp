@@ -1,0 +1,94 @@
+#include "link/device/JsonLectura.h"
+
+#include <cmath>
+#include <limits>
+
+namespace json_lectura {
+namespace {
+
+[[noreturn]] void Invalido(const Json& valor) { throw EWebServiceError("Invalid value: " + valor.dump()); }
+
+const Json& Miembro(const Json& objeto, const char* clave) {
+    static const Json kNulo;
+    if (!objeto.is_object()) return kNulo;
+    auto it = objeto.find(clave);
+    return it == objeto.end() ? kNulo : *it;
+}
+
+int32_t DesdeEntero(long double n, const Json& valor) {
+    if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max() || n != std::floor(n))
+        Invalido(valor);
+    return static_cast<int32_t>(n);
+}
+
+}  // namespace
+
+int32_t Entero(const Json& objeto, const char* clave) { return EnteroDe(Miembro(objeto, clave)); }
+
+int32_t EnteroDe(const Json& v) {
+    if (v.is_null()) return 0;
+    if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
+    if (v.is_number_integer()) return DesdeEntero(static_cast<long double>(v.get<int64_t>()), v);
+    if (v.is_number_unsigned()) return DesdeEntero(static_cast<long double>(v.get<uint64_t>()), v);
+    if (v.is_number_float()) return DesdeEntero(v.get<double>(), v);
+    if (v.is_string()) {
+        const auto& s = v.get_ref<const std::string&>();
+        try {
+            size_t usado = 0;
+            long long n = std::stoll(s, &usado);
+            if (usado == s.size()) return DesdeEntero(static_cast<long double>(n), v);
+        } catch (const std::logic_error&) {
+        }
+        if (s == "true" || s == "false") return s == "true" ? 1 : 0;
+    }
+    Invalido(v);
+}
+
+double Real(const Json& objeto, const char* clave) {
+    const Json& v = Miembro(objeto, clave);
+    if (v.is_null()) return 0;
+    if (v.is_number()) return v.get<double>();
+    if (v.is_string()) {
+        try {
+            return std::stod(v.get<std::string>());
+        } catch (const std::logic_error&) {
+        }
+    }
+    Invalido(v);
+}
+
+std::string ComoTexto(const Json& v) {
+    if (v.is_null()) return {};
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
+    if (v.is_number()) return v.dump();
+    Invalido(v);
+}
+
+std::string Texto(const Json& objeto, const char* clave) { return ComoTexto(Miembro(objeto, clave)); }
+
+const Json& Objeto(const Json& objeto, const char* clave) { return ObjetoDe(Miembro(objeto, clave)); }
+
+const Json& ObjetoDe(const Json& v) {
+    static const Json kVacio = Json::object();
+    if (v.is_null()) return kVacio;
+    if (!v.is_object()) Invalido(v);
+    return v;
+}
+
+const Json& Lista(const Json& objeto, const char* clave) { return ListaDe(Miembro(objeto, clave)); }
+
+const Json& ListaDe(const Json& v) {
+    static const Json kVacia = Json::array();
+    if (v.is_null()) return kVacia;
+    if (!v.is_array()) Invalido(v);
+    return v;
+}
+
+Json Parsear(const std::string& texto) {
+    Json j = Json::parse(texto, nullptr, false);
+    if (j.is_discarded()) throw EWebServiceError("Invalid json: " + texto);
+    return j;
+}
+
+}  // namespace json_lectura
