@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "link/ConfigCommand.h"
+#include "link/HeadlessRun.h"
 
 namespace {
 
@@ -15,6 +16,9 @@ void PrintHelp(std::ostream& out) {
            "  Tavorix config get NAME          show one setting\n"
            "  Tavorix config set NAME VALUE    change one setting; PASS is given in clear and\n"
            "                                   stored encoded; booleans take 1 or 0\n"
+           "  Tavorix --headless               run the link without windows until SIGINT or\n"
+           "                                   SIGTERM: take requests from DIRREQUESTS, run them on\n"
+           "                                   the device at IP, write replies into DIRRESPONSES\n"
            "  Tavorix --help                   this text\n\n"
            "Settings live in $XDG_CONFIG_HOME/VXR/Tavorix5.ini (default ~/.config), mode 0600.\n";
 }
@@ -27,6 +31,7 @@ int main(int argc, char** argv) {
         PrintHelp(std::cout);
         return args.empty() ? 2 : 0;
     }
+    if (args[0] == "--headless") return RunHeadless();
     if (args[0] == "config") {
         return RunConfigCommand({args.begin() + 1, args.end()}, platform::SettingsStore::ForLink(), std::cout,
                                 std::cerr);

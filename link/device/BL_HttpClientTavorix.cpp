@@ -164,6 +164,7 @@ bool TBLHttpClientTavorix::ServiceCDRunning(std::string& sError) {
     std::optional<TSobre> ultima;
     bool alguna = false;
     for (int intento = 0; intento < 10; ++intento) {
+        ComprobarDetener();
         try {
             auto s = Llamar("doTest", Credenciales());
             ultima = s;
@@ -279,6 +280,7 @@ void TBLHttpClientTavorix::SendOperacion(const std::string& tipoOp, TBEOperacion
 int32_t TBLHttpClientTavorix::StartOperacion(int32_t tipo, const std::string& params, std::string& serror,
                                              int32_t intentos, const std::string& NombreTerminal) {
     for (;; --intentos) {
+        ComprobarDetener();
         try {
             Parametros p = Credenciales();
             p.insert(p.end(), {{"type", std::to_string(tipo)}, {"parameters", params}, {"posid", NombreTerminal}});

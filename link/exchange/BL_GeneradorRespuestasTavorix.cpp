@@ -235,10 +235,10 @@ void TGeneradorRespuestasTavorix::GenerarRespuesta(TBEOperacionTavorix& op) {
         op.FicheroCorrecto = true;
         op.TipoEjecucion = TTipoEjecucion::teManual;
     }
-    if (op.Tipo == T::toVenta || op.Tipo == T::toVentaPendiente || op.Tipo == T::toIngresoImporte) {
-        AjustarRedondeo(op, config_ && config_->GenerarRespuestaVentaAlSuperarTotal(),
-                        !configService_ || configService_->RedondeoFavorCliente);
-    }
+    const bool venta = op.Tipo == T::toVenta || op.Tipo == T::toVentaPendiente || op.Tipo == T::toIngresoImporte;
+    const bool alSuperarTotal = config_ && config_->GenerarRespuestaVentaAlSuperarTotal();
+    const int32_t redondeo = op.Response.ImporteRedondeado;
+    if (venta) AjustarRedondeo(op, alSuperarTotal, !configService_ || configService_->RedondeoFavorCliente);
     if (op.Tipo == T::toMenuTavorix) {
         if (op.FicheroAsociado) Entregar(op.FicheroAsociado->Nombre + "." + ExtensionOK, "", false);
         return;
@@ -249,6 +249,9 @@ void TGeneradorRespuestasTavorix::GenerarRespuesta(TBEOperacionTavorix& op) {
                      (ficheros == Ficheros::RespuestaSiAutomaticaODefectuosa && (automatica || !op.FicheroCorrecto));
     if (respuesta) EscribirRespuesta(op, cuerpo);
     if (ficheros != Ficheros::SoloRespuesta) EscribirDiario(op, cuerpo);
+    // A sale answered as soon as the total was reached books its rounding apart.
+    if (venta && alSuperarTotal && redondeo < 0) GenerarFicheroAutomaticoCDPago(-redondeo);
+    if (venta && alSuperarTotal && redondeo > 0) GenerarFicheroAutomaticoCDIngreso(redondeo);
 }
 
 void TGeneradorRespuestasTavorix::EscribirRespuesta(const TBEOperacionTavorix& op, const std::string& cuerpo) {

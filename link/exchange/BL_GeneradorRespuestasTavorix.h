@@ -24,6 +24,7 @@ public:
     void SetConfig(TRegWinTavorix5& config) { config_ = &config; }
     void SetConfigService(const TBEConfigService& configService) { configService_ = &configService; }
     void SetLog(std::shared_ptr<TLogOperaciones> log) { log_ = std::move(log); }
+    TLogOperaciones& LogOperaciones() { return *log_; }
     void SetCarpetaSpool(std::filesystem::path carpeta) { spool_ = std::move(carpeta); }
     // The clock used for dates and journal names (tests fix it).
     void SetReloj(std::function<Reloj::time_point()> reloj) { reloj_ = std::move(reloj); }

@@ -1,0 +1,46 @@
+#include "link/HeadlessRun.h"
+
+#include <csignal>
+#include <iostream>
+
+#include "link/device/HttpTransport.h"
+#include "link/exchange/BL_LogOperaciones.h"
+#include "link/exchange/BL_ThreadFiles.h"
+#include "link/exchange/DiagnosticLog.h"
+#include "platform/Diagnostics.h"
+#include "platform/SingleInstance.h"
+
+int RunHeadless() {
+    platform::SingleInstance instancia("Tavorix_Mutex");
+    if (!instancia.Acquired()) return 0;  // a second start ends silently
+
+    // Signals are taken synchronously below; block them before any thread starts.
+    sigset_t senales;
+    sigemptyset(&senales);
+    sigaddset(&senales, SIGINT);
+    sigaddset(&senales, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &senales, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    InstalarLogDiagnostico(CarpetaDiagnosticoPorDefecto(), true);
+    THttpTransport::InitGlobal();
+    TLogOperaciones().Purgar(7);
+
+    TRegWinTavorix5 config;
+    if (config.IP().empty()) platform::Diagnostic("No hay dirección del dispositivo (IP): configure con 'Tavorix config set IP ...'");
+    TBLThreadFiles trabajador;
+    trabajador.SetConfig(config);
+    trabajador.EliminarFicherosSemaforo();
+    trabajador.CrearRespuestasOperacionesNoFinalizadas();
+    trabajador.ResumeEjecucion();
+    trabajador.Start();
+    std::cerr << "Tavorix: watching " << config.DirPeticiones() << " -> " << config.DirRespuestas() << " (device "
+              << config.IP() << "); Ctrl-C stops\n";
+
+    int senal = 0;
+    sigwait(&senales, &senal);
+    std::cerr << "Tavorix: stopping\n";
+    trabajador.Stop();
+    platform::SetDiagnosticSink({});
+    return 0;
+}

@@ -1,0 +1,3 @@
+#pragma once
+// `Tavorix --headless`: the worker without any window, until SIGINT or SIGTERM.
+int RunHeadless();

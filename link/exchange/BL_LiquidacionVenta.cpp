@@ -1,0 +1,143 @@
+// Sale settlement: the early sale reply, the end of a sale answered early, and the import of
+// operations made on the machine's own screen.
+#include <cstdlib>
+#include <map>
+#include <optional>
+
+#include "link/exchange/BL_ThreadFiles.h"
+
+using T = TTipoOperacionTavorix;
+using RO = TResultadoOperacion;
+
+namespace {
+
+// The kind an operation of the device's own history becomes.
+std::optional<T> TipoImportado(int32_t tipoDispositivo) {
+    static const std::map<int32_t, T> tipos{
+        {1, T::toCarga},           {2, T::toRetirada},           {3, T::toPago},
+        {4, T::toVenta},           {8, T::toTraspasarACassette}, {32, T::toTraspasarACassette},
+        {10, T::toRetirarCassette}, {11, T::toRetirarCassette},  {33, T::toRetirarCassette},
+        {34, T::toRetirarCassette}, {16, T::toIngreso},          {17, T::toIngresoImporte},
+        {18, T::toCambioManual},   {19, T::toCambioAutomatico},  {-2, T::toDescuadreNiveles},
+        {-1, T::toDescuadre}};
+    auto it = tipos.find(tipoDispositivo);
+    if (it == tipos.end()) return std::nullopt;
+    return it->second;
+}
+
+int32_t Abs32(int32_t v) { return static_cast<int32_t>(std::abs(int64_t{v})); }
+
+}  // namespace
+
+void TBLThreadFiles::RespuestaVentaAnticipada(int32_t importeOp, int32_t, int32_t importeIn, int32_t valorRedondeado,
+                                              const std::string& piezas, const std::string& niveles) {
+    if (!operacion_) return;
+    TBEOperacionTavorix copia;
+    copia.Assign(*operacion_);
+    copia.Response = TBEOperacionTavorixResponse{};
+    copia.Response.Resultado = RO::roOK;
+    copia.Request.Importe = importeOp;
+    copia.Response.ImporteIn = importeIn;
+    copia.IdMonedaPrincipal = idMonedaPrincipal_;
+    if (config_->UsarRespuestasNativasWS()) {
+        copia.Response.ImporteOut = importeIn - importeOp;
+    } else if (valorRedondeado < 0) {
+        copia.Response.ImporteIn = importeOp;
+        copia.Response.ImporteOut = 0;
+    } else {
+        copia.Response.ImporteOut = importeIn - importeOp;
+    }
+    copia.Response.ImporteRedondeado = valorRedondeado;
+    copia.Response.PiezasOperacion = piezas;
+    copia.Response.NivelesOperacion = niveles;
+    generador_.GenerarRespuesta(copia);
+    respuestaAnticipadaHecha_ = true;
+}
+
+void TBLThreadFiles::ResponderFinVenta(TBEOperacionTavorix& op) {
+    const auto& r = op.Response;
+    bool cambioCorto = !r.IsCanceled && r.CambioNoDisponible && r.ImporteIn >= op.Request.Importe;
+    bool nativas = config_->UsarRespuestasNativasWS();
+    if (cambioCorto && (nativas || r.Resultado != RO::roOK)) {
+        op.Tipo = T::toCambioNoDisponible;
+        BorrarMarcaVenta();
+        generador_.GenerarRespuesta(op);
+        return;
+    }
+    // Without native amounts an ended sale was answered early; one that was never answered
+    // early gets its reply now, so the POS always has one.
+    if (!nativas && r.Resultado == RO::roOK && respuestaAnticipadaHecha_) {
+        int32_t redondeo = r.ImporteRedondeado;
+        if (Abs32(r.ImporteOut) > 0 && redondeo < 0) generador_.GenerarFicheroAutomaticoCDPago(Abs32(redondeo));
+        if (Abs32(r.ImporteOut) > 0 && redondeo > 0) generador_.GenerarFicheroAutomaticoCDIngreso(redondeo);
+        return;
+    }
+    BorrarMarcaVenta();
+    generador_.GenerarRespuesta(op);
+}
+
+void TBLThreadFiles::ImportarOperaciones() {
+    std::vector<int32_t> ids;
+    cliente_.GetTransactionsFromTavorix(ids);
+    for (int32_t id : ids) {
+        if (detener_) return;
+        ImportarOperacion(id);
+    }
+}
+
+void TBLThreadFiles::ImportarOperacion(int32_t id) {
+    auto info = cliente_.GetInfoOperation(id);
+    if (!info) return;  // not marked: offered again
+    auto tipo = TipoImportado(info->Tipo);
+    if (info->State == "F" && tipo) {
+        TBEOperacionTavorix op(*tipo, TTipoEjecucion::teManual, info->Importe);
+        op.EsImportada = true;
+        op.OperationId = id;
+        op.IdMonedaPrincipal = idMonedaPrincipal_;
+        auto& r = op.Response;
+        std::optional<TBEOperacionTavorix> cambioNoDisponible;
+        bool escribir = true;
+        if (*tipo == T::toVenta || *tipo == T::toIngresoImporte) {
+            r.ImporteOperacionRedondeado = info->Importe;
+            if (Abs32(info->ImporteIn) < Abs32(info->Importe)) {
+                r.ImporteIn = -info->ImporteIn;
+            } else {
+                r.ImporteIn = info->Importe;
+                if (info->ImporteCambioNoDisponible != 0) {
+                    cambioNoDisponible.emplace(T::toCambioNoDisponible, TTipoEjecucion::teManual, 0);
+                    cambioNoDisponible->EsImportada = true;
+                    cambioNoDisponible->OperationId = id;
+                    cambioNoDisponible->IdMonedaPrincipal = idMonedaPrincipal_;
+                    cambioNoDisponible->Response.ImporteIn = info->ImporteCambioNoDisponible;
+                }
+            }
+            r.ImporteOut = 0;
+        } else if (*tipo == T::toDescuadreNiveles || *tipo == T::toDescuadre) {
+            int64_t d = int64_t{info->ImporteIn} - std::abs(int64_t{info->ImporteOut});
+            escribir = info->ImporteIn != info->ImporteOut;
+            op.Tipo = d <= 0 ? T::toRetirada : T::toCarga;
+            (d <= 0 ? r.ImporteOut : r.ImporteIn) = static_cast<int32_t>(std::abs(d));
+            op.Request.Importe = static_cast<int32_t>(std::abs(d));
+        } else {
+            op.ImporteCambioNoDisponible = info->ImporteCambioNoDisponible;
+            r.ImporteIn = Abs32(info->ImporteIn);
+            r.ImporteOut = Abs32(info->ImporteOut);
+        }
+        if (escribir) {
+            // A level correction has no pieces of its own and keeps its computed amounts.
+            bool descuadre = *tipo == T::toDescuadreNiveles || *tipo == T::toDescuadre;
+            if (!descuadre) {
+                r.PiezasOperacion = cliente_.ConstruirXMLPiezasOperacion(info->Pieces);
+                r.NivelesOperacion = cliente_.ConstruirXMLNivelesOperacion(info->Pieces);
+            }
+            if (config_->UsarRespuestasNativasWS() && !descuadre) {
+                cliente_.GenerarRespuestaNativaWebservice(*info, op);
+            } else {
+                cliente_.GenerarRespuestaEnFuncionImportes(op);
+            }
+            generador_.GenerarRespuesta(op);
+            if (cambioNoDisponible) generador_.GenerarRespuesta(*cambioNoDisponible);
+        }
+    }
+    cliente_.SetOperationImported(id);
+}

@@ -1,0 +1,516 @@
+#include "link/exchange/BL_ThreadFiles.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+
+#include "link/exchange/BL_FicherosPeticion.h"
+#include "platform/CodePage.h"
+#include "platform/Diagnostics.h"
+#include "platform/Files.h"
+#include "platform/Reachability.h"
+
+using T = TTipoOperacionTavorix;
+using RO = TResultadoOperacion;
+
+namespace {
+
+std::string Mayusculas(const std::string& texto) { return QString::fromStdString(texto).toUpper().toStdString(); }
+
+std::tm Ahora() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm;
+}
+
+// Reads a small text file in the code page as lines (CR LF or LF).
+std::vector<std::string> LeerLineas(const std::filesystem::path& ruta, const std::string& codePage) {
+    std::ifstream in(ruta, std::ios::binary);
+    std::vector<std::string> lineas;
+    std::string linea;
+    while (std::getline(in, linea)) {
+        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+        lineas.push_back(platform::FromCodePage(linea, codePage));
+    }
+    return lineas;
+}
+
+bool EsEntero(const std::string& s, int32_t& valor) {
+    try {
+        size_t usado = 0;
+        long long v = std::stoll(s, &usado);
+        if (usado != s.size() || v < INT32_MIN || v > INT32_MAX) return false;
+        valor = static_cast<int32_t>(v);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The device operation each effective kind runs.
+std::string OperacionDispositivo(T tipo, bool deBilletes) {
+    if (tipo == T::toRetirarCassette) return deBilletes ? "WithdrawCassetteBills" : "WithdrawCassetteCoins";
+    if (tipo == T::toCargaRetirada || tipo == T::toVentaPendiente) return "";
+    return std::string(InfoTipo(tipo).OperacionDispositivo);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- cancel watcher
+
+TThreadFileCancel::~TThreadFileCancel() {
+    Detener();
+    if (hilo_.joinable()) hilo_.join();
+}
+
+void TThreadFileCancel::SetConfig(TRegWinTavorix5& config) {
+    config_ = &config;
+    cliente_.SetConfig(config);
+}
+
+void TThreadFileCancel::Iniciar() {
+    if (hilo_.joinable()) return;
+    detener_ = false;
+    hilo_ = std::thread([this] { Ejecutar(); });
+}
+
+void TThreadFileCancel::Detener() {
+    detener_ = true;
+    despertar_.notify_all();
+}
+
+void TThreadFileCancel::Ejecutar() {
+    std::unique_lock lock(mutex_);
+    while (!detener_) {
+        despertar_.wait_for(lock, Intervalo, [this] { return detener_.load(); });
+        if (detener_) break;
+        if (!activo_) continue;
+        lock.unlock();
+        try {
+            Revisar();
+        } catch (const std::exception& e) {
+            platform::Diagnostic(std::string("Vigilante de cancelación: ") + e.what());
+        }
+        lock.lock();
+    }
+}
+
+void TThreadFileCancel::Revisar() {
+    if (!config_) return;
+    auto fichero = std::filesystem::path(config_->DirPeticiones()) / "Cancel.txt";
+    std::error_code ec;
+    if (!std::filesystem::exists(fichero, ec)) return;
+    std::filesystem::remove(fichero, ec);
+    int32_t id = cliente_.AskOperationExecuting();
+    if (id <= 0) return;
+    auto info = cliente_.GetInfoOperation(id);
+    if (info && info->PosId == cliente_.NombreTerminal()) {
+        std::string error;
+        cliente_.FinishOperation(id, error);
+    }
+}
+
+// ---------------------------------------------------------------- worker
+
+TBLThreadFiles::TBLThreadFiles(uint32_t PidPadre) : pidPadre_(PidPadre) {
+    ConectarEventosCliente();
+    cliente_.Detener = [this] { return Parar(); };
+    interprete_.Cancelado = [this] { return Parar(); };
+}
+
+TBLThreadFiles::~TBLThreadFiles() { Stop(); }
+
+void TBLThreadFiles::ConectarEventosCliente() {
+    cliente_.OnShowProgress = [this](const std::string& url, bool fg, bool parciales, bool estados) {
+        if (isEAN13Operation_) {
+            fg = true;
+            parciales = false;
+            estados = true;
+        }
+        if (OnShowProgress) OnShowProgress(url, fg, parciales, estados);
+    };
+    cliente_.OnHideProgress = [this](const std::string& url, bool fg) {
+        if (OnHideProgress) OnHideProgress(url, fg);
+    };
+    cliente_.OnAskCaseteCoins = [this](int32_t& accion) {
+        if (OnAskCaseteCoins) OnAskCaseteCoins(accion);
+    };
+    cliente_.OnShowProgressOperation = [this](int32_t total, int32_t in, int32_t out, int32_t monedero, int32_t billetero) {
+        if (OnProgressOperation) OnProgressOperation(total, in, out, monedero, billetero);
+    };
+    cliente_.OnShowDiagnosis = [this] {
+        if (OnShowDiagnosis) OnShowDiagnosis();
+    };
+    cliente_.OnGenerarRespuestaVentaAnticipada = [this](int32_t op, int32_t redondeado, int32_t in, int32_t valor,
+                                                        const std::string& piezas, const std::string& niveles) {
+        RespuestaVentaAnticipada(op, redondeado, in, valor, piezas, niveles);
+    };
+}
+
+void TBLThreadFiles::SetConfig(TRegWinTavorix5& config) {
+    config_ = &config;
+    cliente_.SetConfig(config);
+    generador_.SetConfig(config);
+    generador_.SetConfigService(configService_);
+    cancelacion_.SetConfig(config);
+    interprete_.CodePage = config.CodePage();
+}
+
+std::filesystem::path TBLThreadFiles::CarpetaEnCurso() const {
+    return std::filesystem::path(config_->DirPeticiones()) / kCarpetaEnCurso;
+}
+
+std::filesystem::path TBLThreadFiles::CarpetaRespuestas() const { return config_->DirRespuestas(); }
+
+void TBLThreadFiles::Start() {
+    if (hilo_.joinable()) return;
+    detener_ = false;
+    hilo_ = std::thread([this] { Ejecutar(); });
+}
+
+void TBLThreadFiles::Stop() {
+    detener_ = true;
+    despertar_.notify_all();
+    if (hilo_.joinable()) hilo_.join();
+}
+
+void TBLThreadFiles::Ejecutar() {
+    ComprobarAlertas();
+    if (tareaImpresion_) tareaImpresion_->Iniciar();
+    cancelacion_.Iniciar();
+    EliminarFicherosSemaforo();
+    std::unique_lock lock(mutex_);
+    while (!detener_) {
+        lock.unlock();
+        try {
+            Ciclo();
+            generador_.EntregarPendientes();
+        } catch (const EDetenido&) {
+            break;  // the operation under way is left for recovery
+        } catch (const std::exception& e) {
+            platform::Diagnostic(std::string("Ciclo del trabajador: ") + e.what());
+        }
+        lock.lock();
+        despertar_.wait_for(lock, PausaCiclo, [this] { return detener_.load(); });
+    }
+    if (tareaImpresion_) tareaImpresion_->Detener();
+    cancelacion_.Detener();
+}
+
+void TBLThreadFiles::Ciclo() {
+    if (!config_) return;
+    if (!paused_) {
+        if (!piezasCargadas_ && cliente_.LoadPiezasMonedaPrincipal(idMonedaPrincipal_)) piezasCargadas_ = true;
+        if (!parametrosCargados_ && CargarConfigService()) parametrosCargados_ = true;
+        RecuperarOperacion();
+        listaFicheros_.clear();
+        if (cliente_.AskOperationExecuting() != -1) {
+            EscribirMarcaOcupado();
+        } else {
+            EliminarFicherosSemaforo();
+            ListarPeticiones();
+        }
+    }
+    if (!paused_ && !listaFicheros_.empty()) {
+        struct Marca {
+            std::atomic<bool>& f;
+            ~Marca() { f = false; }
+        } marca{tratandoFicheros_};
+        tratandoFicheros_ = true;
+        std::stable_sort(listaFicheros_.begin(), listaFicheros_.end(),
+                         [](const auto& a, const auto& b) { return a->Fecha < b->Fecha; });
+        for (const auto& fichero : listaFicheros_) {
+            if (paused_ || detener_) break;
+            pidAppPadre_ = ProcesoEnPrimerPlano ? ProcesoEnPrimerPlano() : 0;
+            TratarFichero(fichero);
+            if (pidAppPadre_ != 0 && DevolverFoco) DevolverFoco(pidAppPadre_);
+        }
+    }
+    if (!paused_) ImportarOperaciones();
+}
+
+void TBLThreadFiles::ListarPeticiones() {
+    std::filesystem::path peticiones = config_->DirPeticiones(), respuestas = config_->DirRespuestas();
+    std::error_code ec;
+    if (peticiones.empty() || respuestas.empty() || !std::filesystem::is_directory(peticiones, ec)) return;
+    if (!std::filesystem::exists(respuestas, ec)) std::filesystem::create_directories(respuestas, ec);
+    listaFicheros_ = ::ListarPeticiones(peticiones);
+}
+
+void TBLThreadFiles::VaciarEnCurso() {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(CarpetaEnCurso(), ec), fin; !ec && it != fin; it.increment(ec)) {
+        std::error_code e;
+        std::filesystem::remove(it->path(), e);
+    }
+    platform::SyncFolder(CarpetaEnCurso());
+}
+
+void TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero) {
+    std::error_code ec;
+    if (!std::filesystem::exists(fichero->RutaCompleta(), ec)) return;
+    interprete_.CodePage = config_->CodePage();
+    auto op = interprete_.InterpretarFichero(fichero);
+    if (!op) return;
+    isEAN13Operation_ = fichero->NombreCompleto().find("EAN13") != std::string::npos;
+    if (isEAN13Operation_) op->TipoEjecucion = TTipoEjecucion::teManual;
+    op->IdMonedaPrincipal = idMonedaPrincipal_;
+    if (OnHideAlertas) OnHideAlertas();
+
+    // Taken: the request moves into the in-progress folder with its record, so a crash from
+    // here on is recovered at the next start.
+    VaciarEnCurso();
+    std::filesystem::create_directories(CarpetaEnCurso(), ec);
+    op->SaveEnCurso(config_->DirPeticiones(), config_->CodePage());
+    std::ifstream original(fichero->RutaCompleta(), std::ios::binary);
+    std::string contenido((std::istreambuf_iterator<char>(original)), std::istreambuf_iterator<char>());
+    original.close();
+    bool copiado = platform::WriteDurably(CarpetaEnCurso() / fichero->NombreCompleto(), contenido);
+    if (!copiado || !std::filesystem::remove(fichero->RutaCompleta(), ec)) {
+        // A request that cannot be taken out of the folder is not run: running it would run
+        // it again in every cycle.
+        platform::Diagnostic("No se pudo tomar la petición " + fichero->NombreCompleto() + "; se reintentará");
+        VaciarEnCurso();
+        return;
+    }
+    platform::SyncFolder(fichero->Directorio);
+
+    operacion_ = op.get();
+    respuestaAnticipadaHecha_ = false;
+    bool credencialesCambiadas = false;
+    std::pair<std::string, std::string> configuradas;
+    struct Fin {
+        TBLThreadFiles& w;
+        bool& cambiadas;
+        std::pair<std::string, std::string>& configuradas;
+        ~Fin() {
+            if (cambiadas) w.config_->SetCredenciales(configuradas.first, configuradas.second);
+            w.operacion_ = nullptr;
+            w.isEAN13Operation_ = false;
+        }
+    } fin{*this, credencialesCambiadas, configuradas};
+
+    auto responderYVaciar = [&](RO resultado, const std::string& mensaje) {
+        op->Response.Resultado = resultado;
+        op->Response.MensajeError = mensaje;
+        generador_.GenerarRespuesta(*op);
+        VaciarEnCurso();
+    };
+    if (op->Tipo == T::toControlFirma) {
+        responderYVaciar(RO::roOK, "");
+    } else if (std::string error; !cliente_.ServiceCDRunning(error)) {
+        responderYVaciar(RO::roKO, "TAVORIX\r\n" + Mayusculas(error.empty() ? "No conectado" : error));
+    } else if (!op->FicheroCorrecto) {
+        responderYVaciar(RO::roKO, "Error al tratar el fichero");
+    } else if (Autorizar(*op, credencialesCambiadas, configuradas)) {
+        EjecutarOperacion(*op);
+        Responder(*op);
+    }
+    ComprobarAlertas();
+}
+
+bool TBLThreadFiles::Autorizar(TBEOperacionTavorix& op, bool& credencialesCambiadas,
+                               std::pair<std::string, std::string>& configuradas) {
+    bool negativa = (op.Tipo == T::toVenta || op.Tipo == T::toIngresoImporte) && op.Request.Importe < 0;
+    if (!op.NecesitaPermiso() && !negativa) return true;
+    auto rechazar = [&](const std::string& mensaje) {
+        op.Response.Resultado = RO::roKO;
+        op.Response.MensajeError = mensaje;
+        generador_.GenerarRespuesta(op);
+        VaciarEnCurso();
+        return false;
+    };
+    if (op.Tipo == T::toRetirarCassette) {
+        TTipoRetirada tipo = TTipoRetirada::trNone;
+        if (OnAskTipoRetirada) OnAskTipoRetirada(tipo);
+        if (tipo == TTipoRetirada::trNone) return rechazar("Operación cancelada");
+        op.DeBilletes = tipo == TTipoRetirada::trBillete;
+    }
+    T aComprobar = negativa ? T::toPago : op.Tipo;
+    auto [usuario, password] = config_->Credenciales();
+    bool existe = false;
+    if (cliente_.UsuarioTienePermiso(usuario, password, aComprobar, op.DeBilletes, existe)) return true;
+    if (OnPedirUsuarioPassword) {
+        std::string otroUsuario, otraPassword;
+        OnPedirUsuarioPassword(otroUsuario, otraPassword);
+        bool otroExiste = false;
+        if (!otroUsuario.empty() &&
+            cliente_.UsuarioTienePermiso(otroUsuario, otraPassword, aComprobar, op.DeBilletes, otroExiste)) {
+            configuradas = {usuario, password};
+            config_->SetCredenciales(otroUsuario, otraPassword);
+            credencialesCambiadas = true;
+            return true;
+        }
+        if (!otroUsuario.empty()) existe = otroExiste;
+    }
+    return rechazar(existe ? "El usuario no tiene permiso" : "El usuario no existe");
+}
+
+void TBLThreadFiles::EjecutarOperacion(TBEOperacionTavorix& op) {
+    if (op.UtilizaSemaforo()) EscribirMarcaVenta();
+    if (op.FicheroAsociado) generador_.LogOperaciones().Escribir(op.FicheroAsociado->NombreCompleto(), config_->CodePage());
+    if (op.Tipo == T::toMenuTavorix) {
+        if (OnMostrarMenu) OnMostrarMenu();
+        op.Response.Resultado = RO::roOK;
+        return;
+    }
+    op.EnPrimerPlano = op.TipoEjecucion == TTipoEjecucion::teAutomaticaPrimerPlano || op.NecesitaPermiso();
+    bool negativa = (op.Tipo == T::toVenta || op.Tipo == T::toIngresoImporte) && op.Request.Importe < 0;
+    std::string nombre = OperacionDispositivo(negativa ? T::toPago : op.Tipo, op.DeBilletes);
+    if (nombre.empty()) {
+        op.Response.Resultado = RO::roKO;
+        op.Response.MensajeError = "Operation not implemented";
+        return;
+    }
+    bool venta = nombre == "Sell";
+    cancelacion_.SetActivo(venta);
+    struct Desactivar {
+        TThreadFileCancel& c;
+        ~Desactivar() { c.SetActivo(false); }
+    } desactivar{cancelacion_};
+    cliente_.SendOperacion(nombre, op);
+}
+
+void TBLThreadFiles::Responder(TBEOperacionTavorix& op) {
+    if (op.Tipo == T::toVenta && op.Request.Importe >= 0 && config_->GenerarRespuestaVentaAlSuperarTotal()) {
+        ResponderFinVenta(op);
+    } else {
+        BorrarMarcaVenta();
+        generador_.GenerarRespuesta(op);
+    }
+    const auto& r = op.Response;
+    if (r.CambioNoDisponible && OnShowCambioNoDisponible) {
+        int64_t out = std::abs(int64_t{r.ImporteOut});
+        OnShowCambioNoDisponible(static_cast<int32_t>(r.IsCanceled ? r.ImporteIn - out : r.ImporteIn - op.Request.Importe - out));
+    }
+    VaciarEnCurso();
+    BorrarMarcaVenta();
+}
+
+// ---------------------------------------------------------------- markers
+
+void TBLThreadFiles::EscribirMarcaVenta() {
+    char nombre[32];
+    std::tm tm = Ahora();
+    std::strftime(nombre, sizeof nombre, "%Y%m%d%H%M%S.blc", &tm);
+    marcaVenta_ = CarpetaRespuestas() / nombre;
+    if (!platform::WriteDurably(marcaVenta_, "")) platform::Diagnostic("No se pudo escribir la marca de venta " + marcaVenta_.string());
+}
+
+void TBLThreadFiles::BorrarMarcaVenta() {
+    if (marcaVenta_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove(marcaVenta_, ec);
+    marcaVenta_.clear();
+}
+
+void TBLThreadFiles::EscribirMarcaOcupado() {
+    std::tm tm = Ahora();
+    std::string nombre = std::to_string(tm.tm_year + 1900) + std::to_string(tm.tm_mon + 1) + std::to_string(tm.tm_mday) +
+                         std::to_string(tm.tm_hour) + std::to_string(tm.tm_min) + std::to_string(tm.tm_sec) + ".blc";
+    if (!platform::IsFolderReachable(CarpetaRespuestas())) return;
+    platform::WriteDurably(CarpetaRespuestas() / nombre, platform::ToCodePage("FICHERO BLOQUEO\r\n", config_->CodePage()));
+}
+
+void TBLThreadFiles::EliminarFicherosSemaforo() {
+    if (!config_ || config_->DirRespuestas().empty()) return;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(CarpetaRespuestas(), ec), fin; !ec && it != fin; it.increment(ec)) {
+        if (it->path().extension() != ".blc") continue;
+        std::error_code e;
+        std::filesystem::remove(it->path(), e);
+    }
+}
+
+// ---------------------------------------------------------------- start-up helpers
+
+bool TBLThreadFiles::CargarConfigService() {
+    try {
+        bool ok = cliente_.LoadConfigService(configService_);
+        generador_.SetConfigService(configService_);
+        return ok;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TBLThreadFiles::ComprobarAlertas() {
+    try {
+        auto alertas = cliente_.GetAlerts();
+        if (!alertas.empty() && OnShowAlertas) OnShowAlertas(alertas);
+    } catch (const std::exception& e) {
+        platform::Diagnostic(std::string("Comprobación de alertas: ") + e.what());
+    }
+}
+
+void TBLThreadFiles::CrearRespuestasOperacionesNoFinalizadas() {
+    if (!config_ || config_->DirRespuestas().empty()) return;
+    std::error_code ec;
+    std::vector<std::filesystem::path> pendientes;
+    for (std::filesystem::directory_iterator it(CarpetaRespuestas(), ec), fin; !ec && it != fin; it.increment(ec))
+        if (it->path().extension() == ".ttt") pendientes.push_back(it->path());
+    std::sort(pendientes.begin(), pendientes.end());
+    for (const auto& ruta : pendientes) {
+        auto lineas = LeerLineas(ruta, config_->CodePage());
+        int32_t ordinal = 0, importe = 0, in = 0, out = 0;
+        if (lineas.size() < 5 || !EsEntero(lineas[1], ordinal) || !EsEntero(lineas[2], importe) || !EsEntero(lineas[3], in) ||
+            !EsEntero(lineas[4], out) || !TipoPorOrdinal(ordinal)) {
+            platform::Diagnostic("Operación no finalizada ilegible: " + ruta.string());
+            return;  // an error stops the remaining files for this start
+        }
+        auto fichero = std::make_shared<TBEFicheroTavorix>(lineas[0], "txt", CarpetaRespuestas(), std::filesystem::file_time_type{});
+        TBEOperacionTavorix op(*TipoPorOrdinal(ordinal), fichero, TTipoEjecucion::teAutomatica, importe);
+        op.Response.Resultado = RO::roKO;
+        op.Response.ImporteIn = in;
+        op.Response.ImporteOut = out;
+        generador_.GenerarRespuesta(op);
+        std::filesystem::remove(ruta, ec);
+    }
+}
+
+// ---------------------------------------------------------------- crash recovery
+
+void TBLThreadFiles::RecuperarOperacion() {
+    auto registro = CarpetaEnCurso() / kFicheroEnCurso;
+    std::error_code ec;
+    if (!std::filesystem::exists(registro, ec)) return;
+    auto lineas = LeerLineas(registro, config_->CodePage());
+    if (lineas.size() < 3) {
+        platform::Diagnostic("Registro de operación en curso incompleto; se descarta");
+        return VaciarEnCurso();
+    }
+    int32_t id = 0;
+    if (lineas.size() < 4 || !EsEntero(lineas[3], id)) id = 0;
+    auto fichero = std::make_shared<TBEFicheroTavorix>(lineas[1], lineas[2], CarpetaEnCurso(), std::filesystem::file_time_type{});
+    bool peticionSigue = std::filesystem::exists(std::filesystem::path(config_->DirPeticiones()) / fichero->NombreCompleto(), ec);
+    bool respondida = std::filesystem::exists(CarpetaRespuestas() / (fichero->Nombre + ".OK"), ec) ||
+                      std::filesystem::exists(CarpetaRespuestas() / (fichero->Nombre + ".KO"), ec);
+    if (id < 1 && (peticionSigue || respondida)) {
+        // Never sent to the device: either still waiting in the requests folder (it runs
+        // again normally) or already answered before the interruption.
+        return VaciarEnCurso();
+    }
+    if (std::filesystem::exists(fichero->RutaCompleta(), ec)) {
+        interprete_.CodePage = config_->CodePage();
+        if (auto op = interprete_.InterpretarFichero(fichero)) {
+            op->IdMonedaPrincipal = idMonedaPrincipal_;
+            if (id < 1) {
+                op->Response.Resultado = RO::roKO;
+                op->Response.MensajeError = "";
+            } else {
+                operacion_ = op.get();
+                respuestaAnticipadaHecha_ = false;
+                struct Limpiar {
+                    TBEOperacionTavorix*& op;
+                    ~Limpiar() { op = nullptr; }
+                } limpiar{operacion_};
+                cliente_.GetStateOperation(id, *op);
+            }
+            generador_.GenerarRespuesta(*op);
+        }
+    }
+    VaciarEnCurso();
+}

@@ -1,0 +1,103 @@
+#pragma once
+// A whole link installation in temporary folders: the simulator, a settings store pointing
+// at it, requests and responses folders, and the real `Tavorix --headless` process.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "link/config/Class_RegWinTavorix5.h"
+#include "tests/SimProcess.h"
+
+namespace testutil {
+
+// Polls a condition until it holds or the limit passes; returns its last value.
+inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(15)) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+}
+
+class LinkSetup {
+public:
+    explicit LinkSetup(std::vector<std::string> simArgs = {}) : sim(std::move(simArgs)) {
+        std::filesystem::create_directories(In());
+        std::filesystem::create_directories(Out());
+        std::filesystem::create_directories(home / "run");
+        std::filesystem::permissions(home / "run", std::filesystem::perms::owner_all);
+        TRegWinTavorix5 config(Store());
+        config.SetIP(sim.Host());
+        config.SetCredenciales("admin", "admin");
+        config.SetDirPeticiones(In().string());
+        config.SetDirRespuestas(Out().string());
+        config.SetNombreTerminal("TILL1");
+        config.Save();
+    }
+    ~LinkSetup() { StopLink(); }
+
+    platform::SettingsStore Store() const { return platform::SettingsStore(home / ".config/VXR/Tavorix5.ini"); }
+    std::filesystem::path In() const { return home.path() / "pos/in"; }
+    std::filesystem::path Out() const { return home.path() / "pos/out"; }
+
+    void StartLink() {
+        std::vector<std::string> env{"HOME=" + home.path().string(), "XDG_RUNTIME_DIR=" + (home / "run").string(),
+                                     "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string bin = TAVORIX_BIN, arg = "--headless";
+        char* argv[] = {bin.data(), arg.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, (home / "link.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn(&pid_, argv[0], &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    // Stops the link with a signal (SIGTERM: clean stop; SIGKILL: a crash).
+    void StopLink(int signal = SIGTERM) {
+        if (pid_ <= 0) return;
+        ::kill(pid_, signal);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+    bool LinkRunning() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+    // Writes a request as the POS does (whole file, then visible).
+    void Request(const std::string& name, const std::string& content) {
+        WriteFile(home / ("tmp-" + name), content);
+        std::filesystem::rename(home / ("tmp-" + name), In() / name);
+    }
+    // Waits until `file` exists in the responses folder; false after the limit.
+    bool WaitFor(const std::string& file, std::chrono::milliseconds limit = std::chrono::seconds(15)) const {
+        auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (std::filesystem::exists(Out() / file)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+    std::string Reply(const std::string& file) const { return ReadFile(Out() / file); }
+    std::set<std::string> OutFiles() const {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(Out())) names.insert(e.path().filename().string());
+        return names;
+    }
+
+    TempDir home;
+    SimProcess sim;
+
+private:
+    pid_t pid_ = -1;
+};
+
+}  // namespace testutil

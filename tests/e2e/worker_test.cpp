@@ -1,0 +1,183 @@
+// The worker in this process, with its callbacks, against the simulator over HTTPS.
+#include <gtest/gtest.h>
+
+#include "link/exchange/BL_ThreadFiles.h"
+#include "tests/LinkProcess.h"
+
+using nlohmann::json;
+using testutil::LinkSetup;
+
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// What the callbacks saw, written on the worker's thread and read on the test's.
+class Vistos {
+public:
+    void push_back(std::string s) {
+        std::lock_guard l(m_);
+        v_.push_back(std::move(s));
+    }
+    std::vector<std::string> Todo() const {
+        std::lock_guard l(m_);
+        return v_;
+    }
+
+private:
+    mutable std::mutex m_;
+    std::vector<std::string> v_;
+};
+
+class Trabajador : public ::testing::Test {
+protected:
+    explicit Trabajador(std::vector<std::string> simArgs = {"--mode", "instant"})
+        : link(std::move(simArgs)), config(link.Store()) {
+        trabajador.SetConfig(config);
+        trabajador.GeneradorRespuestas().SetLog(std::make_shared<TLogOperaciones>(link.home / "logs"));
+        trabajador.GeneradorRespuestas().SetCarpetaSpool(link.home / "spool");
+        trabajador.WebService().PausaSondeo = std::chrono::milliseconds(2);
+    }
+    void Arrancar() {
+        trabajador.ResumeEjecucion();
+        trabajador.Start();
+    }
+    ~Trabajador() override { trabajador.Stop(); }
+
+    LinkSetup link;
+    TRegWinTavorix5 config;
+    TBLThreadFiles trabajador;
+};
+
+}  // namespace
+
+TEST_F(Trabajador, CallbacksDecideWithdrawalMenuAndPermission) {
+    Vistos vistos;
+    trabajador.OnAskTipoRetirada = [&](TTipoRetirada& r) {
+        vistos.push_back("tipo");
+        r = TTipoRetirada::trBillete;
+    };
+    trabajador.OnMostrarMenu = [&] { vistos.push_back("menu"); };
+    trabajador.OnHideAlertas = [&] { vistos.push_back("ocultar"); };
+    trabajador.OnPedirUsuarioPassword = [&](std::string& u, std::string& p) {
+        vistos.push_back("usuario");
+        u = "admin";
+        p = "admin";
+    };
+    config.SetCredenciales("cajero", "cajero");
+    Arrancar();
+    link.Request("U1.txt", "");
+    ASSERT_TRUE(link.WaitFor("U1.OK"));
+    EXPECT_EQ(link.sim.Requests("startOperation")[0]["params"]["type"], "10");  // bills
+    EXPECT_EQ(link.sim.Requests("startOperation")[0]["params"]["name"], "admin");
+    EXPECT_EQ(config.Usuario(), "cajero");  // the configured user is back
+    link.Request("M1.txt", "");
+    ASSERT_TRUE(link.WaitFor("M1.OK"));
+    EXPECT_EQ(vistos.Todo(), (std::vector<std::string>{"ocultar", "tipo", "usuario", "ocultar", "menu"}));
+    link.Request("V1.txt", "100");  // a sale needs no permission: the cashier runs it
+    ASSERT_TRUE(link.WaitFor("V1.OK"));
+    EXPECT_EQ(link.sim.Requests("startOperation")[1]["params"]["name"], "cajero");
+
+    trabajador.OnPedirUsuarioPassword = [&](std::string& u, std::string&) { u = ""; };
+    link.Request("L1.txt", "");
+    ASSERT_TRUE(link.WaitFor("L1.KO"));
+    EXPECT_TRUE(Contains(link.Reply("L1.KO"), "<MensajeError>El usuario no tiene permiso</MensajeError>"));
+    trabajador.OnPedirUsuarioPassword = [&](std::string& u, std::string& p) {
+        u = "fantasma";
+        p = "x";
+    };
+    link.Request("L2.txt", "");
+    ASSERT_TRUE(link.WaitFor("L2.KO"));
+    EXPECT_TRUE(Contains(link.Reply("L2.KO"), "<MensajeError>El usuario no existe</MensajeError>"));
+}
+
+TEST_F(Trabajador, ProgressAlertsAndChangeNotAvailable) {
+    link.sim.Control("change", {{"limit", 100}});
+    link.sim.Control("customer", {{"pays", 2000}});
+    link.sim.Control("alerts", json::array({{{"Source", 3}, {"Type", 0}}}));
+    Vistos vistos;
+    std::atomic<int> alertas{0};
+    std::atomic<int32_t> noDisponible{-1};
+    trabajador.OnShowProgress = [&](const std::string& url, bool fg, bool parciales, bool estados) {
+        vistos.push_back(std::string("show") + (fg ? " fg" : "") + (parciales ? " parciales" : "") + (estados ? " estados" : ""));
+        EXPECT_TRUE(Contains(url, "#/splash/true"));
+    };
+    trabajador.OnHideProgress = [&](const std::string&, bool) { vistos.push_back("hide"); };
+    trabajador.OnShowAlertas = [&](const TListaAlertas& l) {
+        EXPECT_EQ(l.size(), 1u);
+        ++alertas;
+    };
+    trabajador.OnShowCambioNoDisponible = [&](int32_t importe) { noDisponible = importe; };
+    Arrancar();
+    link.Request("V1.txt", "1000\r\n0\r\n");
+    ASSERT_TRUE(link.WaitFor("V1.KO"));
+    EXPECT_TRUE(testutil::WaitUntil([&] { return noDisponible == 900 && alertas >= 2; }));  // alerts: at start and after
+    EXPECT_EQ(noDisponible, 900);
+    EXPECT_GE(alertas, 2);
+    EXPECT_EQ(vistos.Todo(), (std::vector<std::string>{"show parciales estados", "hide"}));
+    link.Request("VEAN13143005.txt", "500");
+    EXPECT_TRUE(testutil::WaitUntil([&] { return vistos.Todo().size() >= 4; }));
+    ASSERT_EQ(vistos.Todo().size(), 4u);
+    EXPECT_EQ(vistos.Todo()[2], "show fg estados");  // a barcode sale shows its own way
+    for (const auto& f : link.OutFiles()) EXPECT_FALSE(Contains(f, "VEAN13")) << f;  // manual: journal only
+}
+
+TEST_F(Trabajador, EarlyReplyThenSettlementWithoutNativeAmounts) {
+    config.SetGenerarRespuestaVentaAlSuperarTotal(true);
+    link.sim.Control("rounding", {{"step", 5}});
+    link.sim.Control("customer", {{"pays", 2000}});
+    Arrancar();
+    link.Request("V1.txt", "1003");
+    ASSERT_TRUE(link.WaitFor("V1.OK"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto cuerpo = link.Reply("V1.OK");
+    EXPECT_TRUE(Contains(cuerpo, "<ImporteTransaccion>1003</ImporteTransaccion>  <ImporteCobrado>1003</ImporteCobrado>"
+                                 "  <ImporteCambio>0</ImporteCambio>  <RedondeoCambio>false</RedondeoCambio>"))
+        << cuerpo;
+    EXPECT_TRUE(Contains(cuerpo, "<ImporteRedondeado>0</ImporteRedondeado>"));
+    // The rounding of -3 is booked as an automatic payment journal (twice: by the early
+    // reply, and by the settlement since change was given).
+    int pagos = 0;
+    for (const auto& f : link.OutFiles())
+        if (f.front() == 'P' && Contains(link.Reply(f), "<ImportePagado>3</ImportePagado>")) ++pagos;
+    EXPECT_GE(pagos, 1);
+    EXPECT_EQ(link.OutFiles().count("V1.KO"), 0u);
+}
+
+TEST_F(Trabajador, SettlementWithNativeAmountsAndShortChange) {
+    config.SetGenerarRespuestaVentaAlSuperarTotal(true);
+    config.SetUsarRespuestasNativasWS(true);
+    link.sim.Control("change", {{"limit", 950}});
+    link.sim.Control("customer", {{"pays", 2000}});
+    std::atomic<int32_t> noDisponible{-1};
+    trabajador.OnShowCambioNoDisponible = [&](int32_t importe) { noDisponible = importe; };
+    Arrancar();
+    link.Request("V1.txt", "1000");
+    ASSERT_TRUE(link.WaitFor("V1.OK"));
+    EXPECT_TRUE(testutil::WaitUntil([&] { return noDisponible == 50; }));
+    std::string h;
+    for (const auto& f : link.OutFiles())
+        if (f.front() == 'H') h = f;
+    ASSERT_FALSE(h.empty());
+    EXPECT_TRUE(Contains(link.Reply(h), "<CambioNoDisponibleResponse>  <Importe>50</Importe></CambioNoDisponibleResponse>"));
+    EXPECT_TRUE(Contains(link.Reply("V1.OK"), "<ImporteCobrado>2000</ImporteCobrado>  <ImporteCambio>1000</ImporteCambio>"));
+}
+
+TEST_F(Trabajador, AStoppedWorkerLeavesTheSaleForRecovery) {
+    link.sim.Control("mode", {{"mode", "normal"}});
+    Arrancar();
+    link.Request("V1.txt", "700");
+    for (int i = 0; i < 300 && link.sim.Requests("askOperation").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    trabajador.Stop();
+    EXPECT_FALSE(std::filesystem::exists(link.Out() / "V1.OK"));
+    EXPECT_TRUE(std::filesystem::exists(link.In() / "EnCurso/V1.txt"));
+    link.sim.Control("insert", {{"amount", 700}});
+    TBLThreadFiles segundo;
+    segundo.SetConfig(config);
+    segundo.GeneradorRespuestas().SetCarpetaSpool(link.home / "spool");
+    segundo.ResumeEjecucion();
+    segundo.Start();
+    ASSERT_TRUE(link.WaitFor("V1.OK"));
+    segundo.Stop();
+    EXPECT_TRUE(std::filesystem::is_empty(link.In() / "EnCurso"));
+}
