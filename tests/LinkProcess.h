@@ -70,6 +70,7 @@ public:
         ::waitpid(pid_, &status, 0);
         pid_ = -1;
     }
+    pid_t LinkPid() const { return pid_; }
     bool LinkRunning() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
 
     // Writes a request as the POS does (whole file, then visible).

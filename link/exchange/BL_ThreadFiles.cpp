@@ -210,7 +210,8 @@ void TBLThreadFiles::Ciclo() {
         if (cliente_.AskOperationExecuting() != -1) {
             EscribirMarcaOcupado();
         } else {
-            EliminarFicherosSemaforo();
+            // Only this program writes markers: the folder is searched only when one may be there.
+            if (hayMarcas_) EliminarFicherosSemaforo();
             ListarPeticiones();
         }
     }
@@ -397,6 +398,7 @@ void TBLThreadFiles::EscribirMarcaVenta() {
     std::tm tm = Ahora();
     std::strftime(nombre, sizeof nombre, "%Y%m%d%H%M%S.blc", &tm);
     marcaVenta_ = CarpetaRespuestas() / nombre;
+    hayMarcas_ = true;
     if (!platform::WriteDurably(marcaVenta_, "")) platform::Diagnostic("No se pudo escribir la marca de venta " + marcaVenta_.string());
 }
 
@@ -412,11 +414,13 @@ void TBLThreadFiles::EscribirMarcaOcupado() {
     std::string nombre = std::to_string(tm.tm_year + 1900) + std::to_string(tm.tm_mon + 1) + std::to_string(tm.tm_mday) +
                          std::to_string(tm.tm_hour) + std::to_string(tm.tm_min) + std::to_string(tm.tm_sec) + ".blc";
     if (!platform::IsFolderReachable(CarpetaRespuestas())) return;
+    hayMarcas_ = true;
     platform::WriteDurably(CarpetaRespuestas() / nombre, platform::ToCodePage("FICHERO BLOQUEO\r\n", config_->CodePage()));
 }
 
 void TBLThreadFiles::EliminarFicherosSemaforo() {
     if (!config_ || config_->DirRespuestas().empty()) return;
+    hayMarcas_ = false;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(CarpetaRespuestas(), ec), fin; !ec && it != fin; it.increment(ec)) {
         if (it->path().extension() != ".blc") continue;

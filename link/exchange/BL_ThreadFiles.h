@@ -135,6 +135,7 @@ private:
     uint32_t pidAppPadre_ = 0;
     bool isEAN13Operation_ = false;
     bool respuestaAnticipadaHecha_ = false;
+    bool hayMarcas_ = true;  // a busy marker may exist in the responses folder
     bool parametrosCargados_ = false;
     std::atomic<bool> piezasCargadas_{false};
     std::atomic<bool> paused_{true};

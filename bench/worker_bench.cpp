@@ -1,0 +1,91 @@
+// The link program against the simulator's instant mode on loopback: time from a request
+// file appearing to its reply, a burst of 1000 requests, and the cost of the idle cycle.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "tests/LinkProcess.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// CPU time (user + system) of a process, in seconds.
+double CpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+        if (i == 14) utime = std::stoull(field);
+        if (i == 15) stime = std::stoull(field);
+    }
+    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+// Device calls and TLS handshakes so far, read on one kept connection of its own.
+nlohmann::json Stats(testutil::LinkSetup& link) {
+    static testutil::HttpsClient c;
+    return c.Request(link.sim.Base() + "/control/stats").Json();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int latencyRuns = argc > 1 ? std::atoi(argv[1]) : 300;
+    int burst = argc > 2 ? std::atoi(argv[2]) : 1000;
+    int idleSeconds = argc > 3 ? std::atoi(argv[3]) : 10;
+    testutil::LinkSetup link({"--mode", "instant"});
+    long handshakes0 = Stats(link)["tls_handshakes"].get<long>();
+    link.StartLink();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    pid_t pid = link.LinkPid();
+
+    double cpu0 = CpuSeconds(pid);
+    long calls0 = Stats(link)["requests"].get<long>();
+    std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
+    double cpu = CpuSeconds(pid) - cpu0;
+    long calls = Stats(link)["requests"].get<long>() - calls0;
+    std::printf("idle over %d s: %.2f%% of one core (%.1f CPU s per minute), %.1f device calls per second\n", idleSeconds,
+                100 * cpu / idleSeconds, 60 * cpu / idleSeconds, double(calls) / idleSeconds);
+
+    std::vector<double> latencies;
+    for (int i = 0; i < latencyRuns; ++i) {
+        std::string name = "V" + std::to_string(100000 + i);
+        auto start = Clock::now();
+        link.Request(name + ".txt", "1000\r\n0\r\n");
+        while (!std::filesystem::exists(link.Out() / (name + ".OK"))) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        latencies.push_back(Ms(Clock::now() - start));
+    }
+    std::sort(latencies.begin(), latencies.end());
+    std::printf("reply latency over %d sales: median %.1f ms, p99 %.1f ms, max %.1f ms\n", latencyRuns,
+                latencies[latencies.size() / 2], latencies[latencies.size() * 99 / 100], latencies.back());
+
+    auto start = Clock::now();
+    for (int i = 0; i < burst; ++i) link.Request("I" + std::to_string(200000 + i) + ".txt", "0");
+    std::string last = "I" + std::to_string(200000 + burst - 1) + ".OK";
+    auto answered = [&] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(link.Out())) n += e.path().extension() == ".OK";
+        return n;
+    };
+    while (answered() < latencyRuns + burst) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    double seconds = Ms(Clock::now() - start) / 1000;
+    std::printf("burst of %d level requests: %.2f s, %.0f requests/s\n", burst, seconds, burst / seconds);
+
+    // Idle again, with the replies of the run still in the responses folder.
+    cpu0 = CpuSeconds(pid);
+    std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
+    cpu = CpuSeconds(pid) - cpu0;
+    std::printf("idle with %d replies in the responses folder: %.2f%% of one core\n", 2 * (latencyRuns + burst),
+                100 * cpu / idleSeconds);
+    std::printf("TLS handshakes of the link program for the whole run: %ld\n",
+                Stats(link)["tls_handshakes"].get<long>() - handshakes0);
+    return 0;
+}
