@@ -1,6 +1,9 @@
 #include "link/HeadlessRun.h"
 
+#include <QGuiApplication>
+
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 
 #include "link/device/HttpTransport.h"
@@ -10,9 +13,10 @@
 #include "platform/Diagnostics.h"
 #include "platform/SingleInstance.h"
 
-int RunHeadless() {
+int RunHeadless(int argc, char** argv) {
     platform::SingleInstance instancia("Tavorix_Mutex");
     if (!instancia.Acquired()) return 0;  // a second start ends silently
+
 
     // Signals are taken synchronously below; block them before any thread starts.
     sigset_t senales;
@@ -21,6 +25,10 @@ int RunHeadless() {
     sigaddset(&senales, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &senales, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+
+    // Reports drawn as pictures need fonts, which need a (windowless) GUI application.
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication aplicacion(argc, argv);
 
     InstalarLogDiagnostico(CarpetaDiagnosticoPorDefecto(), true);
     THttpTransport::InitGlobal();

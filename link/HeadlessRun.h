@@ -1,3 +1,3 @@
 #pragma once
 // `Tavorix --headless`: the worker without any window, until SIGINT or SIGTERM.
-int RunHeadless();
+int RunHeadless(int argc, char** argv);

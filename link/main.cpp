@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
         PrintHelp(std::cout);
         return args.empty() ? 2 : 0;
     }
-    if (args[0] == "--headless") return RunHeadless();
+    if (args[0] == "--headless") return RunHeadless(argc, argv);
     if (args[0] == "config") {
         return RunConfigCommand({args.begin() + 1, args.end()}, platform::SettingsStore::ForLink(), std::cout,
                                 std::cerr);

@@ -16,6 +16,7 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
     bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t Handle() const { return cd_; }
 
     // Converts the whole input; an input sequence that cannot be converted is replaced
     // and skipped (inputStep bytes at a time).
@@ -68,6 +69,46 @@ std::string FromCodePage(std::string_view bytes, const std::string& codePage) {
 bool IsKnownCodePage(const std::string& codePage) {
     Converter c(codePage, "UTF-8");
     return c.ok();
+}
+
+}  // namespace platform
+
+namespace platform {
+
+SingleByteCodePage::SingleByteCodePage(const std::string& codePage) {
+    Converter c("UTF-32LE", codePage);
+    for (int b = 0; b < 256; ++b) {
+        decode_[b] = static_cast<char32_t>(b);
+        if (!c.ok() || b < 128) continue;
+        char in = static_cast<char>(b);
+        std::string out = c.Run(std::string_view(&in, 1), "", 1);
+        iconv(c.Handle(), nullptr, nullptr, nullptr, nullptr);  // reset the state between bytes
+        if (out.size() == 4) {
+            decode_[b] = static_cast<char32_t>(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8 |
+                                               static_cast<unsigned char>(out[2]) << 16 | static_cast<unsigned char>(out[3]) << 24);
+        }
+    }
+}
+
+unsigned char SingleByteCodePage::Encode(char32_t codePoint) const {
+    if (codePoint < 128) return static_cast<unsigned char>(codePoint);
+    for (int b = 128; b < 256; ++b)
+        if (decode_[b] == codePoint) return static_cast<unsigned char>(b);
+    return '?';
+}
+
+std::u32string SingleByteCodePage::DecodeAll(std::string_view bytes) const {
+    std::u32string out;
+    out.reserve(bytes.size());
+    for (char b : bytes) out += Decode(static_cast<unsigned char>(b));
+    return out;
+}
+
+std::string SingleByteCodePage::EncodeAll(std::u32string_view text) const {
+    std::string out;
+    out.reserve(text.size());
+    for (char32_t c : text) out += static_cast<char>(Encode(c));
+    return out;
 }
 
 }  // namespace platform

@@ -116,6 +116,9 @@ void TThreadFileCancel::Revisar() {
 // ---------------------------------------------------------------- worker
 
 TBLThreadFiles::TBLThreadFiles(uint32_t PidPadre) : pidPadre_(PidPadre) {
+    auto impresion = std::make_unique<TThreadImpresion>();
+    impresion_ = impresion.get();
+    tareaImpresion_ = std::move(impresion);
     ConectarEventosCliente();
     cliente_.Detener = [this] { return Parar(); };
     interprete_.Cancelado = [this] { return Parar(); };
@@ -156,6 +159,7 @@ void TBLThreadFiles::SetConfig(TRegWinTavorix5& config) {
     generador_.SetConfig(config);
     generador_.SetConfigService(configService_);
     cancelacion_.SetConfig(config);
+    if (impresion_) impresion_->SetConfig(config);
     interprete_.CodePage = config.CodePage();
 }
 

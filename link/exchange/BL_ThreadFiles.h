@@ -20,7 +20,7 @@
 #include "link/device/BL_HttpClientTavorix.h"
 #include "link/exchange/BL_GeneradorRespuestasTavorix.h"
 #include "link/exchange/BL_InterpretarFichero.h"
-#include "link/printing/ITareaImpresion.h"
+#include "link/printing/TThreadImpresion.h"
 
 // Looks for "Cancel.txt" every 2000 ms while a sale runs and ends that sale on the device.
 class TThreadFileCancel {
@@ -74,8 +74,12 @@ public:
     std::function<void(uint32_t pid)> DevolverFoco;
 
     void SetConfig(TRegWinTavorix5& config);
-    // The printing task, owned, started and stopped with the worker.
-    void SetTareaImpresion(std::unique_ptr<ITareaImpresion> tarea) { tareaImpresion_ = std::move(tarea); }
+    // The printing task, owned, started and stopped with the worker (its own by default; one
+    // given here is configured by the caller).
+    void SetTareaImpresion(std::unique_ptr<ITareaImpresion> tarea) {
+        tareaImpresion_ = std::move(tarea);
+        impresion_ = nullptr;
+    }
     TGeneradorRespuestasTavorix& GeneradorRespuestas() { return generador_; }
     TBLHttpClientTavorix& WebService() { return cliente_; }
     TThreadFileCancel& VigilanteCancelacion() { return cancelacion_; }
@@ -128,6 +132,7 @@ private:
     TGeneradorRespuestasTavorix generador_{"OK", "KO"};
     TThreadFileCancel cancelacion_;
     std::unique_ptr<ITareaImpresion> tareaImpresion_;
+    TThreadImpresion* impresion_ = nullptr;  // the default task, while it is the one in use
     std::vector<std::shared_ptr<TBEFicheroTavorix>> listaFicheros_;
     TBEOperacionTavorix* operacion_ = nullptr;  // the request being handled
     std::filesystem::path marcaVenta_;

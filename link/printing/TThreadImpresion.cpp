@@ -1,0 +1,108 @@
+#include "link/printing/TThreadImpresion.h"
+
+#include "platform/Diagnostics.h"
+#include "platform/SettingsStore.h"
+
+TThreadImpresion::~TThreadImpresion() {
+    Detener();
+    if (hilo_.joinable()) hilo_.join();
+}
+
+void TThreadImpresion::SetConfig(TRegWinTavorix5& config) {
+    config_ = &config;
+    FWebService.SetConfig(config);
+}
+
+void TThreadImpresion::Iniciar() {
+    if (hilo_.joinable()) return;
+    detener_ = false;
+    hilo_ = std::thread([this] { Ejecutar(); });
+}
+
+void TThreadImpresion::Detener() {
+    detener_ = true;
+    despertar_.notify_all();
+}
+
+std::string TThreadImpresion::LeerIdioma() {
+    platform::SettingsStore compartido(platform::SettingsStore::ConfigRoot() / "VXR" / "Compartido.ini");
+    if (compartido.Exists("CODIDIOMA")) return compartido.Read("CODIDIOMA").value_or("");
+    compartido.Write("CODIDIOMA", "");
+    return {};
+}
+
+void TThreadImpresion::Ejecutar() {
+    TImpresora impresora(LeerIdioma(), config_ ? config_->CodePage() : "CP1252");
+    std::unique_lock lock(mutex_);
+    while (!detener_) {
+        lock.unlock();
+        Pasada(impresora);
+        lock.lock();
+        despertar_.wait_for(lock, Intervalo, [this] { return detener_.load(); });
+    }
+}
+
+void TThreadImpresion::Pasada(TImpresora& impresora) {
+    if (!config_ || config_->NombreImpresora().empty()) return;
+    try {
+        impresora.SetNombreImpresora(config_->NombreImpresora());
+        std::vector<TReportTavorix> informes;
+        FWebService.GetImpresionesFromTavorix(informes);
+        for (const auto& informe : informes) {
+            if (detener_) return;
+            // One report that fails in an unexpected way does not stop the others.
+            try {
+                ImprimirReport(informe, impresora);
+            } catch (const std::exception& e) {
+                platform::Diagnostic("Impresión del informe " + std::to_string(informe.ReportId) + ": " + e.what());
+                FWebService.MarkReportAsPrinted(informe.ReportId);
+            }
+        }
+    } catch (const std::exception& e) {
+        platform::Diagnostic(std::string("Tarea de impresión: ") + e.what());
+    }
+}
+
+void TThreadImpresion::ImprimirReport(const TReportTavorix& report, TImpresora& impresora) {
+    if (config_->EsImpresoraEscPos()) {
+        std::string qr = report.ReportType == 35 || report.ReportType == 1000 ? GenerarQRCargaFaltante() : "";
+        impresora.Clear();
+        TSecsFormato formato;
+        formato.sSecEuro = "##27#116#19#213###";
+        impresora.ActualizarFormatosImpresora(formato);
+        impresora.Add("\x1B@" + report.Contents);
+        // The QR command and its data reach the printer unchanged: its length bytes must not
+        // be translated like text.
+        impresora.AddBruto(qr + "\x1D\x56\x41\x0A");
+        if (impresora.IniciarImpresion(true)) {
+            impresora.EnviarLineasImpresora();
+            impresora.FinalizarImpresion(true);
+        }
+        if (!impresora.MsgError().empty()) platform::Diagnostic("Impresión: " + impresora.MsgError());
+    } else {
+        impresora.Clear();
+        size_t inicio = 0;
+        for (size_t fin = report.Contents.find('\n'); fin != std::string::npos; fin = report.Contents.find('\n', inicio)) {
+            impresora.Add(report.Contents.substr(inicio, fin - inicio));
+            inicio = fin + 1;
+        }
+        std::string error;
+        if (!impresora.Print(error, false, false)) platform::Diagnostic("Impresión: " + error);
+    }
+    FWebService.MarkReportAsPrinted(report.ReportId);
+}
+
+std::string TThreadImpresion::GenerarQRCargaFaltante() { return BloqueQR(FWebService.GetJSONPiezasCargaFaltante()); }
+
+std::string TThreadImpresion::BloqueQR(const std::string& json) {
+    if (json.empty()) return {};
+    size_t k = json.size() + 3;
+    std::string bloque = "\n\n\x1B" "a1";
+    bloque += std::string("\x1D(k\x03\x00" "1C\x05", 8);
+    bloque += "\x1D(k";
+    bloque += static_cast<char>(k % 256);
+    bloque += static_cast<char>((k / 256) % 256);
+    bloque += "1P0" + json;
+    bloque += std::string("\x1D(k\x03\x00" "1Q0", 8);
+    return bloque + "\n\n";
+}

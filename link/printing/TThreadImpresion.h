@@ -1,0 +1,44 @@
+#pragma once
+// The printing task: every 2000 ms it fetches the reports the device queued for this till,
+// prints each one and marks it printed, with a device client of its own.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "link/config/Class_RegWinTavorix5.h"
+#include "link/device/BL_HttpClientTavorix.h"
+#include "link/printing/ITareaImpresion.h"
+#include "link/printing/VXRImpresora.h"
+
+class TThreadImpresion : public ITareaImpresion {
+public:
+    TThreadImpresion() = default;
+    ~TThreadImpresion() override;
+    void SetConfig(TRegWinTavorix5& config);
+    void Iniciar() override;
+    void Detener() override;  // does not wait; the destructor does
+    std::chrono::milliseconds Intervalo{2000};
+
+    // One report, on the path the settings choose; the report is marked printed whatever
+    // happened.
+    void ImprimirReport(const TReportTavorix& report, TImpresora& impresora);
+    // The ESC/POS block that prints the missing load as a QR code, or empty.
+    std::string GenerarQRCargaFaltante();
+    // ESC/POS: centre, module size 5, store `json` in the QR symbol and print it.
+    static std::string BloqueQR(const std::string& json);
+    // The language code of the shared settings, read once (created empty when missing).
+    static std::string LeerIdioma();
+
+private:
+    void Ejecutar();
+    void Pasada(TImpresora& impresora);
+
+    TRegWinTavorix5* config_ = nullptr;
+    TBLHttpClientTavorix FWebService;
+    std::atomic<bool> detener_{false};
+    std::mutex mutex_;
+    std::condition_variable despertar_;
+    std::thread hilo_;
+};
