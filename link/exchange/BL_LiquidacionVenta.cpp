@@ -80,7 +80,7 @@ void TBLThreadFiles::ImportarOperaciones() {
     std::vector<int32_t> ids;
     cliente_.GetTransactionsFromTavorix(ids);
     for (int32_t id : ids) {
-        if (detener_) return;
+        if (Parar()) return;
         ImportarOperacion(id);
     }
 }

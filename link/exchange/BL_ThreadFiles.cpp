@@ -61,42 +61,26 @@ std::string OperacionDispositivo(T tipo, bool deBilletes) {
 
 // ---------------------------------------------------------------- cancel watcher
 
-TThreadFileCancel::~TThreadFileCancel() {
-    Detener();
-    if (hilo_.joinable()) hilo_.join();
-}
-
 void TThreadFileCancel::SetConfig(TRegWinTavorix5& config) {
     config_ = &config;
     cliente_.SetConfig(config);
 }
 
 void TThreadFileCancel::Iniciar() {
-    if (hilo_.joinable()) return;
-    detener_ = false;
-    hilo_ = std::thread([this] { Ejecutar(); });
-}
-
-void TThreadFileCancel::Detener() {
-    detener_ = true;
-    despertar_.notify_all();
-}
-
-void TThreadFileCancel::Ejecutar() {
-    std::unique_lock lock(mutex_);
-    while (!detener_) {
-        despertar_.wait_for(lock, Intervalo, [this] { return detener_.load(); });
-        if (detener_) break;
-        if (!activo_) continue;
-        lock.unlock();
+    platform::PeriodicThread::Hooks hooks;
+    hooks.waitFirst = true;
+    hooks.pass = [this] {
+        if (!activo_) return;
         try {
             Revisar();
         } catch (const std::exception& e) {
             platform::Diagnostic(std::string("Vigilante de cancelación: ") + e.what());
         }
-        lock.lock();
-    }
+    };
+    hilo_.Start(Intervalo, std::move(hooks));
 }
+
+void TThreadFileCancel::Detener() { hilo_.RequestStop(); }
 
 void TThreadFileCancel::Revisar() {
     if (!config_) return;
@@ -170,36 +154,30 @@ std::filesystem::path TBLThreadFiles::CarpetaEnCurso() const {
 std::filesystem::path TBLThreadFiles::CarpetaRespuestas() const { return config_->DirRespuestas(); }
 
 void TBLThreadFiles::Start() {
-    if (hilo_.joinable()) return;
-    detener_ = false;
-    hilo_ = std::thread([this] { Ejecutar(); });
+    hilo_.Start(PausaCiclo, {.atStart = [this] { AlIniciar(); }, .pass = [this] { Pasada(); }, .atEnd = [this] { AlTerminar(); }});
 }
 
-void TBLThreadFiles::Stop() {
-    detener_ = true;
-    despertar_.notify_all();
-    if (hilo_.joinable()) hilo_.join();
-}
+void TBLThreadFiles::Stop() { hilo_.StopAndJoin(); }
 
-void TBLThreadFiles::Ejecutar() {
+void TBLThreadFiles::AlIniciar() {
     ComprobarAlertas();
     if (tareaImpresion_) tareaImpresion_->Iniciar();
     cancelacion_.Iniciar();
     EliminarFicherosSemaforo();
-    std::unique_lock lock(mutex_);
-    while (!detener_) {
-        lock.unlock();
-        try {
-            Ciclo();
-            generador_.EntregarPendientes();
-        } catch (const EDetenido&) {
-            break;  // the operation under way is left for recovery
-        } catch (const std::exception& e) {
-            platform::Diagnostic(std::string("Ciclo del trabajador: ") + e.what());
-        }
-        lock.lock();
-        despertar_.wait_for(lock, PausaCiclo, [this] { return detener_.load(); });
+}
+
+void TBLThreadFiles::Pasada() {
+    try {
+        Ciclo();
+        generador_.EntregarPendientes();
+    } catch (const EDetenido&) {
+        // Stopping: the operation under way is left for recovery.
+    } catch (const std::exception& e) {
+        platform::Diagnostic(std::string("Ciclo del trabajador: ") + e.what());
     }
+}
+
+void TBLThreadFiles::AlTerminar() {
     if (tareaImpresion_) tareaImpresion_->Detener();
     cancelacion_.Detener();
 }
@@ -228,7 +206,7 @@ void TBLThreadFiles::Ciclo() {
         std::stable_sort(listaFicheros_.begin(), listaFicheros_.end(),
                          [](const auto& a, const auto& b) { return a->Fecha < b->Fecha; });
         for (const auto& fichero : listaFicheros_) {
-            if (paused_ || detener_) break;
+            if (paused_ || Parar()) break;
             pidAppPadre_ = ProcesoEnPrimerPlano ? ProcesoEnPrimerPlano() : 0;
             TratarFichero(fichero);
             if (pidAppPadre_ != 0 && DevolverFoco) DevolverFoco(pidAppPadre_);

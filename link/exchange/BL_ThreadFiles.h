@@ -4,13 +4,10 @@
 // on the machine itself. Its cancel watcher ends a running sale when the POS drops
 // "Cancel.txt".
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/BE_Alerta.h"
@@ -21,12 +18,12 @@
 #include "link/exchange/BL_GeneradorRespuestasTavorix.h"
 #include "link/exchange/BL_InterpretarFichero.h"
 #include "link/printing/TThreadImpresion.h"
+#include "platform/PeriodicThread.h"
 
 // Looks for "Cancel.txt" every 2000 ms while a sale runs and ends that sale on the device.
 class TThreadFileCancel {
 public:
     TThreadFileCancel() = default;
-    ~TThreadFileCancel();
     void SetConfig(TRegWinTavorix5& config);
     void Iniciar();
     void Detener();  // does not wait
@@ -34,16 +31,12 @@ public:
     std::chrono::milliseconds Intervalo{2000};
 
 private:
-    void Ejecutar();
     void Revisar();
 
     TRegWinTavorix5* config_ = nullptr;
     TBLHttpClientTavorix cliente_;
     std::atomic<bool> activo_{false};
-    std::atomic<bool> detener_{false};
-    std::mutex mutex_;
-    std::condition_variable despertar_;
-    std::thread hilo_;
+    platform::PeriodicThread hilo_;
 };
 
 class TBLThreadFiles {
@@ -102,7 +95,9 @@ public:
     void Stop();
 
 private:
-    void Ejecutar();
+    void AlIniciar();
+    void Pasada();
+    void AlTerminar();
     void Ciclo();
     void ListarPeticiones();
     void TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero);
@@ -122,7 +117,7 @@ private:
     void BorrarMarcaVenta();
     void EscribirMarcaOcupado();
     void ConectarEventosCliente();
-    bool Parar() const { return detener_; }
+    bool Parar() const { return hilo_.StopRequested(); }
 
     uint32_t pidPadre_;
     TRegWinTavorix5* config_ = nullptr;
@@ -145,8 +140,5 @@ private:
     std::atomic<bool> piezasCargadas_{false};
     std::atomic<bool> paused_{true};
     std::atomic<bool> tratandoFicheros_{false};
-    std::atomic<bool> detener_{false};
-    std::mutex mutex_;
-    std::condition_variable despertar_;
-    std::thread hilo_;
+    platform::PeriodicThread hilo_;
 };

@@ -3,10 +3,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/SettingsStore.h"
 
-TThreadImpresion::~TThreadImpresion() {
-    Detener();
-    if (hilo_.joinable()) hilo_.join();
-}
+TThreadImpresion::~TThreadImpresion() { hilo_.StopAndJoin(); }
 
 void TThreadImpresion::SetConfig(TRegWinTavorix5& config) {
     config_ = &config;
@@ -14,32 +11,18 @@ void TThreadImpresion::SetConfig(TRegWinTavorix5& config) {
 }
 
 void TThreadImpresion::Iniciar() {
-    if (hilo_.joinable()) return;
-    detener_ = false;
-    hilo_ = std::thread([this] { Ejecutar(); });
+    hilo_.Start(Intervalo, {.atStart = [this] { impresora_ = std::make_unique<TImpresora>(LeerIdioma(), config_ ? config_->CodePage() : "CP1252"); },
+                            .pass = [this] { Pasada(*impresora_); },
+                            .atEnd = [this] { impresora_.reset(); }});
 }
 
-void TThreadImpresion::Detener() {
-    detener_ = true;
-    despertar_.notify_all();
-}
+void TThreadImpresion::Detener() { hilo_.RequestStop(); }
 
 std::string TThreadImpresion::LeerIdioma() {
     platform::SettingsStore compartido(platform::SettingsStore::ConfigRoot() / "VXR" / "Compartido.ini");
     if (compartido.Exists("CODIDIOMA")) return compartido.Read("CODIDIOMA").value_or("");
     compartido.Write("CODIDIOMA", "");
     return {};
-}
-
-void TThreadImpresion::Ejecutar() {
-    TImpresora impresora(LeerIdioma(), config_ ? config_->CodePage() : "CP1252");
-    std::unique_lock lock(mutex_);
-    while (!detener_) {
-        lock.unlock();
-        Pasada(impresora);
-        lock.lock();
-        despertar_.wait_for(lock, Intervalo, [this] { return detener_.load(); });
-    }
 }
 
 void TThreadImpresion::Pasada(TImpresora& impresora) {
@@ -49,7 +32,7 @@ void TThreadImpresion::Pasada(TImpresora& impresora) {
         std::vector<TReportTavorix> informes;
         FWebService.GetImpresionesFromTavorix(informes);
         for (const auto& informe : informes) {
-            if (detener_) return;
+            if (hilo_.StopRequested()) return;
             // One report that fails in an unexpected way does not stop the others.
             try {
                 ImprimirReport(informe, impresora);

@@ -1,16 +1,13 @@
 #pragma once
 // The printing task: every 2000 ms it fetches the reports the device queued for this till,
 // prints each one and marks it printed, with a device client of its own.
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 #include "link/config/Class_RegWinTavorix5.h"
 #include "link/device/BL_HttpClientTavorix.h"
 #include "link/printing/ITareaImpresion.h"
 #include "link/printing/VXRImpresora.h"
+#include "platform/PeriodicThread.h"
 
 class TThreadImpresion : public ITareaImpresion {
 public:
@@ -32,13 +29,10 @@ public:
     static std::string LeerIdioma();
 
 private:
-    void Ejecutar();
     void Pasada(TImpresora& impresora);
 
     TRegWinTavorix5* config_ = nullptr;
     TBLHttpClientTavorix FWebService;
-    std::atomic<bool> detener_{false};
-    std::mutex mutex_;
-    std::condition_variable despertar_;
-    std::thread hilo_;
+    std::unique_ptr<TImpresora> impresora_;  // lives while the task runs
+    platform::PeriodicThread hilo_;
 };
