@@ -352,3 +352,26 @@ TEST(DeviceSimPages, ThePagesAndTheDemoModeServeAPerson) {
     EXPECT_EQ(done["totalin"], 1500);
     EXPECT_EQ(done["totalout"], -250);
 }
+
+TEST(DeviceSimScenario, AScenarioFileSetsTheMachineUpAtStart) {
+    testutil::TempDir dir;
+    testutil::WriteFile(dir / "escenario.json", R"({
+        "mode": "instant",
+        "users": [{"Name": "jefe", "Password": "j", "Permissions": "1111"}],
+        "alerts": [{"Source": 4, "Type": 3}],
+        "faults": [{"operation": "doTest", "kind": "http500"}]
+    })");
+    SimProcess sim({"--scenario", (dir / "escenario.json").string()});
+    HttpsClient client;
+    std::string ws = sim.Base() + "/Tavorix3WS/index.php?operation=";
+    EXPECT_EQ(client.Request(ws + "doTest&name=jefe&password=j").status, 500);
+    EXPECT_EQ(client.Request(ws + "doTest&name=jefe&password=j").Json()["code"], 1);
+    EXPECT_EQ(client.Request(ws + "doTest&name=admin&password=admin").Json()["code"], -1);
+    EXPECT_EQ(client.Request(ws + "getAlerts").Json()["data"][0]["Source"], 4);
+    EXPECT_EQ(client.Request(sim.Base() + "/control/state").Json()["mode"], "instant");
+
+    testutil::WriteFile(dir / "roto.json", R"({"faults": [{"operation": "doTest", "kind": "meteor"}]})");
+    std::string cmd = std::string(TAVORIX_SIM_BIN) + " --port 0 --scenario " + (dir / "roto.json").string() + " 2>/dev/null";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
+    EXPECT_EQ(WEXITSTATUS(std::system((std::string(TAVORIX_SIM_BIN) + " --bogus 2>/dev/null").c_str())), 2);
+}
