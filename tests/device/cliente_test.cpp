@@ -610,3 +610,18 @@ TEST(ClienteTls, OneHandshakeForAWholeRunAndAPinnedKey) {
     EXPECT_EQ(r.code, -1);
     EXPECT_NE(r.descError.find("no coincide"), std::string::npos) << r.descError;
 }
+
+TEST(ClienteTls, LegacyTlsOnlyWhenAllowed) {
+    SimProcess sim({"--legacy-tls"});
+    testutil::TempDir dir;
+    TRegWinTavorix5 config(platform::SettingsStore(dir / "cfg.ini"));
+    config.SetIP(sim.Host());
+    config.SetCredenciales("admin", "admin");
+    TBLHttpClientTavorix moderno;
+    moderno.SetConfig(config);
+    EXPECT_EQ(moderno.DoTest().code, -1);  // TLS 1.2 and 1.3 only by default
+    config.SetPermitirTlsAntiguo(true);
+    TBLHttpClientTavorix antiguo;
+    antiguo.SetConfig(config);
+    EXPECT_EQ(antiguo.DoTest().code, 0);
+}

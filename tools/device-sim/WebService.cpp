@@ -71,10 +71,16 @@ void EditOperationDocument(Json& answer, const std::function<void(Json&)>& edit)
 
 long TlsHandshakes() { return gHandshakes.load(); }
 
-WebService::WebService(DeviceModel& model, const TlsIdentity& tls) : model_(model) {
+WebService::WebService(DeviceModel& model, const TlsIdentity& tls, bool legacyTls) : model_(model) {
     if (gHandshakeIndex < 0) gHandshakeIndex = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
-    server_ = std::make_unique<httplib::SSLServer>([&tls](SSL_CTX& ctx) {
+    server_ = std::make_unique<httplib::SSLServer>([&tls, legacyTls](SSL_CTX& ctx) {
         SSL_CTX_set_info_callback(&ctx, CountHandshake);
+        if (legacyTls) {
+            SSL_CTX_set_security_level(&ctx, 0);
+            SSL_CTX_set_min_proto_version(&ctx, TLS1_VERSION);
+            SSL_CTX_set_max_proto_version(&ctx, TLS1_1_VERSION);
+            SSL_CTX_set_cipher_list(&ctx, "DEFAULT:@SECLEVEL=0");
+        }
         return SSL_CTX_use_certificate(&ctx, tls.cert) == 1 && SSL_CTX_use_PrivateKey(&ctx, tls.key) == 1;
     });
     // Clients keep one connection for a whole run: never close it for being busy or idle a while.

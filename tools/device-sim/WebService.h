@@ -34,7 +34,8 @@ struct RecordedRequest {
 
 class WebService {
 public:
-    WebService(DeviceModel& model, const TlsIdentity& tls);
+    // `legacyTls` makes the server speak only TLS 1.0 and 1.1, as old machines do.
+    WebService(DeviceModel& model, const TlsIdentity& tls, bool legacyTls = false);
     ~WebService();
 
     // Binds to host:port (0 picks a free port); returns the port or -1.

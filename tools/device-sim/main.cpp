@@ -21,6 +21,7 @@ usage: tavorix-device-sim [options]
   --port N           port (default 8443; 0 picks a free one)
   --port-file FILE   write the port in use to FILE once listening
   --cert PEM --key PEM   TLS certificate and key (default: self-signed, made at start)
+  --legacy-tls       speak only TLS 1.0 and 1.1, like an old machine
   --mode MODE        normal (customers act when told), instant (every operation ends at its
                      first poll) or demo (a customer pays 3 seconds after a sale starts)
   --scenario FILE    JSON scenario applied at start (same keys as the control API)
@@ -61,6 +62,7 @@ struct Options {
     int port = 8443;
     std::string portFile, cert, key, scenario;
     sim::Mode mode = sim::Mode::Normal;
+    bool legacyTls = false;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -85,6 +87,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.key = value();
         } else if (a == "--mode") {
             o.mode = sim::ParseMode(value());
+        } else if (a == "--legacy-tls") {
+            o.legacyTls = true;
         } else if (a == "--scenario") {
             o.scenario = value();
         } else {
@@ -120,7 +124,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     sim::DeviceModel model(o.mode);
-    sim::WebService service(model, tls);
+    sim::WebService service(model, tls, o.legacyTls);
     if (!o.scenario.empty()) {
         try {
             std::ifstream in(o.scenario);
