@@ -460,6 +460,7 @@ void TBLThreadFiles::CrearRespuestasOperacionesNoFinalizadas() {
 // ---------------------------------------------------------------- crash recovery
 
 void TBLThreadFiles::RecuperarOperacion() {
+    if (config_->DirPeticiones().empty()) return;  // never a folder relative to wherever we run
     auto registro = CarpetaEnCurso() / kFicheroEnCurso;
     std::error_code ec;
     if (!std::filesystem::exists(registro, ec)) return;
