@@ -83,7 +83,7 @@ void TThreadFileCancel::Iniciar() {
 void TThreadFileCancel::Detener() { hilo_.RequestStop(); }
 
 void TThreadFileCancel::Revisar() {
-    if (!config_) return;
+    if (!config_ || config_->DirPeticiones().empty()) return;
     auto fichero = std::filesystem::path(config_->DirPeticiones()) / "Cancel.txt";
     std::error_code ec;
     if (!std::filesystem::exists(fichero, ec)) return;
