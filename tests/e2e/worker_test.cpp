@@ -58,10 +58,13 @@ TEST_F(Trabajador, CallbacksDecideWithdrawalMenuAndPermission) {
     };
     trabajador.OnMostrarMenu = [&] { vistos.push_back("menu"); };
     trabajador.OnHideAlertas = [&] { vistos.push_back("ocultar"); };
+    // What the operator types at each ask: a permitted user, nothing, then an unknown user.
+    std::atomic<int> respuesta{0};
     trabajador.OnPedirUsuarioPassword = [&](std::string& u, std::string& p) {
         vistos.push_back("usuario");
-        u = "admin";
-        p = "admin";
+        const char* usuarios[] = {"admin", "", "fantasma"};
+        u = usuarios[respuesta.load()];
+        p = respuesta == 0 ? "admin" : "x";
     };
     config.SetCredenciales("cajero", "cajero");
     Arrancar();
@@ -77,14 +80,11 @@ TEST_F(Trabajador, CallbacksDecideWithdrawalMenuAndPermission) {
     ASSERT_TRUE(link.WaitFor("V1.OK"));
     EXPECT_EQ(link.sim.Requests("startOperation")[1]["params"]["name"], "cajero");
 
-    trabajador.OnPedirUsuarioPassword = [&](std::string& u, std::string&) { u = ""; };
+    respuesta = 1;
     link.Request("L1.txt", "");
     ASSERT_TRUE(link.WaitFor("L1.KO"));
     EXPECT_TRUE(Contains(link.Reply("L1.KO"), "<MensajeError>El usuario no tiene permiso</MensajeError>"));
-    trabajador.OnPedirUsuarioPassword = [&](std::string& u, std::string& p) {
-        u = "fantasma";
-        p = "x";
-    };
+    respuesta = 2;
     link.Request("L2.txt", "");
     ASSERT_TRUE(link.WaitFor("L2.KO"));
     EXPECT_TRUE(Contains(link.Reply("L2.KO"), "<MensajeError>El usuario no existe</MensajeError>"));
