@@ -1,7 +1,9 @@
 #pragma once
 // Small helpers shared by the tests: a temporary folder that cleans up after itself, and
 // whole-file reads and writes.
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,6 +35,19 @@ inline void WriteFile(const std::filesystem::path& p, const std::string& bytes) 
     std::filesystem::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+// A local date and time (month 1-12).
+inline std::chrono::system_clock::time_point LocalTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm tm{};
+    tm.tm_year = year - 1900;
+    tm.tm_mon = month - 1;
+    tm.tm_mday = day;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&tm));
 }
 
 inline std::string ReadFile(const std::filesystem::path& p) {

@@ -277,23 +277,20 @@ void TBLHttpClientTavorix::SendOperacion(const std::string& tipoOp, TBEOperacion
     }
 }
 
-int32_t TBLHttpClientTavorix::StartOperacion(int32_t tipo, const std::string& params, std::string& serror,
-                                             int32_t intentos, const std::string& NombreTerminal) {
+int32_t TBLHttpClientTavorix::Iniciar(const std::string& operacion, const Parametros& parametros, std::string& serror,
+                                      int32_t intentos, const std::function<void(int32_t)>& confirmar) {
     for (;; --intentos) {
         ComprobarDetener();
         try {
-            Parametros p = Credenciales();
-            p.insert(p.end(), {{"type", std::to_string(tipo)}, {"parameters", params}, {"posid", NombreTerminal}});
-            auto s = Llamar("startOperation", p);
+            auto s = Llamar(operacion, parametros);
             if (s && s->code == 1) {
-                std::string texto = jl::ComoTexto(s->data);
-                int32_t id = jl::EnteroDe(texto);
-                DoAcknowledgeOperation(id);
+                int32_t id = jl::EnteroDe(jl::ComoTexto(s->data));
+                if (confirmar) confirmar(id);
                 return id;
             }
             if (s) {
                 serror = TextoFalloInicio(s->code, jl::ComoTexto(s->data));
-                return -1;
+                return -1;  // a refusal is not repeated
             }
             serror = kSinConexion;
         } catch (const std::exception& e) {
@@ -301,6 +298,13 @@ int32_t TBLHttpClientTavorix::StartOperacion(int32_t tipo, const std::string& pa
         }
         if (intentos <= 0) return -1;
     }
+}
+
+int32_t TBLHttpClientTavorix::StartOperacion(int32_t tipo, const std::string& params, std::string& serror,
+                                             int32_t intentos, const std::string& NombreTerminal) {
+    Parametros p = Credenciales();
+    p.insert(p.end(), {{"type", std::to_string(tipo)}, {"parameters", params}, {"posid", NombreTerminal}});
+    return Iniciar("startOperation", p, serror, intentos, [this](int32_t id) { DoAcknowledgeOperation(id); });
 }
 
 void TBLHttpClientTavorix::DoAcknowledgeOperation(int32_t id) {
@@ -368,20 +372,7 @@ bool TBLHttpClientTavorix::SendOperacionPagoPorDenominacion(const std::string& J
 // ---------------------------------------------------------------- batches and closing
 
 int32_t TBLHttpClientTavorix::StartBach(std::string& sError, int32_t intentos, const std::string&) {
-    for (;; --intentos) {
-        try {
-            auto s = Llamar("startBatch", Credenciales());
-            if (s && s->code == 1) return jl::EnteroDe(jl::ComoTexto(s->data));
-            if (s) {
-                sError = TextoFalloInicio(s->code, jl::ComoTexto(s->data));
-                return -1;
-            }
-            sError = kSinConexion;
-        } catch (const std::exception& e) {
-            sError = e.what();
-        }
-        if (intentos <= 0) return -1;
-    }
+    return Iniciar("startBatch", Credenciales(), sError, intentos, nullptr);
 }
 
 std::vector<TPiezaOperacion> TBLHttpClientTavorix::PiezasDeDispositivos(const Json& dispositivos, bool nettingCassette,

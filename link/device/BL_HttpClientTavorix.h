@@ -134,6 +134,10 @@ private:
     void AjustarImportesVenta(const TInfoOperationTavorix& info, TBEOperacionTavorix& op) const;
     void RellenarRespuesta(const TInfoOperationTavorix& info, bool cancelada, TBEOperacionTavorix& op);
     static std::string TextoFalloInicio(int32_t code, const std::string& data);
+    // startOperation and startBatch: repeated at once on no answer or error, never on a
+    // refusal; `confirmar` (may throw) runs on the new identifier.
+    int32_t Iniciar(const std::string& operacion, const Parametros& parametros, std::string& serror, int32_t intentos,
+                    const std::function<void(int32_t)>& confirmar);
 
     TRegWinTavorix5* config_ = nullptr;
     THttpTransport http_;

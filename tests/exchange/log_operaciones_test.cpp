@@ -21,15 +21,7 @@ TEST(LogOperaciones, LinesGoToTodaysFileInTheCodePage) {
 
 TEST(LogOperaciones, FilesAreNamedByTheLocalDay) {
     TLogOperaciones log("/logs");
-    std::tm tm{};
-    tm.tm_year = 124;
-    tm.tm_mon = 2;
-    tm.tm_mday = 15;
-    tm.tm_hour = 23;
-    tm.tm_min = 59;
-    tm.tm_sec = 59;
-    tm.tm_isdst = -1;
-    auto antes = std::chrono::system_clock::from_time_t(std::mktime(&tm));
+    auto antes = testutil::LocalTime(2024, 3, 15, 23, 59, 59);
     EXPECT_EQ(log.FicheroDe(antes), "/logs/20240315.txt");
     EXPECT_EQ(log.FicheroDe(antes + std::chrono::seconds(2)), "/logs/20240316.txt");
 }

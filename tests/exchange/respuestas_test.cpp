@@ -27,17 +27,7 @@ TBEOperacionTavorix Op(T tipo, const std::string& fichero, E ejecucion, int32_t 
     return op;
 }
 
-std::chrono::system_clock::time_point Marzo15a143005() {
-    std::tm tm{};
-    tm.tm_year = 124;
-    tm.tm_mon = 2;
-    tm.tm_mday = 15;
-    tm.tm_hour = 14;
-    tm.tm_min = 30;
-    tm.tm_sec = 5;
-    tm.tm_isdst = -1;
-    return std::chrono::system_clock::from_time_t(std::mktime(&tm));
-}
+std::chrono::system_clock::time_point Marzo15a143005() { return testutil::LocalTime(2024, 3, 15, 14, 30, 5); }
 
 class Respuestas : public ::testing::Test {
 protected:
