@@ -50,10 +50,10 @@ public:
         if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv, environ) != 0) throw std::runtime_error("cannot start cupsd");
         setenv("CUPS_SERVER", Socket().c_str(), 1);
         for (int i = 0; i < 200 && !std::filesystem::exists(Socket()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        Run("lpadmin -p Receipt_Printer -D 'Receipt Printer' -v capture:" + Raw().string() + " -E");
-        Run("lpadmin -p Picture -D 'Office Printer' -v file://" + Pdf().string() +
+        Run("/usr/sbin/lpadmin -p Receipt_Printer -D 'Receipt Printer' -v capture:" + Raw().string() + " -E");
+        Run("/usr/sbin/lpadmin -p Picture -D 'Office Printer' -v file://" + Pdf().string() +
             " -m lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd -E");
-        Run("lpadmin -d Picture");
+        Run("/usr/sbin/lpadmin -d Picture");
     }
     ~CupsServer() {
         ::kill(pid_, SIGTERM);
@@ -71,7 +71,7 @@ public:
     // Waits until CUPS has no job left to complete.
     void WaitForJobs() const {
         for (int i = 0; i < 600; ++i) {
-            if (Output("lpstat -W not-completed -o").empty()) return;
+            if (Output("/usr/bin/lpstat -W not-completed -o").empty()) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }

@@ -32,6 +32,10 @@ class Trabajador : public ::testing::Test {
 protected:
     explicit Trabajador(std::vector<std::string> simArgs = {"--mode", "instant"})
         : link(std::move(simArgs)), config(link.Store()) {
+        // Nothing lands in the real home, whichever worker a test makes.
+        setenv("XDG_CONFIG_HOME", (link.home / ".config").c_str(), 1);
+        setenv("XDG_DOCUMENTS_DIR", (link.home / "Documents").c_str(), 1);
+        setenv("XDG_DATA_HOME", (link.home / "data").c_str(), 1);
         trabajador.SetConfig(config);
         trabajador.GeneradorRespuestas().SetLog(std::make_shared<TLogOperaciones>(link.home / "logs"));
         trabajador.GeneradorRespuestas().SetCarpetaSpool(link.home / "spool");

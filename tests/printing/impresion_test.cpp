@@ -22,6 +22,7 @@ testutil::CupsServer& Cups() {
 class Impresion : public ::testing::Test {
 protected:
     Impresion() : cups(Cups()), config(platform::SettingsStore(dir / "cfg.ini")) {
+        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);  // nothing lands in the real home
         std::filesystem::remove(cups.Raw());
         std::filesystem::remove(cups.Pdf());
         config.SetIP(sim.Host());
