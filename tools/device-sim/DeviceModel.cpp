@@ -59,8 +59,7 @@ int IntOf(const Json& j, const char* key, int fallback) {
     throw std::invalid_argument(std::string("\"") + key + "\" must be a number");
 }
 
-Json PieceJson(bool bill, int value, const OpPiece& p) {
-    (void)bill;
+Json PieceJson(int value, const OpPiece& p) {
     return {{"value", value},
             {"currencyid", "EUR"},
             {"unitsincassette", p.inCassette},
@@ -74,17 +73,15 @@ Json PieceJson(bool bill, int value, const OpPiece& p) {
             {"finishlevelcassette", p.finishCassette}};
 }
 
-Json DevicesJson(const std::map<std::pair<bool, int>, OpPiece>& pieces, int totalIn, int totalOut) {
+Json DevicesJson(const std::map<std::pair<bool, int>, OpPiece>& pieces) {
     Json coins = Json::array(), bills = Json::array();
     int coinsIn = 0, coinsOut = 0, billsIn = 0, billsOut = 0;
     for (const auto& [key, p] : pieces) {
         auto [bill, value] = key;
-        (bill ? bills : coins).push_back(PieceJson(bill, value, p));
+        (bill ? bills : coins).push_back(PieceJson(value, p));
         (bill ? billsIn : coinsIn) += value * (p.inCassette + p.inRecycler);
         (bill ? billsOut : coinsOut) += value * (p.outCassette + p.outRecycler);
     }
-    (void)totalIn;
-    (void)totalOut;
     return Json::array({{{"type", 1}, {"state", 0}, {"totalin", 0}, {"totalout", 0}, {"pieces", Json::array()}},
                         {{"type", 2}, {"state", 0}, {"totalin", coinsIn}, {"totalout", coinsOut}, {"pieces", coins}},
                         {{"type", 3}, {"state", 0}, {"totalin", billsIn}, {"totalout", billsOut}, {"pieces", bills}}});
@@ -366,7 +363,7 @@ Json DeviceModel::OperationJson(const Operation& op) const {
                       {"roundValue", op.roundValue},
                       {"posid", op.posid},
                       {"canceled", op.canceled ? "1" : "0"}};
-    return {{"operation", operation}, {"devices", DevicesJson(op.pieces, op.totalIn, op.totalOut)}};
+    return {{"operation", operation}, {"devices", DevicesJson(op.pieces)}};
 }
 
 std::optional<std::string> DeviceModel::OperationExecuting() {
@@ -456,7 +453,7 @@ std::optional<std::string> DeviceModel::AskBatch(int id) {
     Advance(b);
     Json batch = {{"type", b.id},          {"amountin", b.amountIn}, {"amountout", b.amountOut},
                   {"amounttransferred", b.amountTransferred}, {"status", b.status}, {"startdate", b.startDate}};
-    return Json{{"batch", batch}, {"devices", DevicesJson(b.pieces, b.amountIn, b.amountOut)}}.dump();
+    return Json{{"batch", batch}, {"devices", DevicesJson(b.pieces)}}.dump();
 }
 
 bool DeviceModel::FinishRunningBatch() {
