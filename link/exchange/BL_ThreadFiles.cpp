@@ -255,10 +255,13 @@ void TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fic
     if (!copiado || !std::filesystem::remove(fichero->RutaCompleta(), ec)) {
         // A request that cannot be taken out of the folder is not run: running it would run
         // it again in every cycle.
-        platform::Diagnostic("No se pudo tomar la petición " + fichero->NombreCompleto() + "; se reintentará");
+        if (peticionNoTomada_ != fichero->NombreCompleto())  // once per request, not every 20 ms
+            platform::Diagnostic("No se pudo tomar la petición " + fichero->NombreCompleto() + "; se reintentará");
+        peticionNoTomada_ = fichero->NombreCompleto();
         VaciarEnCurso();
         return;
     }
+    peticionNoTomada_.clear();
     platform::SyncFolder(fichero->Directorio);
 
     operacion_ = op.get();

@@ -132,6 +132,7 @@ private:
     TBEOperacionTavorix* operacion_ = nullptr;  // the request being handled
     std::filesystem::path marcaVenta_;
     std::string idMonedaPrincipal_;
+    std::string peticionNoTomada_;  // the request last found impossible to take, already reported
     uint32_t pidAppPadre_ = 0;
     bool isEAN13Operation_ = false;
     bool respuestaAnticipadaHecha_ = false;
