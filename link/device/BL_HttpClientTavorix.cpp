@@ -112,9 +112,17 @@ THttpOptions TBLHttpClientTavorix::Opciones() const {
     return o;
 }
 
-TBLHttpClientTavorix::Parametros TBLHttpClientTavorix::Credenciales() const {
+TBLHttpClientTavorix::Parametros TBLHttpClientTavorix::Credenciales(const Parametros& despues) const {
     auto [usuario, password] = config_ ? config_->Credenciales() : std::pair<std::string, std::string>{};
-    return {{"name", usuario}, {"password", password}};
+    Parametros p{{"name", usuario}, {"password", password}};
+    p.insert(p.end(), despues.begin(), despues.end());
+    return p;
+}
+
+TBLHttpClientTavorix::Parametros TBLHttpClientTavorix::CredencialesDespuesDe(Parametros antes) const {
+    auto credenciales = Credenciales();
+    antes.insert(antes.end(), credenciales.begin(), credenciales.end());
+    return antes;
 }
 
 std::optional<TBLHttpClientTavorix::TSobre> TBLHttpClientTavorix::Llamar(const std::string& operacion,
@@ -302,15 +310,12 @@ int32_t TBLHttpClientTavorix::Iniciar(const std::string& operacion, const Parame
 
 int32_t TBLHttpClientTavorix::StartOperacion(int32_t tipo, const std::string& params, std::string& serror,
                                              int32_t intentos, const std::string& NombreTerminal) {
-    Parametros p = Credenciales();
-    p.insert(p.end(), {{"type", std::to_string(tipo)}, {"parameters", params}, {"posid", NombreTerminal}});
+    Parametros p = Credenciales({{"type", std::to_string(tipo)}, {"parameters", params}, {"posid", NombreTerminal}});
     return Iniciar("startOperation", p, serror, intentos, [this](int32_t id) { DoAcknowledgeOperation(id); });
 }
 
 void TBLHttpClientTavorix::DoAcknowledgeOperation(int32_t id) {
-    Parametros p = Credenciales();
-    p.emplace_back("operationId", std::to_string(id));
-    auto s = Llamar("acknowledgeOperationId", p);
+    auto s = Llamar("acknowledgeOperationId", Credenciales({{"operationId", std::to_string(id)}}));
     const std::string causa = "Error DoAcknowledgeOperation.Cause: ";
     if (!s) throw EWebServiceError(causa + kSinConexion);
     if (s->code != 1) throw EWebServiceError(causa + jl::ComoTexto(s->data));
@@ -343,9 +348,7 @@ int32_t TBLHttpClientTavorix::AskOperationExecuting() {
 }
 
 bool TBLHttpClientTavorix::FinishOperation(int32_t iOp, std::string&) {
-    Parametros p = Credenciales();
-    p.insert(p.end(), {{"operationId", std::to_string(iOp)}, {"type", "3"}});
-    auto s = Llamar("finishOperation", p);
+    auto s = Llamar("finishOperation", Credenciales({{"operationId", std::to_string(iOp)}, {"type", "3"}}));
     return s && s->code == 1;
 }
 
@@ -405,9 +408,7 @@ std::vector<TPiezaOperacion> TBLHttpClientTavorix::PiezasDeDispositivos(const Js
 
 std::optional<TInfoBatch> TBLHttpClientTavorix::GetInfoBatch(int32_t BatchId) {
     try {
-        Parametros p = Credenciales();
-        p.emplace_back("batchid", std::to_string(BatchId));
-        auto s = Llamar("askBatch", p);
+        auto s = Llamar("askBatch", Credenciales({{"batchid", std::to_string(BatchId)}}));
         if (!s || s->code != 1) return std::nullopt;
         Json doc = jl::Parsear(jl::ComoTexto(s->data));
         const Json& batch = jl::Objeto(doc, "batch");
@@ -429,9 +430,7 @@ bool TBLHttpClientTavorix::FinishRunningBatch() {
 }
 
 bool TBLHttpClientTavorix::FinishPosOperations(std::string&) {
-    Parametros p = Credenciales();
-    p.emplace_back("posid", NombreTerminal());
-    auto s = Llamar("finishPosOperations", p);
+    auto s = Llamar("finishPosOperations", Credenciales({{"posid", NombreTerminal()}}));
     return s && s->code == 1;
 }
 
@@ -475,9 +474,8 @@ bool TBLHttpClientTavorix::LoadPiezasMonedaPrincipal(std::string& sIdMonedaPrinc
         if (!moneda || moneda->code != 1) return false;
         if (!moneda->data.is_object()) throw EWebServiceError("Invalid value: " + moneda->data.dump());
         sIdMonedaPrincipal = jl::Texto(moneda->data, "CurrencyId");
-        Parametros p = Credenciales();
-        p.insert(p.end(), {{"currencyId", sIdMonedaPrincipal}, {"includeImages", "0"}, {"includeLevels", "0"}});
-        auto piezas = Llamar("getPiecesCurrency", p);
+        auto piezas = Llamar("getPiecesCurrency",
+                             Credenciales({{"currencyId", sIdMonedaPrincipal}, {"includeImages", "0"}, {"includeLevels", "0"}}));
         if (!piezas || piezas->code != 1) return false;
         for (const auto& item : jl::ListaDe(piezas->data)) {
             FPiezas.push_back({jl::Texto(item, "CurrencyId"), jl::Entero(item, "Value"), jl::Entero(item, "Type") - 1,
@@ -514,9 +512,7 @@ void TBLHttpClientTavorix::LoadNivelesActuales(TBEOperacionTavorix& op) {
 
 bool TBLHttpClientTavorix::GetIsPosiblePagarPiezas(const std::string& JSONPiezas) {
     try {
-        Parametros p = Credenciales();
-        p.insert(p.end(), {{"levels", JSONPiezas}, {"posid", NombreTerminal()}});
-        auto s = Llamar("haveLevels", p);
+        auto s = Llamar("haveLevels", Credenciales({{"levels", JSONPiezas}, {"posid", NombreTerminal()}}));
         return s && s->code == 1 && jl::ComoTexto(s->data) == "1";
     } catch (const std::exception&) {
         return false;
@@ -528,10 +524,9 @@ std::string TBLHttpClientTavorix::GetJSONPiezasCargaFaltante() {
     try {
         auto moneda = Llamar("getMainCurrency", Credenciales());
         if (!moneda || moneda->code != 1) return {};
-        Parametros p = Credenciales();
-        p.insert(p.end(), {{"currencyId", jl::Texto(jl::ObjetoDe(moneda->data), "CurrencyId")},
-                           {"includeImages", "0"},
-                           {"includeLevels", "1"}});
+        Parametros p = Credenciales({{"currencyId", jl::Texto(jl::ObjetoDe(moneda->data), "CurrencyId")},
+                                     {"includeImages", "0"},
+                                     {"includeLevels", "1"}});
         auto piezas = Llamar("getPiecesCurrency", p);
         if (!piezas || piezas->code != 1) return {};
         for (const auto& item : jl::ListaDe(piezas->data)) {
@@ -600,9 +595,7 @@ bool TBLHttpClientTavorix::LoadConfigService(TBEConfigService& configService) {
 }
 
 void TBLHttpClientTavorix::SetParametroRedondeoEnPago(bool bActivar) {
-    Parametros p{{"param", "disablePayRounding"}, {"value", bActivar ? "0" : "1"}};
-    auto credenciales = Credenciales();
-    p.insert(p.end(), credenciales.begin(), credenciales.end());
+    Parametros p = CredencialesDespuesDe({{"param", "disablePayRounding"}, {"value", bActivar ? "0" : "1"}});
     try {
         auto s = Llamar("setTavorixParam", p);
         if (!s || s->code < 0) Llamar("setTavorixParam", p);
@@ -679,9 +672,8 @@ TListaAlertas TBLHttpClientTavorix::GetAlerts() {
 void TBLHttpClientTavorix::GetTransactionsFromTavorix(std::vector<int32_t>& lista) {
     lista.clear();
     try {
-        Parametros p = Credenciales();
         bool manuales = config_ && config_->ImportarOperacionesManuales();
-        p.insert(p.end(), {{"terminal", NombreTerminal()}, {"importManualOperations", manuales ? "true" : "false"}});
+        Parametros p = Credenciales({{"terminal", NombreTerminal()}, {"importManualOperations", manuales ? "true" : "false"}});
         auto s = Llamar("askPendingOperations", p);
         if (!s || s->code != 1) return;
         Json ids = jl::Parsear(jl::ComoTexto(s->data));
@@ -694,9 +686,7 @@ void TBLHttpClientTavorix::SetOperationImported(int32_t OperationId) {
     TPausaCreciente pausa(PausaMaxima);
     for (;;) {
         try {
-            Parametros p = Credenciales();
-            p.emplace_back("operationId", std::to_string(OperationId));
-            auto s = Llamar("setOperationImported", p);
+            auto s = Llamar("setOperationImported", Credenciales({{"operationId", std::to_string(OperationId)}}));
             if (s && s->code == 1) return;
         } catch (const std::exception&) {
             return;
@@ -709,10 +699,8 @@ void TBLHttpClientTavorix::GetImpresionesFromTavorix(std::vector<TReportTavorix>
     lista.clear();
     try {
         bool todos = config_ && config_->ImportarOperacionesManuales();
-        Parametros p{{"posid", NombreTerminal()}, {"gettavorixreports", todos ? "1" : "0"}};
-        auto credenciales = Credenciales();
-        p.insert(p.end(), credenciales.begin(), credenciales.end());
-        auto s = Llamar("getPendingPrintReports", p);
+        auto s = Llamar("getPendingPrintReports",
+                        CredencialesDespuesDe({{"posid", NombreTerminal()}, {"gettavorixreports", todos ? "1" : "0"}}));
         if (!s || s->code != 1 || !s->data.is_array()) return;
         for (const auto& r : s->data) {
             lista.push_back({jl::Entero(r, "ReportId"), jl::Entero(r, "ReportType"), jl::Texto(r, "ReportDate"),
@@ -724,10 +712,7 @@ void TBLHttpClientTavorix::GetImpresionesFromTavorix(std::vector<TReportTavorix>
 
 bool TBLHttpClientTavorix::MarkReportAsPrinted(int32_t id) {
     try {
-        Parametros p{{"reportid", std::to_string(id)}};
-        auto credenciales = Credenciales();
-        p.insert(p.end(), credenciales.begin(), credenciales.end());
-        auto s = Llamar("markReportAsPrinted", p);
+        auto s = Llamar("markReportAsPrinted", CredencialesDespuesDe({{"reportid", std::to_string(id)}}));
         return s && s->code == 1;
     } catch (const std::exception&) {
         return false;
@@ -738,9 +723,7 @@ bool TBLHttpClientTavorix::MarkReportAsPrinted(int32_t id) {
 
 std::optional<TInfoOperationTavorix> TBLHttpClientTavorix::GetInfoOperation(int32_t IdOp) {
     try {
-        Parametros p = Credenciales();
-        p.emplace_back("operationId", std::to_string(IdOp));
-        auto s = Llamar("askOperation", p);
+        auto s = Llamar("askOperation", Credenciales({{"operationId", std::to_string(IdOp)}}));
         if (!s || s->code != 1) return std::nullopt;
         std::string texto = jl::ComoTexto(s->data);
         ReemplazarTodo(texto, R"("roundValue":null)", R"("roundValue":0)");

@@ -126,7 +126,9 @@ private:
     };
     // One GET of the web service: nullopt is "no answer"; EWebServiceError is "error".
     std::optional<TSobre> Llamar(const std::string& operacion, const Parametros& parametros);
-    Parametros Credenciales() const;
+    // "name" and "password" then `despues`, or `antes` then them: the order each call takes.
+    Parametros Credenciales(const Parametros& despues = {}) const;
+    Parametros CredencialesDespuesDe(Parametros antes) const;
     std::string Base() const;
     THttpOptions Opciones() const;
     void Esperar(std::chrono::milliseconds pausa) const;
