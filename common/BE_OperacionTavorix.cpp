@@ -39,6 +39,16 @@ TBEOperacionTavorix::TBEOperacionTavorix(TTipoOperacionTavorix tipo, Fichero fic
 
 bool TBEOperacionTavorix::NecesitaPermiso() const { return InfoTipo(Tipo).NecesitaPermiso; }
 
+TTipoOperacionTavorix TBEOperacionTavorix::TipoEfectivo() const {
+    bool venta = Tipo == TTipoOperacionTavorix::toVenta || Tipo == TTipoOperacionTavorix::toIngresoImporte;
+    return venta && Request.Importe < 0 ? TTipoOperacionTavorix::toPago : Tipo;
+}
+
+int32_t TBEOperacionTavorix::CambioNoEntregado() const {
+    int64_t in = Response.ImporteIn, out = Response.ImporteOut < 0 ? -int64_t{Response.ImporteOut} : Response.ImporteOut;
+    return static_cast<int32_t>(Response.IsCanceled ? in - out : in - Request.Importe - out);
+}
+
 bool TBEOperacionTavorix::UtilizaSemaforo() const {
     using T = TTipoOperacionTavorix;
     if (Tipo == T::toCambioNoDisponible) return true;

@@ -66,6 +66,12 @@ public:
     bool EsImportada = false;
 
     bool NecesitaPermiso() const;
+    // The change owed and not given: amount in minus the paid-out amount, less the request
+    // amount unless the operation was cancelled.
+    int32_t CambioNoEntregado() const;
+    // The kind checked for permission and sent to the device: a sale or charge by amount with
+    // a negative amount pays out, so it runs as a payment.
+    TTipoOperacionTavorix TipoEfectivo() const;
     bool UtilizaSemaforo() const;
     static int32_t Fecha();  // today, yyyymmdd, local time
     std::string LetraInicialFichero() const;

@@ -113,11 +113,6 @@ std::string CuerpoNiveles(const Op& op, int32_t fecha) {
            Tag("FicheroOrigen", FicheroOrigen(op)) + Tag("MensajeError", op.Response.MensajeError) + "</NivelesResponse>";
 }
 
-int32_t ImporteCambioNoDisponible(const Op& op) {
-    int64_t in = op.Response.ImporteIn, out = std::abs(int64_t{op.Response.ImporteOut});
-    return static_cast<int32_t>(op.Response.IsCanceled ? in - out : in - op.Request.Importe - out);
-}
-
 std::string FechaHora(std::chrono::system_clock::time_point t, const char* formato) {
     std::time_t tt = std::chrono::system_clock::to_time_t(t);
     std::tm tm{};
@@ -183,7 +178,7 @@ std::string TGeneradorRespuestasTavorix::ConstruirCuerpo(const TBEOperacionTavor
     std::string_view raiz = InfoTipo(op.Tipo).ElementoRespuesta;
     if (op.Tipo == T::toTotalNivelPorPieza) return CuerpoNiveles(op, fecha);
     if (op.Tipo == T::toCambioNoDisponible)
-        return "<CambioNoDisponibleResponse>  " + Tag("Importe", Num(ImporteCambioNoDisponible(op))) +
+        return "<CambioNoDisponibleResponse>  " + Tag("Importe", Num(op.CambioNoEntregado())) +
                "</CambioNoDisponibleResponse>";
     if (op.Tipo == T::toControlFirma) {
         std::string firma = config_ ? CalcularFirmaTexto(op.Request.ValorString1, config_->ClaveFirma(), CodePage()) : "";

@@ -300,8 +300,8 @@ void TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fic
 
 bool TBLThreadFiles::Autorizar(TBEOperacionTavorix& op, bool& credencialesCambiadas,
                                std::pair<std::string, std::string>& configuradas) {
-    bool negativa = (op.Tipo == T::toVenta || op.Tipo == T::toIngresoImporte) && op.Request.Importe < 0;
-    if (!op.NecesitaPermiso() && !negativa) return true;
+    const T aComprobar = op.TipoEfectivo();
+    if (!op.NecesitaPermiso() && aComprobar == op.Tipo) return true;
     auto rechazar = [&](const std::string& mensaje) {
         op.Response.Resultado = RO::roKO;
         op.Response.MensajeError = mensaje;
@@ -315,7 +315,6 @@ bool TBLThreadFiles::Autorizar(TBEOperacionTavorix& op, bool& credencialesCambia
         if (tipo == TTipoRetirada::trNone) return rechazar("Operación cancelada");
         op.DeBilletes = tipo == TTipoRetirada::trBillete;
     }
-    T aComprobar = negativa ? T::toPago : op.Tipo;
     auto [usuario, password] = config_->Credenciales();
     bool existe = false;
     if (cliente_.UsuarioTienePermiso(usuario, password, aComprobar, op.DeBilletes, existe)) return true;
@@ -344,8 +343,7 @@ void TBLThreadFiles::EjecutarOperacion(TBEOperacionTavorix& op) {
         return;
     }
     op.EnPrimerPlano = op.TipoEjecucion == TTipoEjecucion::teAutomaticaPrimerPlano || op.NecesitaPermiso();
-    bool negativa = (op.Tipo == T::toVenta || op.Tipo == T::toIngresoImporte) && op.Request.Importe < 0;
-    std::string nombre = OperacionDispositivo(negativa ? T::toPago : op.Tipo, op.DeBilletes);
+    std::string nombre = OperacionDispositivo(op.TipoEfectivo(), op.DeBilletes);
     if (nombre.empty()) {
         op.Response.Resultado = RO::roKO;
         op.Response.MensajeError = "Operation not implemented";
@@ -367,11 +365,7 @@ void TBLThreadFiles::Responder(TBEOperacionTavorix& op) {
         BorrarMarcaVenta();
         generador_.GenerarRespuesta(op);
     }
-    const auto& r = op.Response;
-    if (r.CambioNoDisponible && OnShowCambioNoDisponible) {
-        int64_t out = std::abs(int64_t{r.ImporteOut});
-        OnShowCambioNoDisponible(static_cast<int32_t>(r.IsCanceled ? r.ImporteIn - out : r.ImporteIn - op.Request.Importe - out));
-    }
+    if (op.Response.CambioNoDisponible && OnShowCambioNoDisponible) OnShowCambioNoDisponible(op.CambioNoEntregado());
     VaciarEnCurso();
     BorrarMarcaVenta();
 }
