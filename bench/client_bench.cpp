@@ -54,7 +54,8 @@ void BM_HandshakesPer1000Calls(benchmark::State& state) {
         cliente.SetConfig(Sim().config);
         long antes = Sim().sim.Handshakes();
         for (int i = 0; i < 1000; ++i) cliente.DoTest();
-        state.counters["handshakes_per_client"] = static_cast<double>(Sim().sim.Handshakes() - antes - 1);
+        state.counters["handshakes_per_client"] =
+            static_cast<double>(Sim().sim.Handshakes() - antes - 1);
     }
 }
 BENCHMARK(BM_HandshakesPer1000Calls)->Iterations(1)->Unit(benchmark::kMillisecond);

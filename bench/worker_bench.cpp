@@ -13,7 +13,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // CPU time (user + system) of a process, in seconds.
 double CpuSeconds(pid_t pid) {
@@ -52,39 +54,46 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
     double cpu = CpuSeconds(pid) - cpu0;
     long calls = Stats(link)["requests"].get<long>() - calls0;
-    std::printf("idle over %d s: %.2f%% of one core (%.1f CPU s per minute), %.1f device calls per second\n", idleSeconds,
-                100 * cpu / idleSeconds, 60 * cpu / idleSeconds, double(calls) / idleSeconds);
+    std::printf(
+        "idle over %d s: %.2f%% of one core (%.1f CPU s per minute), %.1f device calls per "
+        "second\n",
+        idleSeconds, 100 * cpu / idleSeconds, 60 * cpu / idleSeconds, double(calls) / idleSeconds);
 
     std::vector<double> latencies;
     for (int i = 0; i < latencyRuns; ++i) {
         std::string name = "V" + std::to_string(100000 + i);
         auto start = Clock::now();
         link.Request(name + ".txt", "1000\r\n0\r\n");
-        while (!std::filesystem::exists(link.Out() / (name + ".OK"))) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        while (!std::filesystem::exists(link.Out() / (name + ".OK")))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         latencies.push_back(Ms(Clock::now() - start));
     }
     std::sort(latencies.begin(), latencies.end());
-    std::printf("reply latency over %d sales: median %.1f ms, p99 %.1f ms, max %.1f ms\n", latencyRuns,
-                latencies[latencies.size() / 2], latencies[latencies.size() * 99 / 100], latencies.back());
+    std::printf("reply latency over %d sales: median %.1f ms, p99 %.1f ms, max %.1f ms\n",
+                latencyRuns, latencies[latencies.size() / 2],
+                latencies[latencies.size() * 99 / 100], latencies.back());
 
     auto start = Clock::now();
     for (int i = 0; i < burst; ++i) link.Request("I" + std::to_string(200000 + i) + ".txt", "0");
     std::string last = "I" + std::to_string(200000 + burst - 1) + ".OK";
     auto answered = [&] {
         int n = 0;
-        for (const auto& e : std::filesystem::directory_iterator(link.Out())) n += e.path().extension() == ".OK";
+        for (const auto& e : std::filesystem::directory_iterator(link.Out()))
+            n += e.path().extension() == ".OK";
         return n;
     };
-    while (answered() < latencyRuns + burst) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (answered() < latencyRuns + burst)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     double seconds = Ms(Clock::now() - start) / 1000;
-    std::printf("burst of %d level requests: %.2f s, %.0f requests/s\n", burst, seconds, burst / seconds);
+    std::printf("burst of %d level requests: %.2f s, %.0f requests/s\n", burst, seconds,
+                burst / seconds);
 
     // Idle again, with the replies of the run still in the responses folder.
     cpu0 = CpuSeconds(pid);
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
     cpu = CpuSeconds(pid) - cpu0;
-    std::printf("idle with %d replies in the responses folder: %.2f%% of one core\n", 2 * (latencyRuns + burst),
-                100 * cpu / idleSeconds);
+    std::printf("idle with %d replies in the responses folder: %.2f%% of one core\n",
+                2 * (latencyRuns + burst), 100 * cpu / idleSeconds);
     std::printf("TLS handshakes of the link program for the whole run: %ld\n",
                 Stats(link)["tls_handshakes"].get<long>() - handshakes0);
     return 0;

@@ -11,9 +11,12 @@ std::string TBEFicheroTavorix::NombreCompleto() const {
     return Extension.empty() ? Nombre : Nombre + "." + Extension;
 }
 
-std::filesystem::path TBEFicheroTavorix::RutaCompleta() const { return Directorio / NombreCompleto(); }
+std::filesystem::path TBEFicheroTavorix::RutaCompleta() const {
+    return Directorio / NombreCompleto();
+}
 
-std::pair<std::string, std::string> TBEFicheroTavorix::PartirNombre(const std::string& nombreFichero) {
+std::pair<std::string, std::string> TBEFicheroTavorix::PartirNombre(
+    const std::string& nombreFichero) {
     auto first = nombreFichero.find('.');
     if (first == std::string::npos) return {nombreFichero, ""};
     auto last = nombreFichero.rfind('.');

@@ -5,16 +5,16 @@
 #include <string>
 
 class TBEFicheroTavorix {
-public:
+  public:
     using FechaHora = std::filesystem::file_time_type;
 
     TBEFicheroTavorix(std::string nombre, std::string extension, std::filesystem::path directorio,
                       FechaHora fecha);
 
-    std::string Nombre;                 // name up to the first dot
-    std::string Extension;              // text after the last dot, may be empty
-    std::filesystem::path Directorio;   // folder, without trailing separator
-    FechaHora Fecha;                    // last-write time
+    std::string Nombre;                // name up to the first dot
+    std::string Extension;             // text after the last dot, may be empty
+    std::filesystem::path Directorio;  // folder, without trailing separator
+    FechaHora Fecha;                   // last-write time
 
     std::string NombreCompleto() const;
     std::filesystem::path RutaCompleta() const;

@@ -26,26 +26,36 @@ TBEOperacionTavorix::TBEOperacionTavorix() = default;
 
 TBEOperacionTavorix::TBEOperacionTavorix(TTipoOperacionTavorix tipo, Fichero fichero,
                                          TTipoEjecucion tipoEjecucion, int32_t importe)
-    : Tipo(tipo), Request(importe), FicheroAsociado(std::move(fichero)), TipoEjecucion(tipoEjecucion) {}
+    : Tipo(tipo),
+      Request(importe),
+      FicheroAsociado(std::move(fichero)),
+      TipoEjecucion(tipoEjecucion) {}
 
-TBEOperacionTavorix::TBEOperacionTavorix(TTipoOperacionTavorix tipo, TTipoEjecucion tipoEjecucion, int32_t importe)
+TBEOperacionTavorix::TBEOperacionTavorix(TTipoOperacionTavorix tipo, TTipoEjecucion tipoEjecucion,
+                                         int32_t importe)
     : Tipo(tipo), Request(importe), TipoEjecucion(tipoEjecucion) {}
 
-TBEOperacionTavorix::TBEOperacionTavorix(TTipoOperacionTavorix tipo, Fichero fichero, bool bFicheroCorrecto)
+TBEOperacionTavorix::TBEOperacionTavorix(TTipoOperacionTavorix tipo, Fichero fichero,
+                                         bool bFicheroCorrecto)
     : Tipo(tipo), FicheroAsociado(std::move(fichero)), FicheroCorrecto(bFicheroCorrecto) {}
 
-TBEOperacionTavorix::TBEOperacionTavorix(TTipoOperacionTavorix tipo, Fichero fichero, std::string sMensaje)
+TBEOperacionTavorix::TBEOperacionTavorix(TTipoOperacionTavorix tipo, Fichero fichero,
+                                         std::string sMensaje)
     : Tipo(tipo), Request(std::move(sMensaje)), FicheroAsociado(std::move(fichero)) {}
 
-bool TBEOperacionTavorix::NecesitaPermiso() const { return InfoTipo(Tipo).NecesitaPermiso; }
+bool TBEOperacionTavorix::NecesitaPermiso() const {
+    return InfoTipo(Tipo).NecesitaPermiso;
+}
 
 TTipoOperacionTavorix TBEOperacionTavorix::TipoEfectivo() const {
-    bool venta = Tipo == TTipoOperacionTavorix::toVenta || Tipo == TTipoOperacionTavorix::toIngresoImporte;
+    bool venta =
+        Tipo == TTipoOperacionTavorix::toVenta || Tipo == TTipoOperacionTavorix::toIngresoImporte;
     return venta && Request.Importe < 0 ? TTipoOperacionTavorix::toPago : Tipo;
 }
 
 int32_t TBEOperacionTavorix::CambioNoEntregado() const {
-    int64_t in = Response.ImporteIn, out = Response.ImporteOut < 0 ? -int64_t{Response.ImporteOut} : Response.ImporteOut;
+    int64_t in = Response.ImporteIn,
+            out = Response.ImporteOut < 0 ? -int64_t{Response.ImporteOut} : Response.ImporteOut;
     return static_cast<int32_t>(Response.IsCanceled ? in - out : in - Request.Importe - out);
 }
 
@@ -63,7 +73,9 @@ int32_t TBEOperacionTavorix::Fecha() {
     return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 
-std::string TBEOperacionTavorix::LetraInicialFichero() const { return std::string(InfoTipo(Tipo).LetraNombre); }
+std::string TBEOperacionTavorix::LetraInicialFichero() const {
+    return std::string(InfoTipo(Tipo).LetraNombre);
+}
 
 std::string TBEOperacionTavorix::GetNombreTerminal(const std::string& nombreConfigurado) {
     return platform::ComputerName(nombreConfigurado);
@@ -87,20 +99,25 @@ void TBEOperacionTavorix::Assign(const TBEOperacionTavorix& o) {
 std::string TBEOperacionTavorix::ContenidoEnCurso(const std::string& codePage) const {
     std::string nombre = FicheroAsociado ? FicheroAsociado->Nombre : "";
     std::string extension = FicheroAsociado ? FicheroAsociado->Extension : "";
-    std::string texto = std::to_string(Ordinal(Tipo)) + "\r\n" + nombre + "\r\n" + extension + "\r\n" +
-                        std::to_string(OperationId) + "\r\n" + std::to_string(Fecha()) + "\r\n";
+    std::string texto = std::to_string(Ordinal(Tipo)) + "\r\n" + nombre + "\r\n" + extension +
+                        "\r\n" + std::to_string(OperationId) + "\r\n" + std::to_string(Fecha()) +
+                        "\r\n";
     return platform::ToCodePage(texto, codePage);
 }
 
-bool TBEOperacionTavorix::SaveEnCurso(const std::filesystem::path& dirPeticiones, const std::string& codePage) const {
+bool TBEOperacionTavorix::SaveEnCurso(const std::filesystem::path& dirPeticiones,
+                                      const std::string& codePage) const {
     try {
         auto carpeta = dirPeticiones / kCarpetaEnCurso;
         std::filesystem::create_directories(carpeta);
         // The durable write replaces the old record in one step.
-        if (platform::WriteDurably(carpeta / kFicheroEnCurso, ContenidoEnCurso(codePage))) return true;
-        platform::Diagnostic("No se pudo escribir el registro de operación en curso en " + carpeta.string());
+        if (platform::WriteDurably(carpeta / kFicheroEnCurso, ContenidoEnCurso(codePage)))
+            return true;
+        platform::Diagnostic("No se pudo escribir el registro de operación en curso en " +
+                             carpeta.string());
     } catch (const std::exception& e) {
-        platform::Diagnostic(std::string("No se pudo escribir el registro de operación en curso: ") + e.what());
+        platform::Diagnostic(
+            std::string("No se pudo escribir el registro de operación en curso: ") + e.what());
     }
     return false;
 }

@@ -11,7 +11,7 @@
 #include "common/ctConstantesTavorix.h"
 
 class TBEOperacionTavorixRequest {
-public:
+  public:
     TBEOperacionTavorixRequest() = default;
     explicit TBEOperacionTavorixRequest(int32_t importe) : Importe(importe) {}
     explicit TBEOperacionTavorixRequest(std::string texto) : ValorString1(std::move(texto)) {}
@@ -21,7 +21,7 @@ public:
 };
 
 class TBEOperacionTavorixResponse {
-public:
+  public:
     std::vector<TBEPiezaTavorix> Piezas;
     TResultadoOperacion Resultado = TResultadoOperacion::roNoDefinido;
     int32_t ImporteIn = 0;
@@ -42,11 +42,12 @@ public:
 };
 
 class TBEOperacionTavorix {
-public:
+  public:
     using Fichero = std::shared_ptr<TBEFicheroTavorix>;
 
     TBEOperacionTavorix();
-    TBEOperacionTavorix(TTipoOperacionTavorix tipo, Fichero fichero, TTipoEjecucion tipoEjecucion, int32_t importe);
+    TBEOperacionTavorix(TTipoOperacionTavorix tipo, Fichero fichero, TTipoEjecucion tipoEjecucion,
+                        int32_t importe);
     TBEOperacionTavorix(TTipoOperacionTavorix tipo, TTipoEjecucion tipoEjecucion, int32_t importe);
     TBEOperacionTavorix(TTipoOperacionTavorix tipo, Fichero fichero, bool bFicheroCorrecto);
     TBEOperacionTavorix(TTipoOperacionTavorix tipo, Fichero fichero, std::string sMensaje);

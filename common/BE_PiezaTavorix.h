@@ -5,7 +5,7 @@
 #include "common/ctConstantesTavorix.h"
 
 class TBEPiezaTavorix {
-public:
+  public:
     TBEPiezaTavorix(int32_t valor, TTipoPiezaTavorix tipo) : Valor(valor), Tipo(tipo) {}
 
     int32_t Valor = 0;            // face value, cents

@@ -5,7 +5,13 @@
 #include <optional>
 #include <string_view>
 
-enum class TTipoFicheroTavorix : int32_t { tfNoDefinido = 0, tfTavorix = 1, tfTxt = 2, tfCsv = 3, tfXml = 4 };
+enum class TTipoFicheroTavorix : int32_t {
+    tfNoDefinido = 0,
+    tfTavorix = 1,
+    tfTxt = 2,
+    tfCsv = 3,
+    tfXml = 4
+};
 
 enum class TResultadoOperacion : int32_t { roNoDefinido = 0, roOK = 1, roKO = 2 };
 
@@ -15,7 +21,12 @@ enum class TTipoPiezaTavorix : int32_t { tpMoneda = 0, tpBillete = 1 };
 
 enum class TTipoRetirada : int32_t { trMoneda = 0, trBillete = 1, trNone = 2 };
 
-enum class TOpcionMenu : int32_t { tmnNone = 0, tmnConfigurar = 1, tmnSalir = 2, tmnMenuTavorix = 3 };
+enum class TOpcionMenu : int32_t {
+    tmnNone = 0,
+    tmnConfigurar = 1,
+    tmnSalir = 2,
+    tmnMenuTavorix = 3
+};
 
 enum class TTipoOperacionTavorix : int32_t {
     toNoDefinida = 0,
@@ -55,8 +66,8 @@ inline constexpr int32_t kNumTiposOperacion = 30;
 // What each kind means to the rest of the program. Empty texts mean "none".
 struct TInfoTipoOperacion {
     TTipoOperacionTavorix Tipo;
-    std::string_view LetrasPeticion;        // request letters that produce it
-    std::string_view LetraNombre;           // LetraInicialFichero
+    std::string_view LetrasPeticion;  // request letters that produce it
+    std::string_view LetraNombre;     // LetraInicialFichero
     bool NecesitaPermiso;
     std::string_view OperacionDispositivo;  // device operation the worker sends
     std::string_view ElementoRespuesta;     // root element of the response body

@@ -18,14 +18,15 @@ int Usage(std::ostream& err) {
 
 }  // namespace
 
-int RunConfigCommand(const std::vector<std::string>& args, platform::SettingsStore store, std::ostream& out,
-                     std::ostream& err) {
+int RunConfigCommand(const std::vector<std::string>& args, platform::SettingsStore store,
+                     std::ostream& out, std::ostream& err) {
     if (args.empty()) return Usage(err);
     const std::string& verb = args[0];
     TRegWinTavorix5 reg(std::move(store));
     if (verb == "list" && args.size() == 1) {
         for (const auto& ajuste : TRegWinTavorix5::Ajustes())
-            out << ajuste.Nombre << '=' << Mostrable(ajuste, *reg.ValorTexto(ajuste.Nombre)) << '\n';
+            out << ajuste.Nombre << '=' << Mostrable(ajuste, *reg.ValorTexto(ajuste.Nombre))
+                << '\n';
         return 0;
     }
     if (verb == "get" && args.size() == 2) {

@@ -7,5 +7,5 @@
 #include "platform/SettingsStore.h"
 
 // Runs the command whose arguments follow "config"; returns the process exit code.
-int RunConfigCommand(const std::vector<std::string>& args, platform::SettingsStore store, std::ostream& out,
-                     std::ostream& err);
+int RunConfigCommand(const std::vector<std::string>& args, platform::SettingsStore store,
+                     std::ostream& out, std::ostream& err);

@@ -1,7 +1,6 @@
 #include "link/HeadlessRun.h"
 
 #include <QGuiApplication>
-
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -16,7 +15,6 @@
 int RunHeadless(int argc, char** argv) {
     platform::SingleInstance instancia("Tavorix_Mutex");
     if (!instancia.Acquired()) return 0;  // a second start ends silently
-
 
     // Signals are taken synchronously below; block them before any thread starts.
     sigset_t senales;
@@ -35,15 +33,17 @@ int RunHeadless(int argc, char** argv) {
     TLogOperaciones().Purgar(7);
 
     TRegWinTavorix5 config;
-    if (config.IP().empty()) platform::Diagnostic("No hay dirección del dispositivo (IP): configure con 'Tavorix config set IP ...'");
+    if (config.IP().empty())
+        platform::Diagnostic(
+            "No hay dirección del dispositivo (IP): configure con 'Tavorix config set IP ...'");
     TBLThreadFiles trabajador;
     trabajador.SetConfig(config);
     trabajador.EliminarFicherosSemaforo();
     trabajador.CrearRespuestasOperacionesNoFinalizadas();
     trabajador.ResumeEjecucion();
     trabajador.Start();
-    std::cerr << "Tavorix: watching " << config.DirPeticiones() << " -> " << config.DirRespuestas() << " (device "
-              << config.IP() << "); Ctrl-C stops\n";
+    std::cerr << "Tavorix: watching " << config.DirPeticiones() << " -> " << config.DirRespuestas()
+              << " (device " << config.IP() << "); Ctrl-C stops\n";
 
     int senal = 0;
     sigwait(&senales, &senal);

@@ -17,7 +17,8 @@ void PrintHelp(std::ostream& out) {
            "  Tavorix config set NAME VALUE    change one setting; PASS is given in clear and\n"
            "                                   stored encoded; booleans take 1 or 0\n"
            "  Tavorix --headless               run the link without windows until SIGINT or\n"
-           "                                   SIGTERM: take requests from DIRREQUESTS, run them on\n"
+           "                                   SIGTERM: take requests from DIRREQUESTS, run them "
+           "on\n"
            "                                   the device at IP, write replies into DIRRESPONSES\n"
            "  Tavorix --help                   this text\n\n"
            "Settings live in $XDG_CONFIG_HOME/VXR/Tavorix5.ini (default ~/.config), mode 0600.\n";
@@ -33,8 +34,8 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "--headless") return RunHeadless(argc, argv);
     if (args[0] == "config") {
-        return RunConfigCommand({args.begin() + 1, args.end()}, platform::SettingsStore::ForLink(), std::cout,
-                                std::cerr);
+        return RunConfigCommand({args.begin() + 1, args.end()}, platform::SettingsStore::ForLink(),
+                                std::cout, std::cerr);
     }
     std::cerr << "Tavorix: unknown command \"" << args[0] << "\" (see Tavorix --help)\n";
     return 2;

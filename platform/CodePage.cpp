@@ -8,8 +8,9 @@ namespace platform {
 namespace {
 
 class Converter {
-public:
-    Converter(const std::string& to, const std::string& from) : cd_(iconv_open(to.c_str(), from.c_str())) {}
+  public:
+    Converter(const std::string& to, const std::string& from)
+        : cd_(iconv_open(to.c_str(), from.c_str())) {}
     ~Converter() {
         if (ok()) iconv_close(cd_);
     }
@@ -32,7 +33,8 @@ public:
             out.append(buffer, static_cast<size_t>(dst - buffer));
             if (r == static_cast<size_t>(-1) && errno != E2BIG) {
                 out.append(replacement);
-                size_t skip = std::min(left, errno == EILSEQ ? SequenceLength(*src, inputStep) : left);
+                size_t skip =
+                    std::min(left, errno == EILSEQ ? SequenceLength(*src, inputStep) : left);
                 src += skip;
                 left -= skip;
             }
@@ -40,7 +42,7 @@ public:
         return out;
     }
 
-private:
+  private:
     static size_t SequenceLength(char lead, size_t inputStep) {
         if (inputStep != 0) return inputStep;
         auto c = static_cast<unsigned char>(lead);
@@ -84,8 +86,10 @@ SingleByteCodePage::SingleByteCodePage(const std::string& codePage) {
         std::string out = c.Run(std::string_view(&in, 1), "", 1);
         iconv(c.Handle(), nullptr, nullptr, nullptr, nullptr);  // reset the state between bytes
         if (out.size() == 4) {
-            decode_[b] = static_cast<char32_t>(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8 |
-                                               static_cast<unsigned char>(out[2]) << 16 | static_cast<unsigned char>(out[3]) << 24);
+            decode_[b] = static_cast<char32_t>(static_cast<unsigned char>(out[0]) |
+                                               static_cast<unsigned char>(out[1]) << 8 |
+                                               static_cast<unsigned char>(out[2]) << 16 |
+                                               static_cast<unsigned char>(out[3]) << 24);
         }
     }
 }

@@ -21,7 +21,7 @@ namespace platform {
 // A single-byte code page as a table, for conversions that must round-trip every byte
 // (bytes the code page leaves undefined stand for the code point of the same value).
 class SingleByteCodePage {
-public:
+  public:
     explicit SingleByteCodePage(const std::string& codePage);
     char32_t Decode(unsigned char byte) const { return decode_[byte]; }
     // The byte of a code point; '?' when the code page lacks it.
@@ -29,7 +29,7 @@ public:
     std::u32string DecodeAll(std::string_view bytes) const;
     std::string EncodeAll(std::u32string_view text) const;
 
-private:
+  private:
     char32_t decode_[256];
 };
 

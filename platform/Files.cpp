@@ -60,7 +60,8 @@ bool IsReadableWithoutWriter(const std::filesystem::path& file) {
     return free;
 }
 
-bool WriteDurably(const std::filesystem::path& file, std::string_view bytes, std::string_view tempExtension) {
+bool WriteDurably(const std::filesystem::path& file, std::string_view bytes,
+                  std::string_view tempExtension) {
     auto tmp = TemporaryBeside(file, tempExtension);
     int fd = CreateFlushed(tmp, bytes, false);
     if (fd < 0) return false;

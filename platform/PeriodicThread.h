@@ -11,12 +11,12 @@
 namespace platform {
 
 class PeriodicThread {
-public:
+  public:
     struct Hooks {
         std::function<void()> atStart;  // on the thread, before the first pass
         std::function<void()> pass;
-        std::function<void()> atEnd;    // on the thread, after the last pass
-        bool waitFirst = false;         // wait one interval before the first pass
+        std::function<void()> atEnd;  // on the thread, after the last pass
+        bool waitFirst = false;       // wait one interval before the first pass
     };
 
     PeriodicThread() = default;
@@ -52,7 +52,7 @@ public:
     }
     bool StopRequested() const { return stop_; }
 
-private:
+  private:
     // Waits one interval; false when a stop was asked.
     bool Wait(std::chrono::milliseconds interval) {
         std::unique_lock lock(mutex_);

@@ -53,7 +53,8 @@ std::optional<NetworkMount> NetworkFileSystem(const std::string& device, const s
 
 }  // namespace
 
-std::optional<NetworkMount> FindNetworkMount(const std::filesystem::path& path, const std::string& mountTable) {
+std::optional<NetworkMount> FindNetworkMount(const std::filesystem::path& path,
+                                             const std::string& mountTable) {
     std::string target = path.lexically_normal().string();
     if (target.size() > 1 && target.back() == '/') target.pop_back();
     std::istringstream lines(mountTable);
@@ -79,7 +80,8 @@ bool ProbeHost(const std::string& host, int port, std::chrono::milliseconds limi
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* res = nullptr;
-    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &res) != 0 || !res) return false;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &res) != 0 || !res)
+        return false;
     int fd = ::socket(res->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     bool up = false;
     if (fd >= 0) {
@@ -108,7 +110,8 @@ bool IsFolderReachable(const std::filesystem::path& folder, std::chrono::millise
     std::ifstream mounts("/proc/mounts");
     std::string table((std::istreambuf_iterator<char>(mounts)), std::istreambuf_iterator<char>());
     auto absolute = std::filesystem::absolute(folder);
-    if (auto share = FindNetworkMount(absolute, table); share && !ProbeHost(share->server, share->probePort, limit))
+    if (auto share = FindNetworkMount(absolute, table);
+        share && !ProbeHost(share->server, share->probePort, limit))
         return false;
     std::error_code ec;
     return std::filesystem::is_directory(folder, ec);

@@ -8,14 +8,15 @@
 namespace platform {
 
 struct NetworkMount {
-    std::string server;    // host of the share
-    std::string fsType;    // nfs, cifs, ...
-    int probePort;         // the file service's port, used to probe the host
+    std::string server;  // host of the share
+    std::string fsType;  // nfs, cifs, ...
+    int probePort;       // the file service's port, used to probe the host
 };
 
 // The network mount that holds `path`, from a mount table in /proc/mounts form; nullopt
 // for a local folder.
-std::optional<NetworkMount> FindNetworkMount(const std::filesystem::path& path, const std::string& mountTable);
+std::optional<NetworkMount> FindNetworkMount(const std::filesystem::path& path,
+                                             const std::string& mountTable);
 
 // True when `host` answers on `port` within the limit (a refused connection counts: the host
 // is up). False when the name does not resolve or nothing answers in time.

@@ -1,14 +1,14 @@
 #include "platform/SettingsStore.h"
 
-#include "platform/Files.h"
-
-#include <QSettings>
-#include <QString>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QSettings>
+#include <QString>
 #include <cstdlib>
+
+#include "platform/Files.h"
 
 namespace platform {
 namespace {
@@ -31,7 +31,9 @@ bool PrepareFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-SettingsStore SettingsStore::ForLink() { return SettingsStore(ConfigRoot() / "VXR" / "Tavorix5.ini"); }
+SettingsStore SettingsStore::ForLink() {
+    return SettingsStore(ConfigRoot() / "VXR" / "Tavorix5.ini");
+}
 
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {}
 
@@ -44,7 +46,8 @@ std::filesystem::path SettingsStore::ConfigRoot() {
 std::optional<std::map<std::string, std::string>> SettingsStore::ReadAll() const {
     std::error_code ec;
     bool exists = std::filesystem::exists(file_, ec);
-    if (ec || (exists && (!std::filesystem::is_regular_file(file_, ec) || ::access(file_.c_str(), R_OK) != 0)))
+    if (ec || (exists && (!std::filesystem::is_regular_file(file_, ec) ||
+                          ::access(file_.c_str(), R_OK) != 0)))
         return std::nullopt;
     auto s = OpenIni(file_);
     if (s.status() != QSettings::NoError) return std::nullopt;
@@ -65,12 +68,15 @@ bool SettingsStore::Exists(const std::string& name) const {
     return all && all->count(name) > 0;
 }
 
-bool SettingsStore::Write(const std::string& name, const std::string& value) { return WriteAll({{name, value}}); }
+bool SettingsStore::Write(const std::string& name, const std::string& value) {
+    return WriteAll({{name, value}});
+}
 
 bool SettingsStore::WriteAll(const std::vector<std::pair<std::string, std::string>>& values) {
     if (!PrepareFile(file_)) return false;
     auto s = OpenIni(file_);
-    for (const auto& [name, value] : values) s.setValue(QString::fromStdString(name), QString::fromStdString(value));
+    for (const auto& [name, value] : values)
+        s.setValue(QString::fromStdString(name), QString::fromStdString(value));
     s.sync();
     if (s.status() != QSettings::NoError) return false;
     SyncFolder(file_.parent_path());

@@ -11,7 +11,7 @@
 namespace platform {
 
 class SettingsStore {
-public:
+  public:
     // The store of the link program: <config>/VXR/Tavorix5.ini.
     static SettingsStore ForLink();
     // A store at an explicit file (tests, other programs).
@@ -32,7 +32,7 @@ public:
 
     static std::filesystem::path ConfigRoot();
 
-private:
+  private:
     std::filesystem::path file_;
 };
 

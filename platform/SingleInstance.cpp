@@ -1,9 +1,9 @@
 #include "platform/SingleInstance.h"
 
-#include <QLockFile>
-#include <QString>
 #include <unistd.h>
 
+#include <QLockFile>
+#include <QString>
 #include <cstdlib>
 #include <filesystem>
 
@@ -11,8 +11,11 @@ namespace platform {
 namespace {
 
 std::filesystem::path RuntimeFolder() {
-    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run && std::filesystem::is_directory(run)) return run;
-    auto folder = std::filesystem::temp_directory_path() / ("tavorix-" + std::to_string(::getuid()));
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR");
+        run && *run && std::filesystem::is_directory(run))
+        return run;
+    auto folder =
+        std::filesystem::temp_directory_path() / ("tavorix-" + std::to_string(::getuid()));
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
@@ -22,7 +25,8 @@ std::filesystem::path RuntimeFolder() {
 }  // namespace
 
 SingleInstance::SingleInstance(const std::string& name)
-    : lock_(std::make_unique<QLockFile>(QString::fromStdString((RuntimeFolder() / (name + ".lock")).string()))) {
+    : lock_(std::make_unique<QLockFile>(
+          QString::fromStdString((RuntimeFolder() / (name + ".lock")).string()))) {
     lock_->setStaleLockTime(0);  // a lock left by a dead process is taken over
     acquired_ = lock_->tryLock(0);
 }

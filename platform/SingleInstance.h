@@ -8,13 +8,13 @@ class QLockFile;
 namespace platform {
 
 class SingleInstance {
-public:
+  public:
     // Tries to take the lock named `name` in the user's runtime folder.
     explicit SingleInstance(const std::string& name);
     ~SingleInstance();
     bool Acquired() const { return acquired_; }
 
-private:
+  private:
     std::unique_ptr<QLockFile> lock_;
     bool acquired_ = false;
 };

@@ -18,7 +18,8 @@
 namespace testutil {
 
 // Polls a condition until it holds or the limit passes; returns its last value.
-inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(15)) {
+inline bool WaitUntil(const std::function<bool()>& condition,
+                      std::chrono::milliseconds limit = std::chrono::seconds(15)) {
     auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
         if (condition()) return true;
@@ -28,7 +29,7 @@ inline bool WaitUntil(const std::function<bool()>& condition, std::chrono::milli
 }
 
 class LinkSetup {
-public:
+  public:
     explicit LinkSetup(std::vector<std::string> simArgs = {}) : sim(std::move(simArgs)) {
         std::filesystem::create_directories(In());
         std::filesystem::create_directories(Out());
@@ -44,12 +45,15 @@ public:
     }
     ~LinkSetup() { StopLink(); }
 
-    platform::SettingsStore Store() const { return platform::SettingsStore(home / ".config/VXR/Tavorix5.ini"); }
+    platform::SettingsStore Store() const {
+        return platform::SettingsStore(home / ".config/VXR/Tavorix5.ini");
+    }
     std::filesystem::path In() const { return home.path() / "pos/in"; }
     std::filesystem::path Out() const { return home.path() / "pos/out"; }
 
     void StartLink() {
-        std::vector<std::string> env{"HOME=" + home.path().string(), "XDG_RUNTIME_DIR=" + (home / "run").string(),
+        std::vector<std::string> env{"HOME=" + home.path().string(),
+                                     "XDG_RUNTIME_DIR=" + (home / "run").string(),
                                      "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
@@ -58,7 +62,8 @@ public:
         char* argv[] = {bin.data(), arg.data(), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, (home / "link.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, (home / "link.log").c_str(),
+                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
         posix_spawn(&pid_, argv[0], &actions, nullptr, argv, envp.data());
         posix_spawn_file_actions_destroy(&actions);
     }
@@ -79,7 +84,8 @@ public:
         std::filesystem::rename(home / ("tmp-" + name), In() / name);
     }
     // Waits until `file` exists in the responses folder; false after the limit.
-    bool WaitFor(const std::string& file, std::chrono::milliseconds limit = std::chrono::seconds(15)) const {
+    bool WaitFor(const std::string& file,
+                 std::chrono::milliseconds limit = std::chrono::seconds(15)) const {
         auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
             if (std::filesystem::exists(Out() / file)) return true;
@@ -90,14 +96,15 @@ public:
     std::string Reply(const std::string& file) const { return ReadFile(Out() / file); }
     std::set<std::string> OutFiles() const {
         std::set<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(Out())) names.insert(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(Out()))
+            names.insert(e.path().filename().string());
         return names;
     }
 
     TempDir home;
     SimProcess sim;
 
-private:
+  private:
     pid_t pid_ = -1;
 };
 

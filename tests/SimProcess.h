@@ -10,12 +10,11 @@
 
 #include <chrono>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "tests/TestUtil.h"
 
@@ -24,17 +23,19 @@ extern char** environ;
 namespace testutil {
 
 class SimProcess {
-public:
+  public:
     explicit SimProcess(std::vector<std::string> extraArgs = {}) {
         auto portFile = dir_ / "port";
-        std::vector<std::string> args{TAVORIX_SIM_BIN, "--port", "0", "--port-file", portFile.string()};
+        std::vector<std::string> args{TAVORIX_SIM_BIN, "--port", "0", "--port-file",
+                                      portFile.string()};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, (dir_ / "out.log").c_str(), O_WRONLY | O_CREAT, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, (dir_ / "out.log").c_str(),
+                                         O_WRONLY | O_CREAT, 0644);
         int rc = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         if (rc != 0) throw std::runtime_error("cannot start the simulator");
@@ -61,14 +62,17 @@ public:
         std::string out = ReadFile(dir_ / "out.log");
         const std::string marca = "public key pin (sha256): ";
         auto p = out.find(marca);
-        return p == std::string::npos ? "" : out.substr(p + marca.size(), out.find('\n', p) - p - marca.size());
+        return p == std::string::npos
+                   ? ""
+                   : out.substr(p + marca.size(), out.find('\n', p) - p - marca.size());
     }
     // Sends one control call; returns the answer body.
-    nlohmann::json Control(const std::string& verb, const nlohmann::json& body = nlohmann::json::object()) const;
+    nlohmann::json Control(const std::string& verb,
+                           const nlohmann::json& body = nlohmann::json::object()) const;
     nlohmann::json Requests(const std::string& operation = "") const;
     long Handshakes() const;
 
-private:
+  private:
     TempDir dir_;
     pid_t pid_ = -1;
     int port_ = 0;
@@ -83,13 +87,14 @@ struct HttpResult {
 
 // One kept-alive HTTPS connection, certificate not verified (the simulator's is self-signed).
 class HttpsClient {
-public:
+  public:
     HttpsClient() : curl_(curl_easy_init()) {}
     ~HttpsClient() { curl_easy_cleanup(curl_); }
     HttpsClient(const HttpsClient&) = delete;
     HttpsClient& operator=(const HttpsClient&) = delete;
 
-    HttpResult Request(const std::string& url, const std::string& method = "GET", const std::string& body = {}) {
+    HttpResult Request(const std::string& url, const std::string& method = "GET",
+                       const std::string& body = {}) {
         HttpResult r;
         curl_easy_reset(curl_);
         curl_easy_setopt(curl_, CURLOPT_URL, url.c_str());
@@ -101,17 +106,18 @@ public:
         curl_easy_setopt(curl_, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
         curl_easy_setopt(curl_, CURLOPT_CUSTOMREQUEST, method.c_str());
         if (method == "POST") curl_easy_setopt(curl_, CURLOPT_POSTFIELDS, body.c_str());
-        curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, +[](char* p, size_t s, size_t n, void* out) {
-            static_cast<std::string*>(out)->append(p, s * n);
-            return s * n;
-        });
+        curl_easy_setopt(
+            curl_, CURLOPT_WRITEFUNCTION, +[](char* p, size_t s, size_t n, void* out) {
+                static_cast<std::string*>(out)->append(p, s * n);
+                return s * n;
+            });
         curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &r.body);
         r.curl = curl_easy_perform(curl_);
         curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &r.status);
         return r;
     }
 
-private:
+  private:
     CURL* curl_;
 };
 
@@ -130,7 +136,8 @@ inline std::string Encode(const std::string& v) {
     return out;
 }
 
-inline nlohmann::json SimProcess::Control(const std::string& verb, const nlohmann::json& body) const {
+inline nlohmann::json SimProcess::Control(const std::string& verb,
+                                          const nlohmann::json& body) const {
     HttpsClient c;
     auto r = c.Request(Base() + "/control/" + verb, "POST", body.dump());
     if (r.status != 200) throw std::runtime_error("control " + verb + ": " + r.body);

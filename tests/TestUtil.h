@@ -12,9 +12,10 @@
 namespace testutil {
 
 class TempDir {
-public:
+  public:
     TempDir() {
-        std::string plantilla = (std::filesystem::temp_directory_path() / "tavorix-test-XXXXXX").string();
+        std::string plantilla =
+            (std::filesystem::temp_directory_path() / "tavorix-test-XXXXXX").string();
         char* creada = ::mkdtemp(plantilla.data());
         path_ = creada ? creada : plantilla;
     }
@@ -27,7 +28,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -38,7 +39,8 @@ inline void WriteFile(const std::filesystem::path& p, const std::string& bytes) 
 }
 
 // A local date and time (month 1-12).
-inline std::chrono::system_clock::time_point LocalTime(int year, int month, int day, int hour, int minute, int second) {
+inline std::chrono::system_clock::time_point LocalTime(int year, int month, int day, int hour,
+                                                       int minute, int second) {
     std::tm tm{};
     tm.tm_year = year - 1900;
     tm.tm_mon = month - 1;

@@ -4,8 +4,12 @@
 
 namespace {
 
-std::u16string Utf16(const std::string& s) { return QString::fromStdString(s).toStdU16String(); }
-std::string Utf8(const std::u16string& s) { return QString::fromStdU16String(s).toStdString(); }
+std::u16string Utf16(const std::string& s) {
+    return QString::fromStdString(s).toStdU16String();
+}
+std::string Utf8(const std::u16string& s) {
+    return QString::fromStdU16String(s).toStdString();
+}
 
 // Repeats `text` end to end and cuts it to exactly n units.
 template <typename S>
@@ -44,7 +48,8 @@ std::string TEncrypt::EncryptDouble(const std::string& sCadena, const std::strin
     return out;
 }
 
-std::optional<std::string> TEncrypt::DecryptDouble(const std::string& sCadena, const std::string& sKey) {
+std::optional<std::string> TEncrypt::DecryptDouble(const std::string& sCadena,
+                                                   const std::string& sKey) {
     auto text = Utf16(sCadena);
     if (text.size() % 2 != 0) return std::nullopt;
     auto key = Extend(Utf16(sKey), text.size() / 2);
@@ -57,7 +62,8 @@ std::optional<std::string> TEncrypt::DecryptDouble(const std::string& sCadena, c
     return Utf8(out);
 }
 
-std::optional<std::string> TEncrypt::DecryptSimple(const std::string& sCadena, const std::string& sKey) {
+std::optional<std::string> TEncrypt::DecryptSimple(const std::string& sCadena,
+                                                   const std::string& sKey) {
     auto text = Utf16(sCadena);
     if (sKey.empty() && !text.empty()) return std::nullopt;  // no key digits to decode with
     std::u16string digits;

@@ -30,8 +30,10 @@ const std::vector<TCampo>& Campos() {
         {{"ARRANCARMINIMIZADO", K::Booleano, false, false}, &TDatosConfig::ArrancarMinimizado},
         {{"VALIDARCAMBIOSNODISPONIBLES", K::Booleano, false, false},
          &TDatosConfig::ValidarPoPantallaCambiosNoDisponibles},
-        {{"GENERARRESPVENTA", K::Booleano, false, false}, &TDatosConfig::GenerarRespuestaVentaAlSuperarTotal},
-        {{"IMPORTMANUALOPERATIONS", K::Booleano, false, false}, &TDatosConfig::ImportarOperacionesManuales},
+        {{"GENERARRESPVENTA", K::Booleano, false, false},
+         &TDatosConfig::GenerarRespuestaVentaAlSuperarTotal},
+        {{"IMPORTMANUALOPERATIONS", K::Booleano, false, false},
+         &TDatosConfig::ImportarOperacionesManuales},
         {{"NOMBREIMPRESORA", K::Texto, false, false}, &TDatosConfig::NombreImpresora},
         {{"USEEAN13", K::Booleano, false, false}, &TDatosConfig::UsarEAN13},
         {{"CONFIGEAN13", K::Texto, false, false}, &TDatosConfig::ConfigEAN13},
@@ -93,7 +95,7 @@ std::string TextoDe(const TDatosConfig& d, const TCampo& c) {
 // Stores a text into the field; booleans are true exactly when "1".
 void AsignarCampo(TDatosConfig& d, const TCampo& c, const std::string& texto) {
     if (auto b = std::get_if<bool TDatosConfig::*>(&c.Miembro)) {
-        d.**b = texto == "1";
+        d.** b = texto == "1";
     } else {
         d.*std::get<std::string TDatosConfig::*>(c.Miembro) =
             c.Ajuste.Tipo == K::Carpeta ? SinSeparadorFinal(texto) : texto;
@@ -102,7 +104,9 @@ void AsignarCampo(TDatosConfig& d, const TCampo& c, const std::string& texto) {
 
 }  // namespace
 
-TRegWinTavorix5::TRegWinTavorix5(platform::SettingsStore store) : store_(std::move(store)) { Load(); }
+TRegWinTavorix5::TRegWinTavorix5(platform::SettingsStore store) : store_(std::move(store)) {
+    Load();
+}
 
 void TRegWinTavorix5::Load() {
     TDatosConfig datos;  // the defaults, kept for missing values
@@ -135,8 +139,10 @@ void TRegWinTavorix5::Save() {
     for (const auto& c : Campos()) {
         std::string valor = TextoDe(datos, c);
         // The platform's own settings stay out of the store while they hold their default.
-        if (c.Ajuste.Propio && valor == TextoDe(porDefecto, c) && !guardados.count(c.Ajuste.Nombre)) continue;
-        if (c.Ajuste.Tipo == K::Password) valor = TEncrypt::EncryptDouble(valor, datos.ClaveCifrado);
+        if (c.Ajuste.Propio && valor == TextoDe(porDefecto, c) && !guardados.count(c.Ajuste.Nombre))
+            continue;
+        if (c.Ajuste.Tipo == K::Password)
+            valor = TEncrypt::EncryptDouble(valor, datos.ClaveCifrado);
         valores.emplace_back(c.Ajuste.Nombre, valor);
         escritos.push_back(&c.Ajuste);
     }
@@ -186,7 +192,8 @@ std::optional<std::string> TRegWinTavorix5::ValorTexto(const std::string& nombre
     return TextoDe(Datos(), *c);
 }
 
-bool TRegWinTavorix5::AsignarTexto(const std::string& nombre, const std::string& valor, std::string& error) {
+bool TRegWinTavorix5::AsignarTexto(const std::string& nombre, const std::string& valor,
+                                   std::string& error) {
     const TCampo* c = BuscarCampo(nombre);
     if (!c) {
         error = "unknown setting \"" + nombre + "\"";

@@ -14,7 +14,7 @@
 
 // Built-in keys, moved to settings that default to these values.
 inline constexpr const char* kClaveFirmaPorDefecto = "VXRTavorixFirma5";  // 16 characters
-inline constexpr const char* kClaveCifradoPorDefecto = "VXRCLAVES";        // 9 letters
+inline constexpr const char* kClaveCifradoPorDefecto = "VXRCLAVES";       // 9 letters
 
 struct TDatosConfig {
     std::string IP;
@@ -40,7 +40,7 @@ struct TDatosConfig {
     std::string NombreTerminal;
     std::string ClaveFirma = kClaveFirmaPorDefecto;
     std::string ClaveCifrado = kClaveCifradoPorDefecto;
-    std::string HuellaDispositivo;    // SHA-256 of the device's public key, base64; empty: not pinned
+    std::string HuellaDispositivo;  // SHA-256 of the device's public key, base64; empty: not pinned
     bool PermitirTlsAntiguo = false;  // offer TLS 1.0 and 1.1 to old machines
 };
 
@@ -50,12 +50,12 @@ enum class TTipoAjuste { Texto, Carpeta, Password, Booleano };
 struct TAjuste {
     const char* Nombre;  // value name in the store
     TTipoAjuste Tipo;
-    bool Secreto;        // never shown or logged in clear
-    bool Propio;         // a setting of this platform, written only when set
+    bool Secreto;  // never shown or logged in clear
+    bool Propio;   // a setting of this platform, written only when set
 };
 
 class TRegWinTavorix5 {
-public:
+  public:
     using AvisoError = std::function<void(const std::string&)>;
 
     // Loads at once, as every new instance reflects what is stored at that moment.
@@ -67,9 +67,10 @@ public:
     // compatibility entry, so there is nothing to write here.
     void SetEntradaCompatibilidadNavegador() {}
 
-    static std::string LeerCodIdioma(platform::SettingsStore store = platform::SettingsStore::ForLink());
-    static void GuardarCodIdioma(const std::string& codigo,
-                                 platform::SettingsStore store = platform::SettingsStore::ForLink());
+    static std::string LeerCodIdioma(
+        platform::SettingsStore store = platform::SettingsStore::ForLink());
+    static void GuardarCodIdioma(const std::string& codigo, platform::SettingsStore store =
+                                                                platform::SettingsStore::ForLink());
 
     // Where read and write failures of the store are reported (a message box in the
     // windows program; the diagnostic log otherwise).
@@ -90,14 +91,14 @@ public:
     std::pair<std::string, std::string> Credenciales() const;
     void SetCredenciales(std::string usuario, std::string password);
 
-#define TAVORIX_PROPIEDAD(tipo, nombre)                  \
-    tipo nombre() const {                                \
-        std::lock_guard lock(mutex_);                    \
-        return datos_.nombre;                            \
-    }                                                    \
-    void Set##nombre(tipo valor) {                       \
-        std::lock_guard lock(mutex_);                    \
-        datos_.nombre = std::move(valor);                \
+#define TAVORIX_PROPIEDAD(tipo, nombre)   \
+    tipo nombre() const {                 \
+        std::lock_guard lock(mutex_);     \
+        return datos_.nombre;             \
+    }                                     \
+    void Set##nombre(tipo valor) {        \
+        std::lock_guard lock(mutex_);     \
+        datos_.nombre = std::move(valor); \
     }
     TAVORIX_PROPIEDAD(std::string, IP)
     TAVORIX_PROPIEDAD(std::string, Usuario)
@@ -125,7 +126,7 @@ public:
     TAVORIX_PROPIEDAD(bool, PermitirTlsAntiguo)
 #undef TAVORIX_PROPIEDAD
 
-private:
+  private:
     platform::SettingsStore store_;
     mutable std::mutex mutex_;
     TDatosConfig datos_;

@@ -15,7 +15,9 @@ namespace {
 
 constexpr const char* kSinConexion = "Sin conexión";
 
-int64_t Abs(int64_t v) { return v < 0 ? -v : v; }
+int64_t Abs(int64_t v) {
+    return v < 0 ? -v : v;
+}
 
 // The kinds the worker sends and what each becomes on the device.
 enum class TParametros { Ninguno, Importe, ImporteAbsoluto, PiezasPago };
@@ -50,21 +52,33 @@ const std::map<std::string, TTipoEnvio>& TiposEnvio() {
 // 1-based position of the permission character for each kind; 0 means never granted.
 int PosicionPermiso(T tipo, bool deBilletes) {
     switch (tipo) {
-        case T::toVenta: return 4;
-        case T::toCarga: return 5;
-        case T::toPago: return 6;
-        case T::toRetirada: return 7;
-        case T::toRetirarCassette: return deBilletes ? 14 : 21;
-        case T::toIngreso: return 29;
-        case T::toIngresoImporte: return 30;
-        case T::toCambioManual: case T::toCambioAutomatico: return 31;
-        case T::toCierre: return 39;
-        default: return 0;
+        case T::toVenta:
+            return 4;
+        case T::toCarga:
+            return 5;
+        case T::toPago:
+            return 6;
+        case T::toRetirada:
+            return 7;
+        case T::toRetirarCassette:
+            return deBilletes ? 14 : 21;
+        case T::toIngreso:
+            return 29;
+        case T::toIngresoImporte:
+            return 30;
+        case T::toCambioManual:
+        case T::toCambioAutomatico:
+            return 31;
+        case T::toCierre:
+            return 39;
+        default:
+            return 0;
     }
 }
 
 void ReemplazarTodo(std::string& texto, const std::string& buscado, const std::string& nuevo) {
-    for (size_t p = texto.find(buscado); p != std::string::npos; p = texto.find(buscado, p + nuevo.size()))
+    for (size_t p = texto.find(buscado); p != std::string::npos;
+         p = texto.find(buscado, p + nuevo.size()))
         texto.replace(p, buscado.size(), nuevo);
 }
 
@@ -74,7 +88,7 @@ std::string Tag(const char* nombre, int64_t valor) {
 
 // A growing pause for repeats that yield nothing: 10 ms doubling up to the cap.
 class TPausaCreciente {
-public:
+  public:
     explicit TPausaCreciente(std::chrono::milliseconds maxima) : maxima_(maxima) {}
     std::chrono::milliseconds Siguiente() {
         auto actual = actual_;
@@ -83,7 +97,7 @@ public:
     }
     void Reiniciar() { actual_ = std::chrono::milliseconds(10); }
 
-private:
+  private:
     std::chrono::milliseconds maxima_;
     std::chrono::milliseconds actual_{10};
 };
@@ -101,7 +115,9 @@ std::string TBLHttpClientTavorix::NombreTerminal() const {
     return TBEOperacionTavorix::GetNombreTerminal(config_ ? config_->NombreTerminal() : "");
 }
 
-std::string TBLHttpClientTavorix::Base() const { return "https://" + (config_ ? config_->IP() : std::string()); }
+std::string TBLHttpClientTavorix::Base() const {
+    return "https://" + (config_ ? config_->IP() : std::string());
+}
 
 THttpOptions TBLHttpClientTavorix::Opciones() const {
     THttpOptions o;
@@ -112,23 +128,27 @@ THttpOptions TBLHttpClientTavorix::Opciones() const {
     return o;
 }
 
-TBLHttpClientTavorix::Parametros TBLHttpClientTavorix::Credenciales(const Parametros& despues) const {
-    auto [usuario, password] = config_ ? config_->Credenciales() : std::pair<std::string, std::string>{};
+TBLHttpClientTavorix::Parametros TBLHttpClientTavorix::Credenciales(
+    const Parametros& despues) const {
+    auto [usuario, password] =
+        config_ ? config_->Credenciales() : std::pair<std::string, std::string>{};
     Parametros p{{"name", usuario}, {"password", password}};
     p.insert(p.end(), despues.begin(), despues.end());
     return p;
 }
 
-TBLHttpClientTavorix::Parametros TBLHttpClientTavorix::CredencialesDespuesDe(Parametros antes) const {
+TBLHttpClientTavorix::Parametros TBLHttpClientTavorix::CredencialesDespuesDe(
+    Parametros antes) const {
     auto credenciales = Credenciales();
     antes.insert(antes.end(), credenciales.begin(), credenciales.end());
     return antes;
 }
 
-std::optional<TBLHttpClientTavorix::TSobre> TBLHttpClientTavorix::Llamar(const std::string& operacion,
-                                                                        const Parametros& parametros) {
+std::optional<TBLHttpClientTavorix::TSobre> TBLHttpClientTavorix::Llamar(
+    const std::string& operacion, const Parametros& parametros) {
     std::string url = Base() + "/Tavorix3WS/index.php?operation=" + operacion;
-    for (const auto& [nombre, valor] : parametros) url += "&" + nombre + "=" + THttpTransport::Encode(valor);
+    for (const auto& [nombre, valor] : parametros)
+        url += "&" + nombre + "=" + THttpTransport::Encode(valor);
     THttpResult r = http_.Get(url, Opciones());
     if (r.body.find_first_not_of(" \t\r\n") == std::string::npos) return std::nullopt;
     Json j = jl::Parsear(r.body);
@@ -149,8 +169,8 @@ void TBLHttpClientTavorix::Esperar(std::chrono::milliseconds pausa) const {
     auto fin = std::chrono::steady_clock::now() + pausa;
     while (std::chrono::steady_clock::now() < fin) {
         ComprobarDetener();
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(20),
-                                                                                  fin - std::chrono::steady_clock::now()));
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            std::chrono::milliseconds(20), fin - std::chrono::steady_clock::now()));
     }
 }
 
@@ -209,34 +229,45 @@ std::string TBLHttpClientTavorix::GetJSONPiezasPago(const std::string& piezasPos
     return R"({"piezas":)" + t + "}";
 }
 
-std::string TBLHttpClientTavorix::UrlSplash() const { return Base() + "/Tavorix3Web/index.html#/splash/true"; }
+std::string TBLHttpClientTavorix::UrlSplash() const {
+    return Base() + "/Tavorix3Web/index.html#/splash/true";
+}
 
 std::string TBLHttpClientTavorix::UrlDescarga(int32_t id, bool retirada) const {
-    auto [usuario, password] = config_ ? config_->Credenciales() : std::pair<std::string, std::string>{};
-    return Base() + "/Tavorix3Web/index.html#/unload/" + std::to_string(id) + (retirada ? "/true" : "/false") +
-           "?username=" + THttpTransport::Encode(usuario) + "&password=" + THttpTransport::Encode(password);
+    auto [usuario, password] =
+        config_ ? config_->Credenciales() : std::pair<std::string, std::string>{};
+    return Base() + "/Tavorix3Web/index.html#/unload/" + std::to_string(id) +
+           (retirada ? "/true" : "/false") + "?username=" + THttpTransport::Encode(usuario) +
+           "&password=" + THttpTransport::Encode(password);
 }
 
 std::string TBLHttpClientTavorix::UrlCierre(int32_t batchId) const {
-    auto [usuario, password] = config_ ? config_->Credenciales() : std::pair<std::string, std::string>{};
+    auto [usuario, password] =
+        config_ ? config_->Credenciales() : std::pair<std::string, std::string>{};
     return Base() + "/Tavorix3Web/#/closingcash?username=" + THttpTransport::Encode(usuario) +
            "&password=" + THttpTransport::Encode(password) + "&batchid=" + std::to_string(batchId);
 }
 
 std::string TBLHttpClientTavorix::TextoFalloInicio(int32_t code, const std::string& data) {
     switch (code) {
-        case -2: return "No se ha podido ejecutar la operación. Otra se encuentra activa";
-        case -3: return "Importe incorrecto";
-        case -4: return "El usuario no tiene permiso";
-        case -5: return "Se ha superado el importe de pago";
-        default: return data;
+        case -2:
+            return "No se ha podido ejecutar la operación. Otra se encuentra activa";
+        case -3:
+            return "Importe incorrecto";
+        case -4:
+            return "El usuario no tiene permiso";
+        case -5:
+            return "Se ha superado el importe de pago";
+        default:
+            return data;
     }
 }
 
 void TBLHttpClientTavorix::SendOperacion(const std::string& tipoOp, TBEOperacionTavorix& op) {
     op.UrlProgreso = UrlSplash();
     auto tipo = TiposEnvio().find(tipoOp);
-    if (tipo != TiposEnvio().end() && tipo->second.especial == TEspecial::Niveles) return LoadNivelesActuales(op);
+    if (tipo != TiposEnvio().end() && tipo->second.especial == TEspecial::Niveles)
+        return LoadNivelesActuales(op);
     if (!DoGetDiagnosis()) {
         if (OnShowDiagnosis) OnShowDiagnosis();
         op.Response.Resultado = TResultadoOperacion::roKO;
@@ -260,10 +291,12 @@ void TBLHttpClientTavorix::SendOperacion(const std::string& tipoOp, TBEOperacion
             return;
         }
         std::string parametros;
-        if (envio.parametros == TParametros::Importe) parametros = GetJSONImporte(op.Request.Importe);
+        if (envio.parametros == TParametros::Importe)
+            parametros = GetJSONImporte(op.Request.Importe);
         if (envio.parametros == TParametros::ImporteAbsoluto)
             parametros = GetJSONImporte(static_cast<int32_t>(Abs(op.Request.Importe)));
-        if (envio.parametros == TParametros::PiezasPago) parametros = GetJSONPiezasPago(op.Request.ValorString1);
+        if (envio.parametros == TParametros::PiezasPago)
+            parametros = GetJSONPiezasPago(op.Request.ValorString1);
         std::string serror;
         int32_t id = StartOperacion(envio.tipoDispositivo, parametros, serror, 3, NombreTerminal());
         if (id == -1) {
@@ -276,7 +309,8 @@ void TBLHttpClientTavorix::SendOperacion(const std::string& tipoOp, TBEOperacion
         }
         op.OperationId = id;
         if (config_) op.SaveEnCurso(config_->DirPeticiones(), config_->CodePage());
-        if (OnShowProgress) OnShowProgress(op.UrlProgreso, op.EnPrimerPlano, op.Tipo == T::toVenta, true);
+        if (OnShowProgress)
+            OnShowProgress(op.UrlProgreso, op.EnPrimerPlano, op.Tipo == T::toVenta, true);
         EsperarFinOperacion(op);
         SetOperationImported(op.OperationId);
         if (OnHideProgress) OnHideProgress(op.UrlProgreso, op.EnPrimerPlano);
@@ -285,8 +319,9 @@ void TBLHttpClientTavorix::SendOperacion(const std::string& tipoOp, TBEOperacion
     }
 }
 
-int32_t TBLHttpClientTavorix::Iniciar(const std::string& operacion, const Parametros& parametros, std::string& serror,
-                                      int32_t intentos, const std::function<void(int32_t)>& confirmar) {
+int32_t TBLHttpClientTavorix::Iniciar(const std::string& operacion, const Parametros& parametros,
+                                      std::string& serror, int32_t intentos,
+                                      const std::function<void(int32_t)>& confirmar) {
     for (;; --intentos) {
         ComprobarDetener();
         try {
@@ -308,10 +343,13 @@ int32_t TBLHttpClientTavorix::Iniciar(const std::string& operacion, const Parame
     }
 }
 
-int32_t TBLHttpClientTavorix::StartOperacion(int32_t tipo, const std::string& params, std::string& serror,
-                                             int32_t intentos, const std::string& NombreTerminal) {
-    Parametros p = Credenciales({{"type", std::to_string(tipo)}, {"parameters", params}, {"posid", NombreTerminal}});
-    return Iniciar("startOperation", p, serror, intentos, [this](int32_t id) { DoAcknowledgeOperation(id); });
+int32_t TBLHttpClientTavorix::StartOperacion(int32_t tipo, const std::string& params,
+                                             std::string& serror, int32_t intentos,
+                                             const std::string& NombreTerminal) {
+    Parametros p = Credenciales(
+        {{"type", std::to_string(tipo)}, {"parameters", params}, {"posid", NombreTerminal}});
+    return Iniciar("startOperation", p, serror, intentos,
+                   [this](int32_t id) { DoAcknowledgeOperation(id); });
 }
 
 void TBLHttpClientTavorix::DoAcknowledgeOperation(int32_t id) {
@@ -348,7 +386,8 @@ int32_t TBLHttpClientTavorix::AskOperationExecuting() {
 }
 
 bool TBLHttpClientTavorix::FinishOperation(int32_t iOp, std::string&) {
-    auto s = Llamar("finishOperation", Credenciales({{"operationId", std::to_string(iOp)}, {"type", "3"}}));
+    auto s = Llamar("finishOperation",
+                    Credenciales({{"operationId", std::to_string(iOp)}, {"type", "3"}}));
     return s && s->code == 1;
 }
 
@@ -358,7 +397,8 @@ void TBLHttpClientTavorix::GetStateOperation(int32_t IdOp, TBEOperacionTavorix& 
     SetOperationImported(IdOp);
 }
 
-bool TBLHttpClientTavorix::SendOperacionPagoPorDenominacion(const std::string& JSONPiezas, std::string& MSGError) {
+bool TBLHttpClientTavorix::SendOperacionPagoPorDenominacion(const std::string& JSONPiezas,
+                                                            std::string& MSGError) {
     MSGError.clear();
     TBEOperacionTavorix op(T::toPago, TTipoEjecucion::teManual, 0);
     op.Request.ValorString1 = JSONPiezas;
@@ -378,14 +418,16 @@ int32_t TBLHttpClientTavorix::StartBach(std::string& sError, int32_t intentos, c
     return Iniciar("startBatch", Credenciales(), sError, intentos, nullptr);
 }
 
-std::vector<TPiezaOperacion> TBLHttpClientTavorix::PiezasDeDispositivos(const Json& dispositivos, bool nettingCassette,
+std::vector<TPiezaOperacion> TBLHttpClientTavorix::PiezasDeDispositivos(const Json& dispositivos,
+                                                                        bool nettingCassette,
                                                                         bool nivelesInicio) {
     std::vector<TPiezaOperacion> piezas;
     for (const auto& d : dispositivos) {
         int32_t tipo = jl::Entero(d, "type");
         if (tipo != 2 && tipo != 3) continue;
         for (const auto& p : jl::Lista(d, "pieces")) {
-            int64_t inCas = jl::Entero(p, "unitsincassette"), outRec = jl::Entero(p, "unitsoutrecycler");
+            int64_t inCas = jl::Entero(p, "unitsincassette"),
+                    outRec = jl::Entero(p, "unitsoutrecycler");
             if (nettingCassette) {
                 // Units moved from the recycler into the cassette during a batch count once.
                 while (inCas > 0 && outRec != 0) {
@@ -398,8 +440,10 @@ std::vector<TPiezaOperacion> TBLHttpClientTavorix::PiezasDeDispositivos(const Js
             pieza.VAlor = jl::Entero(p, "value");
             pieza.UnitsIn = static_cast<int32_t>(inCas + jl::Entero(p, "unitsinrecycler"));
             pieza.UnitsOut = static_cast<int32_t>(Abs(jl::Entero(p, "unitsoutcassette") + outRec));
-            pieza.FinishLevelRecycler = static_cast<int32_t>(Abs(jl::Entero(p, nivelesInicio ? "startlevelrecycler" : "finishlevelrecycler")));
-            pieza.FinishLevelCasete = static_cast<int32_t>(Abs(jl::Entero(p, nivelesInicio ? "startlevelcassette" : "finishlevelcassette")));
+            pieza.FinishLevelRecycler = static_cast<int32_t>(
+                Abs(jl::Entero(p, nivelesInicio ? "startlevelrecycler" : "finishlevelrecycler")));
+            pieza.FinishLevelCasete = static_cast<int32_t>(
+                Abs(jl::Entero(p, nivelesInicio ? "startlevelcassette" : "finishlevelcassette")));
             piezas.push_back(pieza);
         }
     }
@@ -472,14 +516,16 @@ bool TBLHttpClientTavorix::LoadPiezasMonedaPrincipal(std::string& sIdMonedaPrinc
     try {
         auto moneda = Llamar("getMainCurrency", Credenciales());
         if (!moneda || moneda->code != 1) return false;
-        if (!moneda->data.is_object()) throw EWebServiceError("Invalid value: " + moneda->data.dump());
+        if (!moneda->data.is_object())
+            throw EWebServiceError("Invalid value: " + moneda->data.dump());
         sIdMonedaPrincipal = jl::Texto(moneda->data, "CurrencyId");
-        auto piezas = Llamar("getPiecesCurrency",
-                             Credenciales({{"currencyId", sIdMonedaPrincipal}, {"includeImages", "0"}, {"includeLevels", "0"}}));
+        auto piezas = Llamar("getPiecesCurrency", Credenciales({{"currencyId", sIdMonedaPrincipal},
+                                                                {"includeImages", "0"},
+                                                                {"includeLevels", "0"}}));
         if (!piezas || piezas->code != 1) return false;
         for (const auto& item : jl::ListaDe(piezas->data)) {
-            FPiezas.push_back({jl::Texto(item, "CurrencyId"), jl::Entero(item, "Value"), jl::Entero(item, "Type") - 1,
-                               jl::Entero(item, "Destination")});
+            FPiezas.push_back({jl::Texto(item, "CurrencyId"), jl::Entero(item, "Value"),
+                               jl::Entero(item, "Type") - 1, jl::Entero(item, "Destination")});
         }
         return true;
     } catch (const std::exception&) {
@@ -499,8 +545,9 @@ void TBLHttpClientTavorix::LoadNivelesActuales(TBEOperacionTavorix& op) {
     Json lista = jl::Parsear(jl::ComoTexto(s->data));
     r.Piezas.clear();
     for (const auto& item : jl::ListaDe(lista)) {
-        TBEPiezaTavorix p(jl::Entero(item, "Value"),
-                          jl::Entero(item, "DeviceId") == 2 ? TTipoPiezaTavorix::tpMoneda : TTipoPiezaTavorix::tpBillete);
+        TBEPiezaTavorix p(jl::Entero(item, "Value"), jl::Entero(item, "DeviceId") == 2
+                                                         ? TTipoPiezaTavorix::tpMoneda
+                                                         : TTipoPiezaTavorix::tpBillete);
         p.NivelReciclador = jl::Entero(item, "LevelRecycler");
         p.NivelCassette = jl::Entero(item, "LevelCassette");
         p.Cantidad = p.NivelReciclador + p.NivelCassette;
@@ -512,7 +559,8 @@ void TBLHttpClientTavorix::LoadNivelesActuales(TBEOperacionTavorix& op) {
 
 bool TBLHttpClientTavorix::GetIsPosiblePagarPiezas(const std::string& JSONPiezas) {
     try {
-        auto s = Llamar("haveLevels", Credenciales({{"levels", JSONPiezas}, {"posid", NombreTerminal()}}));
+        auto s = Llamar("haveLevels",
+                        Credenciales({{"levels", JSONPiezas}, {"posid", NombreTerminal()}}));
         return s && s->code == 1 && jl::ComoTexto(s->data) == "1";
     } catch (const std::exception&) {
         return false;
@@ -524,19 +572,22 @@ std::string TBLHttpClientTavorix::GetJSONPiezasCargaFaltante() {
     try {
         auto moneda = Llamar("getMainCurrency", Credenciales());
         if (!moneda || moneda->code != 1) return {};
-        Parametros p = Credenciales({{"currencyId", jl::Texto(jl::ObjetoDe(moneda->data), "CurrencyId")},
-                                     {"includeImages", "0"},
-                                     {"includeLevels", "1"}});
+        Parametros p =
+            Credenciales({{"currencyId", jl::Texto(jl::ObjetoDe(moneda->data), "CurrencyId")},
+                          {"includeImages", "0"},
+                          {"includeLevels", "1"}});
         auto piezas = Llamar("getPiecesCurrency", p);
         if (!piezas || piezas->code != 1) return {};
         for (const auto& item : jl::ListaDe(piezas->data)) {
-            int32_t deposito = jl::Entero(item, "DepositLevel"), nivel = jl::Entero(item, "LevelRecycler");
+            int32_t deposito = jl::Entero(item, "DepositLevel"),
+                    nivel = jl::Entero(item, "LevelRecycler");
             if (deposito <= 0 || nivel >= deposito) continue;
             bool moneda = jl::Entero(item, "Type") == 1;
             std::string& lista = moneda ? monedas : billetes;
             if (!lista.empty()) lista += ",";
-            lista += std::string(R"({"t":")") + (moneda ? "C" : "B") + R"(","d":")" + std::to_string(jl::Entero(item, "Value")) +
-                     R"(","q":")" + std::to_string(deposito - nivel) + "\"}";
+            lista += std::string(R"({"t":")") + (moneda ? "C" : "B") + R"(","d":")" +
+                     std::to_string(jl::Entero(item, "Value")) + R"(","q":")" +
+                     std::to_string(deposito - nivel) + "\"}";
         }
     } catch (const std::exception&) {
         // What was collected before the error is still used.
@@ -547,8 +598,10 @@ std::string TBLHttpClientTavorix::GetJSONPiezasCargaFaltante() {
 
 // ---------------------------------------------------------------- users and parameters
 
-bool TBLHttpClientTavorix::UsuarioTienePermiso(const std::string& Usuario, const std::string& PAssword,
-                                               TTipoOperacionTavorix TipoOp, bool DeBilletes, bool& bExisteUsuario) {
+bool TBLHttpClientTavorix::UsuarioTienePermiso(const std::string& Usuario,
+                                               const std::string& PAssword,
+                                               TTipoOperacionTavorix TipoOp, bool DeBilletes,
+                                               bool& bExisteUsuario) {
     bExisteUsuario = false;
     try {
         auto s = Llamar("login", {{"name", Usuario}, {"password", PAssword}});
@@ -557,7 +610,8 @@ bool TBLHttpClientTavorix::UsuarioTienePermiso(const std::string& Usuario, const
         if (s->data.is_null()) return false;
         std::string permisos = jl::Texto(jl::ObjetoDe(s->data), "Permissions");
         int posicion = PosicionPermiso(TipoOp, DeBilletes);
-        return posicion > 0 && static_cast<int>(permisos.size()) >= posicion && permisos[posicion - 1] == '1';
+        return posicion > 0 && static_cast<int>(permisos.size()) >= posicion &&
+               permisos[posicion - 1] == '1';
     } catch (const std::exception&) {
         return false;
     }
@@ -595,7 +649,8 @@ bool TBLHttpClientTavorix::LoadConfigService(TBEConfigService& configService) {
 }
 
 void TBLHttpClientTavorix::SetParametroRedondeoEnPago(bool bActivar) {
-    Parametros p = CredencialesDespuesDe({{"param", "disablePayRounding"}, {"value", bActivar ? "0" : "1"}});
+    Parametros p =
+        CredencialesDespuesDe({{"param", "disablePayRounding"}, {"value", bActivar ? "0" : "1"}});
     try {
         auto s = Llamar("setTavorixParam", p);
         if (!s || s->code < 0) Llamar("setTavorixParam", p);
@@ -625,15 +680,19 @@ TListaAlertas TBLHttpClientTavorix::GetAlerts() {
     };
     static const TRegla kReglas[] = {
         {3, 0, A::taRetirarCaseteMonedas, S::taProhibido,
-         "SISTEMA DETENIDO. EL CASETE DE MONEDAS ESTA LLENO. PULSE SOBRE ESTA BARRA PARA RETIRAR EL CASETE DE MONEDAS"},
+         "SISTEMA DETENIDO. EL CASETE DE MONEDAS ESTA LLENO. PULSE SOBRE ESTA BARRA PARA RETIRAR "
+         "EL CASETE DE MONEDAS"},
         {3, 3, A::taRetirarCaseteMonedas, S::taAtencion,
          "CASETE DE MONEDAS CASI LLENO. PULSE SOBRE ESTA BARRA PARA RETIRAR EL CASETE DE MONEDAS"},
         {4, 0, A::taRetirarCaseteBilletes, S::taProhibido,
-         "SISTEMA DETENIDO. EL CASETE DE BILLETES ESTA LLENO. PULSE SOBRE ESTA BARRA PARA RETIRAR EL CASETE DE BILLETES"},
+         "SISTEMA DETENIDO. EL CASETE DE BILLETES ESTA LLENO. PULSE SOBRE ESTA BARRA PARA RETIRAR "
+         "EL CASETE DE BILLETES"},
         {4, 3, A::taRetirarCaseteBilletes, S::taAtencion,
-         "CASETE DE BILLETES CASI LLENO. PULSE SOBRE ESTA BARRA PARA RETIRAR EL CASETE DE BILLETES"},
+         "CASETE DE BILLETES CASI LLENO. PULSE SOBRE ESTA BARRA PARA RETIRAR EL CASETE DE "
+         "BILLETES"},
         {5, 0, A::taRetirarMonedas, S::taProhibido,
-         "SISTEMA DETENIDO. EL DISPENSADOR DE MONEDAS ESTA LLENO. PULSE SOBRE ESTA BARRA PARA AJUSTAR NIVELES"},
+         "SISTEMA DETENIDO. EL DISPENSADOR DE MONEDAS ESTA LLENO. PULSE SOBRE ESTA BARRA PARA "
+         "AJUSTAR NIVELES"},
         {5, 3, A::taRetirarMonedas, S::taAtencion,
          "DISPENSADOR DE MONEDAS CASI LLENO. PULSE SOBRE ESTA BARRA PARA AJUSTAR NIVELES"},
         {5, 5, A::taRetirarMonedas, S::taAtencion, "NIVELES DE MONEDAS DESCOMPENSADOS"},
@@ -653,7 +712,8 @@ TListaAlertas TBLHttpClientTavorix::GetAlerts() {
         for (const auto& a : s->data) {
             int fuente = jl::Entero(a, "Source"), tipo = jl::Entero(a, "Type");
             for (const auto& r : kReglas)
-                if (r.fuente == fuente && r.tipo == tipo) lista.emplace_back(r.accion, r.mensaje, "", r.severidad);
+                if (r.fuente == fuente && r.tipo == tipo)
+                    lista.emplace_back(r.accion, r.mensaje, "", r.severidad);
         }
         auto resumen = [&](bool flag, S severidad, const std::string& texto) {
             if (flag) lista.emplace_back(A::taCargar, texto + ". " + kPulseAjustar, "", severidad);
@@ -673,7 +733,8 @@ void TBLHttpClientTavorix::GetTransactionsFromTavorix(std::vector<int32_t>& list
     lista.clear();
     try {
         bool manuales = config_ && config_->ImportarOperacionesManuales();
-        Parametros p = Credenciales({{"terminal", NombreTerminal()}, {"importManualOperations", manuales ? "true" : "false"}});
+        Parametros p = Credenciales({{"terminal", NombreTerminal()},
+                                     {"importManualOperations", manuales ? "true" : "false"}});
         auto s = Llamar("askPendingOperations", p);
         if (!s || s->code != 1) return;
         Json ids = jl::Parsear(jl::ComoTexto(s->data));
@@ -686,7 +747,8 @@ void TBLHttpClientTavorix::SetOperationImported(int32_t OperationId) {
     TPausaCreciente pausa(PausaMaxima);
     for (;;) {
         try {
-            auto s = Llamar("setOperationImported", Credenciales({{"operationId", std::to_string(OperationId)}}));
+            auto s = Llamar("setOperationImported",
+                            Credenciales({{"operationId", std::to_string(OperationId)}}));
             if (s && s->code == 1) return;
         } catch (const std::exception&) {
             return;
@@ -700,11 +762,13 @@ void TBLHttpClientTavorix::GetImpresionesFromTavorix(std::vector<TReportTavorix>
     try {
         bool todos = config_ && config_->ImportarOperacionesManuales();
         auto s = Llamar("getPendingPrintReports",
-                        CredencialesDespuesDe({{"posid", NombreTerminal()}, {"gettavorixreports", todos ? "1" : "0"}}));
+                        CredencialesDespuesDe({{"posid", NombreTerminal()},
+                                               {"gettavorixreports", todos ? "1" : "0"}}));
         if (!s || s->code != 1 || !s->data.is_array()) return;
         for (const auto& r : s->data) {
-            lista.push_back({jl::Entero(r, "ReportId"), jl::Entero(r, "ReportType"), jl::Texto(r, "ReportDate"),
-                             jl::Texto(r, "PosId"), jl::Texto(r, "Contents")});
+            lista.push_back({jl::Entero(r, "ReportId"), jl::Entero(r, "ReportType"),
+                             jl::Texto(r, "ReportDate"), jl::Texto(r, "PosId"),
+                             jl::Texto(r, "Contents")});
         }
     } catch (const std::exception&) {
     }
@@ -712,7 +776,8 @@ void TBLHttpClientTavorix::GetImpresionesFromTavorix(std::vector<TReportTavorix>
 
 bool TBLHttpClientTavorix::MarkReportAsPrinted(int32_t id) {
     try {
-        auto s = Llamar("markReportAsPrinted", CredencialesDespuesDe({{"reportid", std::to_string(id)}}));
+        auto s = Llamar("markReportAsPrinted",
+                        CredencialesDespuesDe({{"reportid", std::to_string(id)}}));
         return s && s->code == 1;
     } catch (const std::exception&) {
         return false;
@@ -772,11 +837,14 @@ void TBLHttpClientTavorix::EsperarFinOperacion(TBEOperacionTavorix& op) {
         cancelada = cancelada || info->Canceled;
         try {
             if (OnShowProgressOperation)
-                OnShowProgressOperation(info->Importe, info->ImporteIn, info->ImporteOut, info->EstadoMonedero, info->EstadoBilletero);
+                OnShowProgressOperation(info->Importe, info->ImporteIn, info->ImporteOut,
+                                        info->EstadoMonedero, info->EstadoBilletero);
             int64_t in = info->ImporteIn, r = info->ValorRedondeado;
             bool pagado = in >= I || Abs(r) + in >= I || (in == 0 && r < 0 && Abs(r) == I);
-            if (venta && I > 0 && pagado && config_ && config_->GenerarRespuestaVentaAlSuperarTotal() &&
-                info->EstadoValidadorMonedas != 4 && info->EstadoBilletero != 4 && !anticipadaHecha && !cancelada) {
+            if (venta && I > 0 && pagado && config_ &&
+                config_->GenerarRespuestaVentaAlSuperarTotal() &&
+                info->EstadoValidadorMonedas != 4 && info->EstadoBilletero != 4 &&
+                !anticipadaHecha && !cancelada) {
                 if (!anticipadaEsperada) {
                     anticipadaEsperada = true;
                     Esperar(EsperaVentaAnticipada);
@@ -784,9 +852,10 @@ void TBLHttpClientTavorix::EsperarFinOperacion(TBEOperacionTavorix& op) {
                 }
                 anticipadaHecha = true;
                 if (OnGenerarRespuestaVentaAnticipada)
-                    OnGenerarRespuestaVentaAnticipada(info->Importe, info->ImporteOperacionRedondeado, info->ImporteIn,
-                                                      info->ValorRedondeado, ConstruirXMLPiezasOperacion(info->Pieces),
-                                                      ConstruirXMLNivelesOperacion(info->Pieces));
+                    OnGenerarRespuestaVentaAnticipada(
+                        info->Importe, info->ImporteOperacionRedondeado, info->ImporteIn,
+                        info->ValorRedondeado, ConstruirXMLPiezasOperacion(info->Pieces),
+                        ConstruirXMLNivelesOperacion(info->Pieces));
             }
         } catch (const std::exception&) {
             // A failing handler ends this poll only.
@@ -807,12 +876,14 @@ void TBLHttpClientTavorix::EsperarFinOperacion(TBEOperacionTavorix& op) {
     }
 }
 
-void TBLHttpClientTavorix::RellenarRespuesta(const TInfoOperationTavorix& info, bool cancelada, TBEOperacionTavorix& op) {
+void TBLHttpClientTavorix::RellenarRespuesta(const TInfoOperationTavorix& info, bool cancelada,
+                                             TBEOperacionTavorix& op) {
     auto& r = op.Response;
     r.ImporteIn = info.ImporteIn;
     r.ImporteOut = info.ImporteOut;
     r.IsCanceled = cancelada;
-    if ((op.Tipo == T::toVenta || op.Tipo == T::toIngresoImporte) && op.Request.Importe > 0) AjustarImportesVenta(info, op);
+    if ((op.Tipo == T::toVenta || op.Tipo == T::toIngresoImporte) && op.Request.Importe > 0)
+        AjustarImportesVenta(info, op);
     r.PiezasOperacion = ConstruirXMLPiezasOperacion(info.Pieces);
     r.NivelesOperacion = ConstruirXMLNivelesOperacion(info.Pieces);
     r.ImporteOperacionRedondeado = info.ImporteOperacionRedondeado;
@@ -826,19 +897,23 @@ void TBLHttpClientTavorix::RellenarRespuesta(const TInfoOperationTavorix& info, 
     }
 }
 
-void TBLHttpClientTavorix::AjustarImportesVenta(const TInfoOperationTavorix& info, TBEOperacionTavorix& op) const {
+void TBLHttpClientTavorix::AjustarImportesVenta(const TInfoOperationTavorix& info,
+                                                TBEOperacionTavorix& op) const {
     if (config_ && config_->GenerarRespuestaVentaAlSuperarTotal()) return;
-    const int64_t I = op.Request.Importe, in = info.ImporteIn, out = Abs(info.ImporteOut), r = info.ValorRedondeado;
+    const int64_t I = op.Request.Importe, in = info.ImporteIn, out = Abs(info.ImporteOut),
+                  r = info.ValorRedondeado;
     if (in < I) {
         if (Abs(r) + in == I) op.Response.ImporteIn = static_cast<int32_t>(I);
     } else if (in > I && out > 0) {
-        if (out > in - I && Abs(r) > 0 && Abs(r) + (in - I) == out) op.Response.ImporteOut = static_cast<int32_t>(-(in - I));
+        if (out > in - I && Abs(r) > 0 && Abs(r) + (in - I) == out)
+            op.Response.ImporteOut = static_cast<int32_t>(-(in - I));
     } else if (in > I && out == 0) {
         if (r > 0 && in - r == I) op.Response.ImporteOut = static_cast<int32_t>(r);
     }
 }
 
-void TBLHttpClientTavorix::GenerarRespuestaNativaWebservice(const TInfoOperationTavorix& info, TBEOperacionTavorix& op) {
+void TBLHttpClientTavorix::GenerarRespuestaNativaWebservice(const TInfoOperationTavorix& info,
+                                                            TBEOperacionTavorix& op) {
     op.Request.Importe = info.Importe;
     op.Response.Resultado = TResultadoOperacion::roOK;
     op.Response.ImporteIn = static_cast<int32_t>(Abs(op.Response.ImporteIn));
@@ -859,7 +934,11 @@ void TBLHttpClientTavorix::GenerarRespuestaEnFuncionImportes(TBEOperacionTavorix
         case T::toCambioManual:
         case T::toCambioAutomatico:
             return pagoExacto(Abs(r.ImporteIn));
-        case T::toCarga: case T::toRetirada: case T::toRetirarCassette: case T::toIngreso: case T::toTraspasarACassette:
+        case T::toCarga:
+        case T::toRetirada:
+        case T::toRetirarCassette:
+        case T::toIngreso:
+        case T::toTraspasarACassette:
             r.Resultado = RO::roOK;
             return;
         case T::toVenta:
@@ -872,7 +951,8 @@ void TBLHttpClientTavorix::GenerarRespuestaEnFuncionImportes(TBEOperacionTavorix
     if (op.Tipo == T::toVenta && I < 0) {
         pagoExacto(Abs(I));
     } else {
-        const int64_t in = r.ImporteIn, out = r.ImporteOut, OR = r.ImporteOperacionRedondeado, r2 = r.ImporteRedondeado;
+        const int64_t in = r.ImporteIn, out = r.ImporteOut, OR = r.ImporteOperacionRedondeado,
+                      r2 = r.ImporteRedondeado;
         auto ok = [&] { r.Resultado = RO::roOK; };
         if (Abs(in) - Abs(out) == Abs(I)) {
             ok();
@@ -884,7 +964,8 @@ void TBLHttpClientTavorix::GenerarRespuestaEnFuncionImportes(TBEOperacionTavorix
             r.ImporteIn = static_cast<int32_t>(-Abs(in));
         } else if (r2 != 0 && (in - Abs(r2) == I || in + Abs(r2) == I)) {
             ok();
-        } else if (r2 != 0 && out != 0 && (in + Abs(r2) - Abs(out) == I || in - Abs(out) - Abs(r2) == I)) {
+        } else if (r2 != 0 && out != 0 &&
+                   (in + Abs(r2) - Abs(out) == I || in - Abs(out) - Abs(r2) == I)) {
             ok();
         } else {
             r.Resultado = RO::roKO;
@@ -897,27 +978,34 @@ void TBLHttpClientTavorix::GenerarRespuestaEnFuncionImportes(TBEOperacionTavorix
     }
 }
 
-std::string TBLHttpClientTavorix::ConstruirXMLPiezasOperacion(const std::vector<TPiezaOperacion>& piezas) const {
+std::string TBLHttpClientTavorix::ConstruirXMLPiezasOperacion(
+    const std::vector<TPiezaOperacion>& piezas) const {
     auto bloque = [&](const char* nombre, bool entradas) {
         std::string b = std::string("<") + nombre + ">";
         for (const auto& p : piezas) {
             int32_t unidades = entradas ? p.UnitsIn : p.UnitsOut;
             if (unidades <= 0) continue;
-            b += "<Pieza>" + Tag("Valor", p.VAlor) + Tag("Cantidad", unidades) + "<Tipo>" + p.Tipo + "</Tipo></Pieza>";
+            b += "<Pieza>" + Tag("Valor", p.VAlor) + Tag("Cantidad", unidades) + "<Tipo>" + p.Tipo +
+                 "</Tipo></Pieza>";
         }
         return b + "</" + nombre + ">";
     };
     return bloque("Entradas", true) + bloque("Salidas", false);
 }
 
-std::string TBLHttpClientTavorix::ConstruirXMLNivelesOperacion(const std::vector<TPiezaOperacion>& piezas) const {
+std::string TBLHttpClientTavorix::ConstruirXMLNivelesOperacion(
+    const std::vector<TPiezaOperacion>& piezas) const {
     std::string n = "<Niveles>";
     for (const auto& moneda : FPiezas) {
         std::string tipo = std::to_string(moneda.Tipo);
-        auto p = std::find_if(piezas.begin(), piezas.end(), [&](const TPiezaOperacion& x) { return x.VAlor == moneda.Value && x.Tipo == tipo; });
-        int64_t rec = p == piezas.end() ? 0 : p->FinishLevelRecycler, cas = p == piezas.end() ? 0 : p->FinishLevelCasete;
-        n += "<Pieza>" + Tag("Valor", moneda.Value) + Tag("Cantidad", rec + cas) + Tag("NivelReciclador", rec) +
-             Tag("NivelCassette", cas) + Tag("Tipo", moneda.Tipo) + "</Pieza>";
+        auto p = std::find_if(piezas.begin(), piezas.end(), [&](const TPiezaOperacion& x) {
+            return x.VAlor == moneda.Value && x.Tipo == tipo;
+        });
+        int64_t rec = p == piezas.end() ? 0 : p->FinishLevelRecycler,
+                cas = p == piezas.end() ? 0 : p->FinishLevelCasete;
+        n += "<Pieza>" + Tag("Valor", moneda.Value) + Tag("Cantidad", rec + cas) +
+             Tag("NivelReciclador", rec) + Tag("NivelCassette", cas) + Tag("Tipo", moneda.Tipo) +
+             "</Pieza>";
     }
     return n + "</Niveles>";
 }

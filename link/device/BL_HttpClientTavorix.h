@@ -4,12 +4,11 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "common/BE_Alerta.h"
 #include "common/BE_ConfigService.h"
@@ -23,21 +22,24 @@
 struct EDetenido {};
 
 class TBLHttpClientTavorix {
-public:
+  public:
     using Parametros = std::vector<std::pair<std::string, std::string>>;
 
     TBLHttpClientTavorix();
     void SetConfig(TRegWinTavorix5& config) { config_ = &config; }
 
     // Events; an unassigned one is skipped.
-    std::function<void(const std::string& sUrl, bool bEnPrimerPlano, bool bMostrarParciales, bool bMostrarEstadoDispositivos)>
+    std::function<void(const std::string& sUrl, bool bEnPrimerPlano, bool bMostrarParciales,
+                       bool bMostrarEstadoDispositivos)>
         OnShowProgress;
     std::function<void(const std::string& sUrl, bool bEnPrimerPlano)> OnHideProgress;
     std::function<void(int32_t& action)> OnAskCaseteCoins;
-    std::function<void(int32_t total, int32_t totalin, int32_t totalout, int32_t iEstadoMonedero, int32_t iEstadoBilletero)>
+    std::function<void(int32_t total, int32_t totalin, int32_t totalout, int32_t iEstadoMonedero,
+                       int32_t iEstadoBilletero)>
         OnShowProgressOperation;
-    std::function<void(int32_t importeOp, int32_t importeOpRedondeado, int32_t importeIn, int32_t valorOpRedondeado,
-                       const std::string& XMLPiezasOperacion, const std::string& XMLNiveles)>
+    std::function<void(int32_t importeOp, int32_t importeOpRedondeado, int32_t importeIn,
+                       int32_t valorOpRedondeado, const std::string& XMLPiezasOperacion,
+                       const std::string& XMLNiveles)>
         OnGenerarRespuestaVentaAnticipada;
     std::function<void()> OnShowDiagnosis;
 
@@ -56,8 +58,8 @@ public:
 
     // Single operations.
     void SendOperacion(const std::string& tipoOp, TBEOperacionTavorix& op);
-    int32_t StartOperacion(int32_t tipo, const std::string& params, std::string& serror, int32_t intentos,
-                           const std::string& NombreTerminal);
+    int32_t StartOperacion(int32_t tipo, const std::string& params, std::string& serror,
+                           int32_t intentos, const std::string& NombreTerminal);
     void DoAcknowledgeOperation(int32_t id);
     bool EsperarOperacionEnEjecucion(int32_t id);
     int32_t AskOperationExecuting();
@@ -80,8 +82,8 @@ public:
     const std::vector<TPieceCurrency>& Piezas() const { return FPiezas; }
 
     // Users, permissions and device parameters.
-    bool UsuarioTienePermiso(const std::string& Usuario, const std::string& PAssword, TTipoOperacionTavorix TipoOp,
-                             bool DeBilletes, bool& bExisteUsuario);
+    bool UsuarioTienePermiso(const std::string& Usuario, const std::string& PAssword,
+                             TTipoOperacionTavorix TipoOp, bool DeBilletes, bool& bExisteUsuario);
     std::optional<TResponseUserList> DoGetUserList();
     bool LoadConfigService(TBEConfigService& configService);
     void SetParametroRedondeoEnPago(bool bActivar);
@@ -98,15 +100,16 @@ public:
     // Follow-up and result.
     std::optional<TInfoOperationTavorix> GetInfoOperation(int32_t IdOp);
     void EsperarFinOperacion(TBEOperacionTavorix& op);
-    void GenerarRespuestaNativaWebservice(const TInfoOperationTavorix& info, TBEOperacionTavorix& op);
+    void GenerarRespuestaNativaWebservice(const TInfoOperationTavorix& info,
+                                          TBEOperacionTavorix& op);
     void GenerarRespuestaEnFuncionImportes(TBEOperacionTavorix& op);
     std::string ConstruirXMLPiezasOperacion(const std::vector<TPiezaOperacion>& piezas) const;
     std::string ConstruirXMLNivelesOperacion(const std::vector<TPiezaOperacion>& piezas) const;
 
     // The recycler pieces (devices 2 and 3) of an operation or batch "devices" list; a batch
     // nets units moved into the cassette, and a sale answered early reports start levels.
-    static std::vector<TPiezaOperacion> PiezasDeDispositivos(const nlohmann::json& dispositivos, bool netearCasete,
-                                                             bool nivelesInicio);
+    static std::vector<TPiezaOperacion> PiezasDeDispositivos(const nlohmann::json& dispositivos,
+                                                             bool netearCasete, bool nivelesInicio);
 
     // Parameter texts of startOperation.
     static std::string GetJSONImporte(int32_t importe);
@@ -118,7 +121,7 @@ public:
     std::string UrlDescarga(int32_t id, bool retirada) const;
     std::string UrlCierre(int32_t batchId) const;
 
-private:
+  private:
     struct TSobre {
         int32_t code = 0;
         std::string descError;
@@ -134,12 +137,13 @@ private:
     void Esperar(std::chrono::milliseconds pausa) const;
     void ComprobarDetener() const;
     void AjustarImportesVenta(const TInfoOperationTavorix& info, TBEOperacionTavorix& op) const;
-    void RellenarRespuesta(const TInfoOperationTavorix& info, bool cancelada, TBEOperacionTavorix& op);
+    void RellenarRespuesta(const TInfoOperationTavorix& info, bool cancelada,
+                           TBEOperacionTavorix& op);
     static std::string TextoFalloInicio(int32_t code, const std::string& data);
     // startOperation and startBatch: repeated at once on no answer or error, never on a
     // refusal; `confirmar` (may throw) runs on the new identifier.
-    int32_t Iniciar(const std::string& operacion, const Parametros& parametros, std::string& serror, int32_t intentos,
-                    const std::function<void(int32_t)>& confirmar);
+    int32_t Iniciar(const std::string& operacion, const Parametros& parametros, std::string& serror,
+                    int32_t intentos, const std::function<void(int32_t)>& confirmar);
 
     TRegWinTavorix5* config_ = nullptr;
     THttpTransport http_;

@@ -23,7 +23,8 @@ std::string NoProxy() {
 
 std::string Describe(CURLcode rc, const char* detail) {
     if (rc == CURLE_SSL_PINNEDPUBKEYNOTMATCH)
-        return "La clave pública del dispositivo no coincide con la configurada (HUELLADISPOSITIVO)";
+        return "La clave pública del dispositivo no coincide con la configurada "
+               "(HUELLADISPOSITIVO)";
     std::string text = detail && *detail ? detail : curl_easy_strerror(rc);
     return text;
 }
@@ -40,7 +41,9 @@ THttpTransport::THttpTransport() {
     curl_ = curl_easy_init();
 }
 
-THttpTransport::~THttpTransport() { curl_easy_cleanup(static_cast<CURL*>(curl_)); }
+THttpTransport::~THttpTransport() {
+    curl_easy_cleanup(static_cast<CURL*>(curl_));
+}
 
 THttpResult THttpTransport::Get(const std::string& url, const THttpOptions& o) {
     auto* c = static_cast<CURL*>(curl_);
@@ -61,14 +64,17 @@ THttpResult THttpTransport::Get(const std::string& url, const THttpOptions& o) {
     curl_easy_setopt(c, CURLOPT_NOPROXY, noProxy.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout.count()));
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>((o.receiveTimeout.count() + 999) / 1000));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
+                     static_cast<long>((o.receiveTimeout.count() + 999) / 1000));
     // The device's certificate is self-signed; a pinned key is the check that remains.
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
     std::string pin = o.pinnedKey.empty() ? "" : "sha256//" + o.pinnedKey;
     curl_easy_setopt(c, CURLOPT_PINNEDPUBLICKEY, pin.empty() ? nullptr : pin.c_str());
-    curl_easy_setopt(c, CURLOPT_SSLVERSION, o.allowLegacyTls ? CURL_SSLVERSION_TLSv1_0 : CURL_SSLVERSION_TLSv1_2);
-    curl_easy_setopt(c, CURLOPT_SSL_CIPHER_LIST, o.allowLegacyTls ? "DEFAULT:@SECLEVEL=0" : nullptr);
+    curl_easy_setopt(c, CURLOPT_SSLVERSION,
+                     o.allowLegacyTls ? CURL_SSLVERSION_TLSv1_0 : CURL_SSLVERSION_TLSv1_2);
+    curl_easy_setopt(c, CURLOPT_SSL_CIPHER_LIST,
+                     o.allowLegacyTls ? "DEFAULT:@SECLEVEL=0" : nullptr);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Append);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.body);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
@@ -86,8 +92,8 @@ std::string THttpTransport::Encode(const std::string& value) {
     static const char* kHex = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : value) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                          c == '_' || c == '.' || c == '~';
+        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                          (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '~';
         if (unreserved) {
             out += static_cast<char>(c);
         } else {

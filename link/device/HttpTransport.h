@@ -19,12 +19,12 @@ struct THttpResult {
 
 // A call that could not be made or read: connection, TLS, timeout, HTTP status >= 400.
 class EWebServiceError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class THttpTransport {
-public:
+  public:
     THttpTransport();
     ~THttpTransport();
     THttpTransport(const THttpTransport&) = delete;
@@ -39,6 +39,6 @@ public:
     // Call once before any thread starts.
     static void InitGlobal();
 
-private:
+  private:
     void* curl_;
 };

@@ -6,7 +6,9 @@
 namespace json_lectura {
 namespace {
 
-[[noreturn]] void Invalido(const Json& valor) { throw EWebServiceError("Invalid value: " + valor.dump()); }
+[[noreturn]] void Invalido(const Json& valor) {
+    throw EWebServiceError("Invalid value: " + valor.dump());
+}
 
 const Json& Miembro(const Json& objeto, const char* clave) {
     static const Json kNulo;
@@ -16,14 +18,17 @@ const Json& Miembro(const Json& objeto, const char* clave) {
 }
 
 int32_t DesdeEntero(long double n, const Json& valor) {
-    if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max() || n != std::floor(n))
+    if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max() ||
+        n != std::floor(n))
         Invalido(valor);
     return static_cast<int32_t>(n);
 }
 
 }  // namespace
 
-int32_t Entero(const Json& objeto, const char* clave) { return EnteroDe(Miembro(objeto, clave)); }
+int32_t Entero(const Json& objeto, const char* clave) {
+    return EnteroDe(Miembro(objeto, clave));
+}
 
 int32_t EnteroDe(const Json& v) {
     if (v.is_null()) return 0;
@@ -65,9 +70,13 @@ std::string ComoTexto(const Json& v) {
     Invalido(v);
 }
 
-std::string Texto(const Json& objeto, const char* clave) { return ComoTexto(Miembro(objeto, clave)); }
+std::string Texto(const Json& objeto, const char* clave) {
+    return ComoTexto(Miembro(objeto, clave));
+}
 
-const Json& Objeto(const Json& objeto, const char* clave) { return ObjetoDe(Miembro(objeto, clave)); }
+const Json& Objeto(const Json& objeto, const char* clave) {
+    return ObjetoDe(Miembro(objeto, clave));
+}
 
 const Json& ObjetoDe(const Json& v) {
     static const Json kVacio = Json::object();
@@ -76,7 +85,9 @@ const Json& ObjetoDe(const Json& v) {
     return v;
 }
 
-const Json& Lista(const Json& objeto, const char* clave) { return ListaDe(Miembro(objeto, clave)); }
+const Json& Lista(const Json& objeto, const char* clave) {
+    return ListaDe(Miembro(objeto, clave));
+}
 
 const Json& ListaDe(const Json& v) {
     static const Json kVacia = Json::array();

@@ -3,9 +3,8 @@
 // false as 1 and 0, null leaves the default, and an object or array where a text belongs
 // makes the whole answer unreadable.
 #include <cstdint>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "link/device/HttpTransport.h"
 

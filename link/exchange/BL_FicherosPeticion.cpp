@@ -9,7 +9,8 @@ namespace {
 
 bool IgualSinMayusculas(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
            });
 }
 
@@ -22,15 +23,18 @@ bool EsFicheroPeticion(const std::string& nombreFichero) {
     auto [nombre, extension] = TBEFicheroTavorix::PartirNombre(nombreFichero);
     if (nombre.empty() || nombre == "Cancel") return false;
     if (IgualSinMayusculas(extension, "OK") || IgualSinMayusculas(extension, "KO")) return false;
-    if (std::find(kExtensionesPropias.begin(), kExtensionesPropias.end(), extension) != kExtensionesPropias.end())
+    if (std::find(kExtensionesPropias.begin(), kExtensionesPropias.end(), extension) !=
+        kExtensionesPropias.end())
         return false;
     return kLetrasPeticion.find(nombre.front()) != std::string_view::npos;
 }
 
-std::vector<std::shared_ptr<TBEFicheroTavorix>> ListarPeticiones(const std::filesystem::path& carpeta) {
+std::vector<std::shared_ptr<TBEFicheroTavorix>> ListarPeticiones(
+    const std::filesystem::path& carpeta) {
     std::vector<std::shared_ptr<TBEFicheroTavorix>> lista;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(carpeta, ec), fin; !ec && it != fin;
+         it.increment(ec)) {
         std::error_code ecTipo;
         if (!it->is_regular_file(ecTipo)) continue;
         std::string nombreFichero = it->path().filename().string();

@@ -12,4 +12,5 @@ bool EsFicheroPeticion(const std::string& nombreFichero);
 
 // The requests found in the folder (subfolders are not searched), in no particular order.
 // A missing or unreadable folder gives an empty list.
-std::vector<std::shared_ptr<TBEFicheroTavorix>> ListarPeticiones(const std::filesystem::path& carpeta);
+std::vector<std::shared_ptr<TBEFicheroTavorix>> ListarPeticiones(
+    const std::filesystem::path& carpeta);

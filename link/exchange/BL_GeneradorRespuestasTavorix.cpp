@@ -19,8 +19,12 @@ using Op = TBEOperacionTavorix;
 std::string Tag(std::string_view nombre, const std::string& valor) {
     return "<" + std::string(nombre) + ">" + valor + "</" + std::string(nombre) + ">";
 }
-std::string Bool(bool b) { return b ? "true" : "false"; }
-std::string Num(int64_t n) { return std::to_string(n); }
+std::string Bool(bool b) {
+    return b ? "true" : "false";
+}
+std::string Num(int64_t n) {
+    return std::to_string(n);
+}
 
 // A leading field of a main response: its element and how its value is read.
 struct TCampoInicial {
@@ -28,15 +32,33 @@ struct TCampoInicial {
     std::string (*valor)(const Op&, int32_t fecha);
 };
 
-std::string Solicitado(const Op& o, int32_t) { return Num(o.Request.Importe); }
-std::string In(const Op& o, int32_t) { return Num(o.Response.ImporteIn); }
-std::string Out(const Op& o, int32_t) { return Num(o.Response.ImporteOut); }
-std::string AbsOut(const Op& o, int32_t) { return Num(std::abs(int64_t{o.Response.ImporteOut})); }
-std::string Redondeo(const Op& o, int32_t) { return Bool(o.Response.CambioRedondeado); }
-std::string FavorCliente(const Op& o, int32_t) { return Bool(o.Response.RedondeadoFavorCliente); }
-std::string Redondeado(const Op& o, int32_t) { return Num(o.Response.ImporteRedondeado); }
-std::string Fecha(const Op&, int32_t f) { return Num(f); }
-std::string Ejecucion(const Op& o, int32_t) { return Num(Ordinal(o.TipoEjecucion)); }
+std::string Solicitado(const Op& o, int32_t) {
+    return Num(o.Request.Importe);
+}
+std::string In(const Op& o, int32_t) {
+    return Num(o.Response.ImporteIn);
+}
+std::string Out(const Op& o, int32_t) {
+    return Num(o.Response.ImporteOut);
+}
+std::string AbsOut(const Op& o, int32_t) {
+    return Num(std::abs(int64_t{o.Response.ImporteOut}));
+}
+std::string Redondeo(const Op& o, int32_t) {
+    return Bool(o.Response.CambioRedondeado);
+}
+std::string FavorCliente(const Op& o, int32_t) {
+    return Bool(o.Response.RedondeadoFavorCliente);
+}
+std::string Redondeado(const Op& o, int32_t) {
+    return Num(o.Response.ImporteRedondeado);
+}
+std::string Fecha(const Op&, int32_t f) {
+    return Num(f);
+}
+std::string Ejecucion(const Op& o, int32_t) {
+    return Num(Ordinal(o.TipoEjecucion));
+}
 
 struct TFormato {
     std::vector<TCampoInicial> campos;
@@ -46,22 +68,80 @@ struct TFormato {
 };
 
 const std::map<std::string_view, TFormato>& Formatos() {
-    const std::vector<TCampoInicial> venta{{"ImporteTransaccion", Solicitado}, {"ImporteCobrado", In},
-                                           {"ImporteCambio", AbsOut},         {"RedondeoCambio", Redondeo},
-                                           {"RedondeoFavorCliente", FavorCliente}, {"ImporteRedondeado", Redondeado},
-                                           {"Fecha", Fecha},                  {"TipoEjecucion", Ejecucion}};
+    const std::vector<TCampoInicial> venta{{"ImporteTransaccion", Solicitado},
+                                           {"ImporteCobrado", In},
+                                           {"ImporteCambio", AbsOut},
+                                           {"RedondeoCambio", Redondeo},
+                                           {"RedondeoFavorCliente", FavorCliente},
+                                           {"ImporteRedondeado", Redondeado},
+                                           {"Fecha", Fecha},
+                                           {"TipoEjecucion", Ejecucion}};
     static const std::map<std::string_view, TFormato> formatos{
         {"VentaResponse", {venta, true, true, true, true}},
         {"IngresoImporteResponse", {venta, false, false, true, true}},
-        {"PagoResponse", {{{"ImporteTransaccion", Solicitado}, {"ImportePagado", Out}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}}, false, false, false, true}},
-        {"CambioResponse", {{{"ImporteIntroducido", In}, {"ImportePagado", Out}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}}, false, false, true, true}},
-        {"CargaResponse", {{{"ImporteCargado", In}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}}, false, false, true, false}},
-        {"RetirarCassetteResponse", {{{"ImporteRetirado", AbsOut}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}}, false, false, false, true}},
-        {"CargaRetiradaResponse", {{{"ImporteCargado", In}, {"ImporteRetirado", Out}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}}, false, false, true, true}},
-        {"CierreResponse", {{{"ImporteRetirado", AbsOut}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}}, true, false, true, true}},
-        {"EnvioResponse", {{{"ImporteEnviado", Out}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}}, false, false, false, true}},
-        {"RetiradaResponse", {{{"ImporteRetirado", AbsOut}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}}, false, false, false, true}},
-        {"IngresoResponse", {{{"ImporteIngreso", In}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}}, false, false, true, false}},
+        {"PagoResponse",
+         {{{"ImporteTransaccion", Solicitado},
+           {"ImportePagado", Out},
+           {"Fecha", Fecha},
+           {"TipoEjecucion", Ejecucion}},
+          false,
+          false,
+          false,
+          true}},
+        {"CambioResponse",
+         {{{"ImporteIntroducido", In},
+           {"ImportePagado", Out},
+           {"Fecha", Fecha},
+           {"TipoEjecucion", Ejecucion}},
+          false,
+          false,
+          true,
+          true}},
+        {"CargaResponse",
+         {{{"ImporteCargado", In}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}},
+          false,
+          false,
+          true,
+          false}},
+        {"RetirarCassetteResponse",
+         {{{"ImporteRetirado", AbsOut}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}},
+          false,
+          false,
+          false,
+          true}},
+        {"CargaRetiradaResponse",
+         {{{"ImporteCargado", In},
+           {"ImporteRetirado", Out},
+           {"Fecha", Fecha},
+           {"TipoEjecucion", Ejecucion}},
+          false,
+          false,
+          true,
+          true}},
+        {"CierreResponse",
+         {{{"ImporteRetirado", AbsOut}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}},
+          true,
+          false,
+          true,
+          true}},
+        {"EnvioResponse",
+         {{{"ImporteEnviado", Out}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}},
+          false,
+          false,
+          false,
+          true}},
+        {"RetiradaResponse",
+         {{{"ImporteRetirado", AbsOut}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}},
+          false,
+          false,
+          false,
+          true}},
+        {"IngresoResponse",
+         {{{"ImporteIngreso", In}, {"Fecha", Fecha}, {"TipoEjecucion", Ejecucion}},
+          false,
+          false,
+          true,
+          false}},
     };
     return formatos;
 }
@@ -89,28 +169,35 @@ std::string RehacerBloque(const std::string& fragmento, const std::string& bloqu
     std::string_view parte(fragmento);
     parte = parte.substr(inicio, fin - inicio);
     std::string out = "<" + bloque + ">";
-    for (auto p = parte.find("<Pieza>"); p != std::string_view::npos; p = parte.find("<Pieza>", p + 1)) {
+    for (auto p = parte.find("<Pieza>"); p != std::string_view::npos;
+         p = parte.find("<Pieza>", p + 1)) {
         auto finPieza = parte.find("</Pieza>", p);
-        auto pieza = parte.substr(p, finPieza == std::string_view::npos ? std::string_view::npos : finPieza - p);
+        auto pieza = parte.substr(
+            p, finPieza == std::string_view::npos ? std::string_view::npos : finPieza - p);
         out += "<Pieza> " + Tag("Valor", Num(ValorEntero(pieza, "Valor"))) + " " +
-               Tag("Cantidad", Num(ValorEntero(pieza, "Cantidad"))) + " " + Tag("Tipo", Num(ValorEntero(pieza, "Tipo"))) +
-               "</Pieza>";
+               Tag("Cantidad", Num(ValorEntero(pieza, "Cantidad"))) + " " +
+               Tag("Tipo", Num(ValorEntero(pieza, "Tipo"))) + "</Pieza>";
     }
     return out + "</" + bloque + ">";
 }
 
-std::string FicheroOrigen(const Op& op) { return op.FicheroAsociado ? op.FicheroAsociado->NombreCompleto() : ""; }
+std::string FicheroOrigen(const Op& op) {
+    return op.FicheroAsociado ? op.FicheroAsociado->NombreCompleto() : "";
+}
 
 std::string CuerpoNiveles(const Op& op, int32_t fecha) {
     std::string piezas;
     for (const auto& p : op.Response.Piezas) {
         piezas += "<Pieza>" + Tag("Valor", Num(p.Valor)) + Tag("Cantidad", Num(p.Cantidad)) +
-                  Tag("NivelReciclador", Num(p.NivelReciclador)) + Tag("NivelCassette", Num(p.NivelCassette)) +
-                  Tag("Tipo", Num(Ordinal(p.Tipo))) + "</Pieza>";
+                  Tag("NivelReciclador", Num(p.NivelReciclador)) +
+                  Tag("NivelCassette", Num(p.NivelCassette)) + Tag("Tipo", Num(Ordinal(p.Tipo))) +
+                  "</Pieza>";
     }
-    return "<NivelesResponse>" + Tag("DetallePiezas", piezas) + Tag("ImporteCassette", Num(op.Response.ImporteIn)) +
-           Tag("Fecha", Num(fecha)) + Tag("TipoEjecucion", Num(Ordinal(op.TipoEjecucion))) +
-           Tag("FicheroOrigen", FicheroOrigen(op)) + Tag("MensajeError", op.Response.MensajeError) + "</NivelesResponse>";
+    return "<NivelesResponse>" + Tag("DetallePiezas", piezas) +
+           Tag("ImporteCassette", Num(op.Response.ImporteIn)) + Tag("Fecha", Num(fecha)) +
+           Tag("TipoEjecucion", Num(Ordinal(op.TipoEjecucion))) +
+           Tag("FicheroOrigen", FicheroOrigen(op)) + Tag("MensajeError", op.Response.MensajeError) +
+           "</NivelesResponse>";
 }
 
 std::string FechaHora(std::chrono::system_clock::time_point t, const char* formato) {
@@ -122,19 +209,36 @@ std::string FechaHora(std::chrono::system_clock::time_point t, const char* forma
     return buf;
 }
 
-enum class Ficheros { Nada, RespuestaSiAutomaticaODefectuosa, RespuestaSiAutomatica, SoloDiario, SoloRespuesta };
+enum class Ficheros {
+    Nada,
+    RespuestaSiAutomaticaODefectuosa,
+    RespuestaSiAutomatica,
+    SoloDiario,
+    SoloRespuesta
+};
 
 Ficheros QueFicheros(T tipo) {
     switch (tipo) {
-        case T::toVenta: case T::toVentaPendiente: case T::toPago: case T::toIngresoImporte:
+        case T::toVenta:
+        case T::toVentaPendiente:
+        case T::toPago:
+        case T::toIngresoImporte:
             return Ficheros::RespuestaSiAutomaticaODefectuosa;
-        case T::toCambioManual: case T::toCambioAutomatico: case T::toCarga: case T::toRetirarCassette:
-        case T::toCargaRetirada: case T::toTotalNivelPorPieza: case T::toCierre: case T::toTraspasarACassette:
-        case T::toRetirada: case T::toIngreso:
+        case T::toCambioManual:
+        case T::toCambioAutomatico:
+        case T::toCarga:
+        case T::toRetirarCassette:
+        case T::toCargaRetirada:
+        case T::toTotalNivelPorPieza:
+        case T::toCierre:
+        case T::toTraspasarACassette:
+        case T::toRetirada:
+        case T::toIngreso:
             return Ficheros::RespuestaSiAutomatica;
         case T::toCambioNoDisponible:
             return Ficheros::SoloDiario;
-        case T::toControlFirma: case T::toMenuTavorix:
+        case T::toControlFirma:
+        case T::toMenuTavorix:
             return Ficheros::SoloRespuesta;
         default:
             return Ficheros::Nada;
@@ -145,7 +249,8 @@ constexpr const char* kBom = "\xEF\xBB\xBF";
 
 }  // namespace
 
-TGeneradorRespuestasTavorix::TGeneradorRespuestasTavorix(std::string sExtensionOK, std::string sExtensionKO)
+TGeneradorRespuestasTavorix::TGeneradorRespuestasTavorix(std::string sExtensionOK,
+                                                         std::string sExtensionKO)
     : ExtensionOK(std::move(sExtensionOK)),
       ExtensionKO(std::move(sExtensionKO)),
       log_(std::make_shared<TLogOperaciones>()),
@@ -156,9 +261,12 @@ std::filesystem::path TGeneradorRespuestasTavorix::CarpetaSpoolPorDefecto() {
     return platform::DataFolder() / "TavorixLink" / "Spool";
 }
 
-std::string TGeneradorRespuestasTavorix::CodePage() const { return config_ ? config_->CodePage() : "CP1252"; }
+std::string TGeneradorRespuestasTavorix::CodePage() const {
+    return config_ ? config_->CodePage() : "CP1252";
+}
 
-void TGeneradorRespuestasTavorix::AjustarRedondeo(TBEOperacionTavorix& op, bool respuestaAlSuperarTotal,
+void TGeneradorRespuestasTavorix::AjustarRedondeo(TBEOperacionTavorix& op,
+                                                  bool respuestaAlSuperarTotal,
                                                   bool redondeoFavorCliente) {
     auto& r = op.Response;
     int32_t redondeo = r.ImporteRedondeado;
@@ -174,28 +282,34 @@ void TGeneradorRespuestasTavorix::AjustarRedondeo(TBEOperacionTavorix& op, bool 
     if (redondeo > 0) r.RedondeadoFavorCliente = false;
 }
 
-std::string TGeneradorRespuestasTavorix::ConstruirCuerpo(const TBEOperacionTavorix& op, int32_t fecha) const {
+std::string TGeneradorRespuestasTavorix::ConstruirCuerpo(const TBEOperacionTavorix& op,
+                                                         int32_t fecha) const {
     std::string_view raiz = InfoTipo(op.Tipo).ElementoRespuesta;
     if (op.Tipo == T::toTotalNivelPorPieza) return CuerpoNiveles(op, fecha);
     if (op.Tipo == T::toCambioNoDisponible)
         return "<CambioNoDisponibleResponse>  " + Tag("Importe", Num(op.CambioNoEntregado())) +
                "</CambioNoDisponibleResponse>";
     if (op.Tipo == T::toControlFirma) {
-        std::string firma = config_ ? CalcularFirmaTexto(op.Request.ValorString1, config_->ClaveFirma(), CodePage()) : "";
-        return "<ControlFirma>" + Tag("Mensaje", op.Request.ValorString1) + Tag("Firma", firma) + "</ControlFirma>";
+        std::string firma =
+            config_ ? CalcularFirmaTexto(op.Request.ValorString1, config_->ClaveFirma(), CodePage())
+                    : "";
+        return "<ControlFirma>" + Tag("Mensaje", op.Request.ValorString1) + Tag("Firma", firma) +
+               "</ControlFirma>";
     }
     auto formato = Formatos().find(raiz);
     if (formato == Formatos().end()) return {};
     const TFormato& f = formato->second;
     std::string cuerpo = "<" + std::string(raiz) + ">";
     for (const auto& campo : f.campos) cuerpo += "  " + Tag(campo.nombre, campo.valor(op, fecha));
-    if (op.FicheroAsociado || !f.omitirFicheroOrigenVacio) cuerpo += Tag("FicheroOrigen", FicheroOrigen(op));
+    if (op.FicheroAsociado || !f.omitirFicheroOrigenVacio)
+        cuerpo += Tag("FicheroOrigen", FicheroOrigen(op));
     cuerpo += Tag("MensajeError", op.Response.MensajeError);
     if (f.firma) {
-        std::string firma = config_ ? CalcularFirmaOperacion(op.Request.Importe, op.Response.ImporteIn,
-                                                             std::abs(op.Response.ImporteOut), fecha, FicheroOrigen(op),
-                                                             config_->ClaveFirma(), CodePage())
-                                    : "";
+        std::string firma =
+            config_ ? CalcularFirmaOperacion(op.Request.Importe, op.Response.ImporteIn,
+                                             std::abs(op.Response.ImporteOut), fecha,
+                                             FicheroOrigen(op), config_->ClaveFirma(), CodePage())
+                    : "";
         cuerpo += Tag("Firma", firma);
     }
     if (f.entradas) cuerpo += RehacerBloque(op.Response.PiezasOperacion, "Entradas");
@@ -214,9 +328,12 @@ std::string TGeneradorRespuestasTavorix::NombreDiario(const TBEOperacionTavorix&
         nombre = op.LetraInicialFichero() + fechaHora;
         if (fichero) {
             auto primero = fichero->Nombre.find('_');
-            auto segundo = primero == std::string::npos ? std::string::npos : fichero->Nombre.find('_', primero + 1);
+            auto segundo = primero == std::string::npos ? std::string::npos
+                                                        : fichero->Nombre.find('_', primero + 1);
             if (segundo != std::string::npos)
-                nombre = op.LetraInicialFichero() + "_" + fichero->Nombre.substr(primero + 1, segundo - primero - 1) + "_" + fechaHora;
+                nombre = op.LetraInicialFichero() + "_" +
+                         fichero->Nombre.substr(primero + 1, segundo - primero - 1) + "_" +
+                         fechaHora;
         }
     }
     if (op.EsImportada) nombre += "NOP" + Num(op.OperationId);
@@ -230,18 +347,23 @@ void TGeneradorRespuestasTavorix::GenerarRespuesta(TBEOperacionTavorix& op) {
         op.FicheroCorrecto = true;
         op.TipoEjecucion = TTipoEjecucion::teManual;
     }
-    const bool venta = op.Tipo == T::toVenta || op.Tipo == T::toVentaPendiente || op.Tipo == T::toIngresoImporte;
+    const bool venta =
+        op.Tipo == T::toVenta || op.Tipo == T::toVentaPendiente || op.Tipo == T::toIngresoImporte;
     const bool alSuperarTotal = config_ && config_->GenerarRespuestaVentaAlSuperarTotal();
     const int32_t redondeo = op.Response.ImporteRedondeado;
-    if (venta) AjustarRedondeo(op, alSuperarTotal, !configService_ || configService_->RedondeoFavorCliente);
+    if (venta)
+        AjustarRedondeo(op, alSuperarTotal,
+                        !configService_ || configService_->RedondeoFavorCliente);
     if (op.Tipo == T::toMenuTavorix) {
         if (op.FicheroAsociado) Entregar(op.FicheroAsociado->Nombre + "." + ExtensionOK, "", false);
         return;
     }
     std::string cuerpo = ConstruirCuerpo(op, TBEOperacionTavorix::Fecha());
     bool automatica = op.TipoEjecucion != TTipoEjecucion::teManual;
-    bool respuesta = ficheros == Ficheros::SoloRespuesta || (ficheros == Ficheros::RespuestaSiAutomatica && automatica) ||
-                     (ficheros == Ficheros::RespuestaSiAutomaticaODefectuosa && (automatica || !op.FicheroCorrecto));
+    bool respuesta = ficheros == Ficheros::SoloRespuesta ||
+                     (ficheros == Ficheros::RespuestaSiAutomatica && automatica) ||
+                     (ficheros == Ficheros::RespuestaSiAutomaticaODefectuosa &&
+                      (automatica || !op.FicheroCorrecto));
     if (respuesta) EscribirRespuesta(op, cuerpo);
     if (ficheros != Ficheros::SoloRespuesta) EscribirDiario(op, cuerpo);
     // A sale answered as soon as the total was reached books its rounding apart.
@@ -249,13 +371,16 @@ void TGeneradorRespuestasTavorix::GenerarRespuesta(TBEOperacionTavorix& op) {
     if (venta && alSuperarTotal && redondeo > 0) GenerarFicheroAutomaticoCDIngreso(redondeo);
 }
 
-void TGeneradorRespuestasTavorix::EscribirRespuesta(const TBEOperacionTavorix& op, const std::string& cuerpo) {
+void TGeneradorRespuestasTavorix::EscribirRespuesta(const TBEOperacionTavorix& op,
+                                                    const std::string& cuerpo) {
     if (!op.FicheroAsociado || op.Response.Resultado == TResultadoOperacion::roNoDefinido) return;
-    const std::string& ext = op.Response.Resultado == TResultadoOperacion::roOK ? ExtensionOK : ExtensionKO;
+    const std::string& ext =
+        op.Response.Resultado == TResultadoOperacion::roOK ? ExtensionOK : ExtensionKO;
     Entregar(op.FicheroAsociado->Nombre + "." + ext, kBom + cuerpo + "\r\n", true);
 }
 
-void TGeneradorRespuestasTavorix::EscribirDiario(const TBEOperacionTavorix& op, const std::string& cuerpo) {
+void TGeneradorRespuestasTavorix::EscribirDiario(const TBEOperacionTavorix& op,
+                                                 const std::string& cuerpo) {
     Entregar(NombreDiario(op) + ".cd", kBom + cuerpo + "\r\n", op.EsImportada);
 }
 
@@ -263,20 +388,29 @@ void TGeneradorRespuestasTavorix::GenerarAutomatico(TTipoOperacionTavorix tipo, 
     TBEOperacionTavorix op(tipo, TTipoEjecucion::teManual, 0);
     std::string a = Num(std::abs(int64_t{importe}));
     std::string fecha = Num(TBEOperacionTavorix::Fecha());
-    std::string cola = "  <TipoEjecucion>0</TipoEjecucion>  <FicheroOrigen></FicheroOrigen><MensajeError></MensajeError>"
-                       "<Incidencia></Incidencia>";
-    std::string cuerpo =
-        tipo == T::toPago
-            ? "<PagoResponse>  " + Tag("ImporteTransaccion", a) + "  " + Tag("ImportePagado", a) + "  " + Tag("Fecha", fecha) + cola + "</PagoResponse>"
-            : "<IngresoResponse>  " + Tag("ImporteIngreso", a) + "  " + Tag("Fecha", fecha) + cola + "</IngresoResponse>";
+    std::string cola =
+        "  <TipoEjecucion>0</TipoEjecucion>  "
+        "<FicheroOrigen></FicheroOrigen><MensajeError></MensajeError>"
+        "<Incidencia></Incidencia>";
+    std::string cuerpo = tipo == T::toPago
+                             ? "<PagoResponse>  " + Tag("ImporteTransaccion", a) + "  " +
+                                   Tag("ImportePagado", a) + "  " + Tag("Fecha", fecha) + cola +
+                                   "</PagoResponse>"
+                             : "<IngresoResponse>  " + Tag("ImporteIngreso", a) + "  " +
+                                   Tag("Fecha", fecha) + cola + "</IngresoResponse>";
     EscribirDiario(op, cuerpo);
 }
 
-void TGeneradorRespuestasTavorix::GenerarFicheroAutomaticoCDPago(int32_t importe) { GenerarAutomatico(T::toPago, importe); }
-void TGeneradorRespuestasTavorix::GenerarFicheroAutomaticoCDIngreso(int32_t importe) { GenerarAutomatico(T::toIngreso, importe); }
+void TGeneradorRespuestasTavorix::GenerarFicheroAutomaticoCDPago(int32_t importe) {
+    GenerarAutomatico(T::toPago, importe);
+}
+void TGeneradorRespuestasTavorix::GenerarFicheroAutomaticoCDIngreso(int32_t importe) {
+    GenerarAutomatico(T::toIngreso, importe);
+}
 
-bool TGeneradorRespuestasTavorix::Mover(const std::filesystem::path& carpeta, const std::string& nombre,
-                                        const std::string& contenido, bool anotarEnLog) {
+bool TGeneradorRespuestasTavorix::Mover(const std::filesystem::path& carpeta,
+                                        const std::string& nombre, const std::string& contenido,
+                                        bool anotarEnLog) {
     if (!platform::WriteDurably(carpeta / nombre, contenido, "rsp")) return false;
     if (anotarEnLog && log_) log_->Escribir(nombre, CodePage());
     return true;
@@ -295,9 +429,12 @@ struct TPendiente {
 std::vector<TPendiente> Pendientes(const std::filesystem::path& spool) {
     std::map<std::string, TPendiente> ordenados;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(spool, ec), fin; !ec && it != fin; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(spool, ec), fin; !ec && it != fin;
+         it.increment(ec)) {
         std::string n = it->path().filename().string();
-        if (n.size() < 14 || n[10] != '_' || n[12] != '_' || n.find_first_not_of("0123456789") != 10) continue;
+        if (n.size() < 14 || n[10] != '_' || n[12] != '_' ||
+            n.find_first_not_of("0123456789") != 10)
+            continue;
         ordenados.emplace(n, TPendiente{it->path(), n.substr(13), n[11] == 'L'});
     }
     std::vector<TPendiente> lista;
@@ -335,22 +472,26 @@ size_t TGeneradorRespuestasTavorix::EntregarPendientes() {
     return pendientes.size() - entregados;
 }
 
-void TGeneradorRespuestasTavorix::Entregar(const std::string& nombre, const std::string& contenido, bool anotarEnLog) {
+void TGeneradorRespuestasTavorix::Entregar(const std::string& nombre, const std::string& contenido,
+                                           bool anotarEnLog) {
     std::filesystem::path carpeta = config_ ? config_->DirRespuestas() : "";
     // Files that wait keep their order: a new one goes behind them.
-    if (EntregarPendientes() == 0 && platform::IsFolderReachable(carpeta) && Mover(carpeta, nombre, contenido, anotarEnLog))
+    if (EntregarPendientes() == 0 && platform::IsFolderReachable(carpeta) &&
+        Mover(carpeta, nombre, contenido, anotarEnLog))
         return;
     auto pendientes = Pendientes(spool_);
     unsigned long long siguiente = 1;
-    if (!pendientes.empty()) siguiente = std::stoull(pendientes.back().ruta.filename().string().substr(0, 10)) + 1;
+    if (!pendientes.empty())
+        siguiente = std::stoull(pendientes.back().ruta.filename().string().substr(0, 10)) + 1;
     char prefijo[16];
     std::snprintf(prefijo, sizeof prefijo, "%010llu_%c_", siguiente, anotarEnLog ? 'L' : 'N');
     std::error_code ec;
     std::filesystem::create_directories(spool_, ec);
     if (platform::WriteDurably(spool_ / (prefijo + nombre), contenido)) {
-        platform::Diagnostic("La carpeta de respuestas '" + carpeta.string() + "' no está disponible: " + nombre +
-                             " queda pendiente de entrega");
+        platform::Diagnostic("La carpeta de respuestas '" + carpeta.string() +
+                             "' no está disponible: " + nombre + " queda pendiente de entrega");
     } else {
-        platform::Diagnostic("No se pudo guardar " + nombre + " en " + spool_.string() + ": la respuesta se ha perdido");
+        platform::Diagnostic("No se pudo guardar " + nombre + " en " + spool_.string() +
+                             ": la respuesta se ha perdido");
     }
 }

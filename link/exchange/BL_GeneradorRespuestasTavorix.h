@@ -13,7 +13,7 @@
 #include "link/exchange/BL_LogOperaciones.h"
 
 class TGeneradorRespuestasTavorix {
-public:
+  public:
     using Reloj = std::chrono::system_clock;
 
     TGeneradorRespuestasTavorix(std::string sExtensionOK, std::string sExtensionKO);
@@ -22,7 +22,9 @@ public:
     std::string ExtensionKO;
 
     void SetConfig(TRegWinTavorix5& config) { config_ = &config; }
-    void SetConfigService(const TBEConfigService& configService) { configService_ = &configService; }
+    void SetConfigService(const TBEConfigService& configService) {
+        configService_ = &configService;
+    }
     void SetLog(std::shared_ptr<TLogOperaciones> log) { log_ = std::move(log); }
     TLogOperaciones& LogOperaciones() { return *log_; }
     void SetCarpetaSpool(std::filesystem::path carpeta) { spool_ = std::move(carpeta); }
@@ -42,17 +44,18 @@ public:
     // The pieces of a reply, exposed for checking.
     std::string ConstruirCuerpo(const TBEOperacionTavorix& op, int32_t fecha) const;
     std::string NombreDiario(const TBEOperacionTavorix& op) const;
-    static void AjustarRedondeo(TBEOperacionTavorix& op, bool respuestaAlSuperarTotal, bool redondeoFavorCliente);
+    static void AjustarRedondeo(TBEOperacionTavorix& op, bool respuestaAlSuperarTotal,
+                                bool redondeoFavorCliente);
     static std::filesystem::path CarpetaSpoolPorDefecto();
 
-private:
+  private:
     void EscribirRespuesta(const TBEOperacionTavorix& op, const std::string& cuerpo);
     void EscribirDiario(const TBEOperacionTavorix& op, const std::string& cuerpo);
     void GenerarAutomatico(TTipoOperacionTavorix tipo, int32_t importe);
     // Puts a file under its final name in the responses folder, or in the spool.
     void Entregar(const std::string& nombre, const std::string& contenido, bool anotarEnLog);
-    bool Mover(const std::filesystem::path& carpeta, const std::string& nombre, const std::string& contenido,
-               bool anotarEnLog);
+    bool Mover(const std::filesystem::path& carpeta, const std::string& nombre,
+               const std::string& contenido, bool anotarEnLog);
     std::string CodePage() const;
 
     TRegWinTavorix5* config_ = nullptr;

@@ -17,13 +17,18 @@ using T = TTipoOperacionTavorix;
 // Only the first lines matter; a request is a few bytes.
 constexpr std::streamsize kMaxBytesLeidos = 1 << 20;
 
-bool ConImporte(T tipo) { return tipo == T::toVenta || tipo == T::toPago || tipo == T::toVentaPendiente || tipo == T::toIngresoImporte; }
+bool ConImporte(T tipo) {
+    return tipo == T::toVenta || tipo == T::toPago || tipo == T::toVentaPendiente ||
+           tipo == T::toIngresoImporte;
+}
 
-bool EsBlanco(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool EsBlanco(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // A cursor over the file's text with the reading rules of request files.
 class Lector {
-public:
+  public:
     explicit Lector(std::string_view texto) : t_(texto) {}
 
     // The amount: blanks and empty lines are skipped; the number ends at a blank. nullopt
@@ -53,7 +58,7 @@ public:
         return linea;
     }
 
-private:
+  private:
     std::string_view t_;
     size_t p_ = 0;
 };
@@ -108,7 +113,8 @@ std::unique_ptr<TBEOperacionTavorix> TInterpreteFicherosTavorix::LeerTavorix(
     }
     auto linea = lector.LeerLinea();
     if (tipo == T::toControlFirma) {
-        return std::make_unique<TBEOperacionTavorix>(tipo, fichero, platform::FromCodePage(linea.value_or(""), CodePage));
+        return std::make_unique<TBEOperacionTavorix>(
+            tipo, fichero, platform::FromCodePage(linea.value_or(""), CodePage));
     }
     return std::make_unique<TBEOperacionTavorix>(tipo, fichero, EjecucionDeLinea(linea), importe);
 }

@@ -8,7 +8,7 @@
 #include "common/BE_OperacionTavorix.h"
 
 class TInterpreteFicherosTavorix {
-public:
+  public:
     TInterpreteFicherosTavorix() = default;
     explicit TInterpreteFicherosTavorix(TTipoFicheroTavorix tipo) : TipoFichero(tipo) {}
 
@@ -20,10 +20,11 @@ public:
     std::function<bool()> Cancelado;
 
     // A new operation owned by the caller, or none (other families, or the file vanished).
-    std::unique_ptr<TBEOperacionTavorix> InterpretarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero) const;
+    std::unique_ptr<TBEOperacionTavorix> InterpretarFichero(
+        const std::shared_ptr<TBEFicheroTavorix>& fichero) const;
 
-private:
+  private:
     bool EsperarLectura(const std::filesystem::path& ruta) const;
-    std::unique_ptr<TBEOperacionTavorix> LeerTavorix(const std::shared_ptr<TBEFicheroTavorix>& fichero,
-                                                     TTipoOperacionTavorix tipo) const;
+    std::unique_ptr<TBEOperacionTavorix> LeerTavorix(
+        const std::shared_ptr<TBEFicheroTavorix>& fichero, TTipoOperacionTavorix tipo) const;
 };

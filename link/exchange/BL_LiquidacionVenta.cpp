@@ -13,24 +13,36 @@ namespace {
 
 // The kind an operation of the device's own history becomes.
 std::optional<T> TipoImportado(int32_t tipoDispositivo) {
-    static const std::map<int32_t, T> tipos{
-        {1, T::toCarga},           {2, T::toRetirada},           {3, T::toPago},
-        {4, T::toVenta},           {8, T::toTraspasarACassette}, {32, T::toTraspasarACassette},
-        {10, T::toRetirarCassette}, {11, T::toRetirarCassette},  {33, T::toRetirarCassette},
-        {34, T::toRetirarCassette}, {16, T::toIngreso},          {17, T::toIngresoImporte},
-        {18, T::toCambioManual},   {19, T::toCambioAutomatico},  {-2, T::toDescuadreNiveles},
-        {-1, T::toDescuadre}};
+    static const std::map<int32_t, T> tipos{{1, T::toCarga},
+                                            {2, T::toRetirada},
+                                            {3, T::toPago},
+                                            {4, T::toVenta},
+                                            {8, T::toTraspasarACassette},
+                                            {32, T::toTraspasarACassette},
+                                            {10, T::toRetirarCassette},
+                                            {11, T::toRetirarCassette},
+                                            {33, T::toRetirarCassette},
+                                            {34, T::toRetirarCassette},
+                                            {16, T::toIngreso},
+                                            {17, T::toIngresoImporte},
+                                            {18, T::toCambioManual},
+                                            {19, T::toCambioAutomatico},
+                                            {-2, T::toDescuadreNiveles},
+                                            {-1, T::toDescuadre}};
     auto it = tipos.find(tipoDispositivo);
     if (it == tipos.end()) return std::nullopt;
     return it->second;
 }
 
-int32_t Abs32(int32_t v) { return static_cast<int32_t>(std::abs(int64_t{v})); }
+int32_t Abs32(int32_t v) {
+    return static_cast<int32_t>(std::abs(int64_t{v}));
+}
 
 }  // namespace
 
-void TBLThreadFiles::RespuestaVentaAnticipada(int32_t importeOp, int32_t, int32_t importeIn, int32_t valorRedondeado,
-                                              const std::string& piezas, const std::string& niveles) {
+void TBLThreadFiles::RespuestaVentaAnticipada(int32_t importeOp, int32_t, int32_t importeIn,
+                                              int32_t valorRedondeado, const std::string& piezas,
+                                              const std::string& niveles) {
     if (!operacion_) return;
     TBEOperacionTavorix copia;
     copia.Assign(*operacion_);
@@ -68,8 +80,10 @@ void TBLThreadFiles::ResponderFinVenta(TBEOperacionTavorix& op) {
     // early gets its reply now, so the POS always has one.
     if (!nativas && r.Resultado == RO::roOK && respuestaAnticipadaHecha_) {
         int32_t redondeo = r.ImporteRedondeado;
-        if (Abs32(r.ImporteOut) > 0 && redondeo < 0) generador_.GenerarFicheroAutomaticoCDPago(Abs32(redondeo));
-        if (Abs32(r.ImporteOut) > 0 && redondeo > 0) generador_.GenerarFicheroAutomaticoCDIngreso(redondeo);
+        if (Abs32(r.ImporteOut) > 0 && redondeo < 0)
+            generador_.GenerarFicheroAutomaticoCDPago(Abs32(redondeo));
+        if (Abs32(r.ImporteOut) > 0 && redondeo > 0)
+            generador_.GenerarFicheroAutomaticoCDIngreso(redondeo);
         return;
     }
     BorrarMarcaVenta();
@@ -104,7 +118,8 @@ void TBLThreadFiles::ImportarOperacion(int32_t id) {
             } else {
                 r.ImporteIn = info->Importe;
                 if (info->ImporteCambioNoDisponible != 0) {
-                    cambioNoDisponible.emplace(T::toCambioNoDisponible, TTipoEjecucion::teManual, 0);
+                    cambioNoDisponible.emplace(T::toCambioNoDisponible, TTipoEjecucion::teManual,
+                                               0);
                     cambioNoDisponible->EsImportada = true;
                     cambioNoDisponible->OperationId = id;
                     cambioNoDisponible->IdMonedaPrincipal = idMonedaPrincipal_;

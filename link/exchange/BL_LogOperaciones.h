@@ -6,11 +6,12 @@
 #include <string>
 
 class TLogOperaciones {
-public:
+  public:
     // <documents>/TavorixLink/Logs
     static std::filesystem::path CarpetaPorDefecto();
 
-    explicit TLogOperaciones(std::filesystem::path carpeta = CarpetaPorDefecto()) : carpeta_(std::move(carpeta)) {}
+    explicit TLogOperaciones(std::filesystem::path carpeta = CarpetaPorDefecto())
+        : carpeta_(std::move(carpeta)) {}
 
     // Appends "hh:nn:ss --> texto" to today's file in the code page. A failure never reaches
     // the caller: it goes to the diagnostic log, and false is returned.
@@ -21,6 +22,6 @@ public:
     std::filesystem::path FicheroDe(std::chrono::system_clock::time_point momento) const;
     const std::filesystem::path& Carpeta() const { return carpeta_; }
 
-private:
+  private:
     std::filesystem::path carpeta_;
 };

@@ -1,7 +1,6 @@
 #include "link/exchange/BL_ThreadFiles.h"
 
 #include <QString>
-
 #include <algorithm>
 #include <ctime>
 #include <fstream>
@@ -17,7 +16,9 @@ using RO = TResultadoOperacion;
 
 namespace {
 
-std::string Mayusculas(const std::string& texto) { return QString::fromStdString(texto).toUpper().toStdString(); }
+std::string Mayusculas(const std::string& texto) {
+    return QString::fromStdString(texto).toUpper().toStdString();
+}
 
 std::tm Ahora() {
     std::time_t t = std::time(nullptr);
@@ -27,7 +28,8 @@ std::tm Ahora() {
 }
 
 // Reads a small text file in the code page as lines (CR LF or LF).
-std::vector<std::string> LeerLineas(const std::filesystem::path& ruta, const std::string& codePage) {
+std::vector<std::string> LeerLineas(const std::filesystem::path& ruta,
+                                    const std::string& codePage) {
     std::ifstream in(ruta, std::ios::binary);
     std::vector<std::string> lineas;
     std::string linea;
@@ -52,7 +54,8 @@ bool EsEntero(const std::string& s, int32_t& valor) {
 
 // The device operation each effective kind runs.
 std::string OperacionDispositivo(T tipo, bool deBilletes) {
-    if (tipo == T::toRetirarCassette) return deBilletes ? "WithdrawCassetteBills" : "WithdrawCassetteCoins";
+    if (tipo == T::toRetirarCassette)
+        return deBilletes ? "WithdrawCassetteBills" : "WithdrawCassetteCoins";
     if (tipo == T::toCargaRetirada || tipo == T::toVentaPendiente) return "";
     return std::string(InfoTipo(tipo).OperacionDispositivo);
 }
@@ -80,7 +83,9 @@ void TThreadFileCancel::Iniciar() {
     hilo_.Start(Intervalo, std::move(hooks));
 }
 
-void TThreadFileCancel::Detener() { hilo_.RequestStop(); }
+void TThreadFileCancel::Detener() {
+    hilo_.RequestStop();
+}
 
 void TThreadFileCancel::Revisar() {
     if (!config_ || config_->DirPeticiones().empty()) return;
@@ -108,10 +113,13 @@ TBLThreadFiles::TBLThreadFiles(uint32_t PidPadre) : pidPadre_(PidPadre) {
     interprete_.Cancelado = [this] { return Parar(); };
 }
 
-TBLThreadFiles::~TBLThreadFiles() { Stop(); }
+TBLThreadFiles::~TBLThreadFiles() {
+    Stop();
+}
 
 void TBLThreadFiles::ConectarEventosCliente() {
-    cliente_.OnShowProgress = [this](const std::string& url, bool fg, bool parciales, bool estados) {
+    cliente_.OnShowProgress = [this](const std::string& url, bool fg, bool parciales,
+                                     bool estados) {
         if (isEAN13Operation_) {
             fg = true;
             parciales = false;
@@ -125,14 +133,16 @@ void TBLThreadFiles::ConectarEventosCliente() {
     cliente_.OnAskCaseteCoins = [this](int32_t& accion) {
         if (OnAskCaseteCoins) OnAskCaseteCoins(accion);
     };
-    cliente_.OnShowProgressOperation = [this](int32_t total, int32_t in, int32_t out, int32_t monedero, int32_t billetero) {
+    cliente_.OnShowProgressOperation = [this](int32_t total, int32_t in, int32_t out,
+                                              int32_t monedero, int32_t billetero) {
         if (OnProgressOperation) OnProgressOperation(total, in, out, monedero, billetero);
     };
     cliente_.OnShowDiagnosis = [this] {
         if (OnShowDiagnosis) OnShowDiagnosis();
     };
-    cliente_.OnGenerarRespuestaVentaAnticipada = [this](int32_t op, int32_t redondeado, int32_t in, int32_t valor,
-                                                        const std::string& piezas, const std::string& niveles) {
+    cliente_.OnGenerarRespuestaVentaAnticipada = [this](int32_t op, int32_t redondeado, int32_t in,
+                                                        int32_t valor, const std::string& piezas,
+                                                        const std::string& niveles) {
         RespuestaVentaAnticipada(op, redondeado, in, valor, piezas, niveles);
     };
 }
@@ -151,13 +161,19 @@ std::filesystem::path TBLThreadFiles::CarpetaEnCurso() const {
     return std::filesystem::path(config_->DirPeticiones()) / kCarpetaEnCurso;
 }
 
-std::filesystem::path TBLThreadFiles::CarpetaRespuestas() const { return config_->DirRespuestas(); }
-
-void TBLThreadFiles::Start() {
-    hilo_.Start(PausaCiclo, {.atStart = [this] { AlIniciar(); }, .pass = [this] { Pasada(); }, .atEnd = [this] { AlTerminar(); }});
+std::filesystem::path TBLThreadFiles::CarpetaRespuestas() const {
+    return config_->DirRespuestas();
 }
 
-void TBLThreadFiles::Stop() { hilo_.StopAndJoin(); }
+void TBLThreadFiles::Start() {
+    hilo_.Start(PausaCiclo, {.atStart = [this] { AlIniciar(); },
+                             .pass = [this] { Pasada(); },
+                             .atEnd = [this] { AlTerminar(); }});
+}
+
+void TBLThreadFiles::Stop() {
+    hilo_.StopAndJoin();
+}
 
 void TBLThreadFiles::AlIniciar() {
     ComprobarAlertas();
@@ -185,7 +201,8 @@ void TBLThreadFiles::AlTerminar() {
 void TBLThreadFiles::Ciclo() {
     if (!config_) return;
     if (!paused_) {
-        if (!piezasCargadas_ && cliente_.LoadPiezasMonedaPrincipal(idMonedaPrincipal_)) piezasCargadas_ = true;
+        if (!piezasCargadas_ && cliente_.LoadPiezasMonedaPrincipal(idMonedaPrincipal_))
+            piezasCargadas_ = true;
         if (!parametrosCargados_ && CargarConfigService()) parametrosCargados_ = true;
         RecuperarOperacion();
         listaFicheros_.clear();
@@ -216,16 +233,20 @@ void TBLThreadFiles::Ciclo() {
 }
 
 void TBLThreadFiles::ListarPeticiones() {
-    std::filesystem::path peticiones = config_->DirPeticiones(), respuestas = config_->DirRespuestas();
+    std::filesystem::path peticiones = config_->DirPeticiones(),
+                          respuestas = config_->DirRespuestas();
     std::error_code ec;
-    if (peticiones.empty() || respuestas.empty() || !std::filesystem::is_directory(peticiones, ec)) return;
-    if (!std::filesystem::exists(respuestas, ec)) std::filesystem::create_directories(respuestas, ec);
+    if (peticiones.empty() || respuestas.empty() || !std::filesystem::is_directory(peticiones, ec))
+        return;
+    if (!std::filesystem::exists(respuestas, ec))
+        std::filesystem::create_directories(respuestas, ec);
     listaFicheros_ = ::ListarPeticiones(peticiones);
 }
 
 void TBLThreadFiles::VaciarEnCurso() {
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(CarpetaEnCurso(), ec), fin; !ec && it != fin; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(CarpetaEnCurso(), ec), fin; !ec && it != fin;
+         it.increment(ec)) {
         std::error_code e;
         std::filesystem::remove(it->path(), e);
     }
@@ -249,14 +270,16 @@ void TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fic
     std::filesystem::create_directories(CarpetaEnCurso(), ec);
     op->SaveEnCurso(config_->DirPeticiones(), config_->CodePage());
     std::ifstream original(fichero->RutaCompleta(), std::ios::binary);
-    std::string contenido((std::istreambuf_iterator<char>(original)), std::istreambuf_iterator<char>());
+    std::string contenido((std::istreambuf_iterator<char>(original)),
+                          std::istreambuf_iterator<char>());
     original.close();
     bool copiado = platform::WriteDurably(CarpetaEnCurso() / fichero->NombreCompleto(), contenido);
     if (!copiado || !std::filesystem::remove(fichero->RutaCompleta(), ec)) {
         // A request that cannot be taken out of the folder is not run: running it would run
         // it again in every cycle.
         if (peticionNoTomada_ != fichero->NombreCompleto())  // once per request, not every 20 ms
-            platform::Diagnostic("No se pudo tomar la petición " + fichero->NombreCompleto() + "; se reintentará");
+            platform::Diagnostic("No se pudo tomar la petición " + fichero->NombreCompleto() +
+                                 "; se reintentará");
         peticionNoTomada_ = fichero->NombreCompleto();
         VaciarEnCurso();
         return;
@@ -288,7 +311,8 @@ void TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fic
     if (op->Tipo == T::toControlFirma) {
         responderYVaciar(RO::roOK, "");
     } else if (std::string error; !cliente_.ServiceCDRunning(error)) {
-        responderYVaciar(RO::roKO, "TAVORIX\r\n" + Mayusculas(error.empty() ? "No conectado" : error));
+        responderYVaciar(RO::roKO,
+                         "TAVORIX\r\n" + Mayusculas(error.empty() ? "No conectado" : error));
     } else if (!op->FicheroCorrecto) {
         responderYVaciar(RO::roKO, "Error al tratar el fichero");
     } else if (Autorizar(*op, credencialesCambiadas, configuradas)) {
@@ -317,13 +341,15 @@ bool TBLThreadFiles::Autorizar(TBEOperacionTavorix& op, bool& credencialesCambia
     }
     auto [usuario, password] = config_->Credenciales();
     bool existe = false;
-    if (cliente_.UsuarioTienePermiso(usuario, password, aComprobar, op.DeBilletes, existe)) return true;
+    if (cliente_.UsuarioTienePermiso(usuario, password, aComprobar, op.DeBilletes, existe))
+        return true;
     if (OnPedirUsuarioPassword) {
         std::string otroUsuario, otraPassword;
         OnPedirUsuarioPassword(otroUsuario, otraPassword);
         bool otroExiste = false;
         if (!otroUsuario.empty() &&
-            cliente_.UsuarioTienePermiso(otroUsuario, otraPassword, aComprobar, op.DeBilletes, otroExiste)) {
+            cliente_.UsuarioTienePermiso(otroUsuario, otraPassword, aComprobar, op.DeBilletes,
+                                         otroExiste)) {
             configuradas = {usuario, password};
             config_->SetCredenciales(otroUsuario, otraPassword);
             credencialesCambiadas = true;
@@ -336,13 +362,16 @@ bool TBLThreadFiles::Autorizar(TBEOperacionTavorix& op, bool& credencialesCambia
 
 void TBLThreadFiles::EjecutarOperacion(TBEOperacionTavorix& op) {
     if (op.UtilizaSemaforo()) EscribirMarcaVenta();
-    if (op.FicheroAsociado) generador_.LogOperaciones().Escribir(op.FicheroAsociado->NombreCompleto(), config_->CodePage());
+    if (op.FicheroAsociado)
+        generador_.LogOperaciones().Escribir(op.FicheroAsociado->NombreCompleto(),
+                                             config_->CodePage());
     if (op.Tipo == T::toMenuTavorix) {
         if (OnMostrarMenu) OnMostrarMenu();
         op.Response.Resultado = RO::roOK;
         return;
     }
-    op.EnPrimerPlano = op.TipoEjecucion == TTipoEjecucion::teAutomaticaPrimerPlano || op.NecesitaPermiso();
+    op.EnPrimerPlano =
+        op.TipoEjecucion == TTipoEjecucion::teAutomaticaPrimerPlano || op.NecesitaPermiso();
     std::string nombre = OperacionDispositivo(op.TipoEfectivo(), op.DeBilletes);
     if (nombre.empty()) {
         op.Response.Resultado = RO::roKO;
@@ -359,13 +388,15 @@ void TBLThreadFiles::EjecutarOperacion(TBEOperacionTavorix& op) {
 }
 
 void TBLThreadFiles::Responder(TBEOperacionTavorix& op) {
-    if (op.Tipo == T::toVenta && op.Request.Importe >= 0 && config_->GenerarRespuestaVentaAlSuperarTotal()) {
+    if (op.Tipo == T::toVenta && op.Request.Importe >= 0 &&
+        config_->GenerarRespuestaVentaAlSuperarTotal()) {
         ResponderFinVenta(op);
     } else {
         BorrarMarcaVenta();
         generador_.GenerarRespuesta(op);
     }
-    if (op.Response.CambioNoDisponible && OnShowCambioNoDisponible) OnShowCambioNoDisponible(op.CambioNoEntregado());
+    if (op.Response.CambioNoDisponible && OnShowCambioNoDisponible)
+        OnShowCambioNoDisponible(op.CambioNoEntregado());
     VaciarEnCurso();
     BorrarMarcaVenta();
 }
@@ -378,7 +409,8 @@ void TBLThreadFiles::EscribirMarcaVenta() {
     std::strftime(nombre, sizeof nombre, "%Y%m%d%H%M%S.blc", &tm);
     marcaVenta_ = CarpetaRespuestas() / nombre;
     hayMarcas_ = true;
-    if (!platform::WriteDurably(marcaVenta_, "")) platform::Diagnostic("No se pudo escribir la marca de venta " + marcaVenta_.string());
+    if (!platform::WriteDurably(marcaVenta_, ""))
+        platform::Diagnostic("No se pudo escribir la marca de venta " + marcaVenta_.string());
 }
 
 void TBLThreadFiles::BorrarMarcaVenta() {
@@ -390,18 +422,21 @@ void TBLThreadFiles::BorrarMarcaVenta() {
 
 void TBLThreadFiles::EscribirMarcaOcupado() {
     std::tm tm = Ahora();
-    std::string nombre = std::to_string(tm.tm_year + 1900) + std::to_string(tm.tm_mon + 1) + std::to_string(tm.tm_mday) +
-                         std::to_string(tm.tm_hour) + std::to_string(tm.tm_min) + std::to_string(tm.tm_sec) + ".blc";
+    std::string nombre = std::to_string(tm.tm_year + 1900) + std::to_string(tm.tm_mon + 1) +
+                         std::to_string(tm.tm_mday) + std::to_string(tm.tm_hour) +
+                         std::to_string(tm.tm_min) + std::to_string(tm.tm_sec) + ".blc";
     if (!platform::IsFolderReachable(CarpetaRespuestas())) return;
     hayMarcas_ = true;
-    platform::WriteDurably(CarpetaRespuestas() / nombre, platform::ToCodePage("FICHERO BLOQUEO\r\n", config_->CodePage()));
+    platform::WriteDurably(CarpetaRespuestas() / nombre,
+                           platform::ToCodePage("FICHERO BLOQUEO\r\n", config_->CodePage()));
 }
 
 void TBLThreadFiles::EliminarFicherosSemaforo() {
     if (!config_ || config_->DirRespuestas().empty()) return;
     hayMarcas_ = false;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(CarpetaRespuestas(), ec), fin; !ec && it != fin; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(CarpetaRespuestas(), ec), fin; !ec && it != fin;
+         it.increment(ec)) {
         if (it->path().extension() != ".blc") continue;
         std::error_code e;
         std::filesystem::remove(it->path(), e);
@@ -433,19 +468,22 @@ void TBLThreadFiles::CrearRespuestasOperacionesNoFinalizadas() {
     if (!config_ || config_->DirRespuestas().empty()) return;
     std::error_code ec;
     std::vector<std::filesystem::path> pendientes;
-    for (std::filesystem::directory_iterator it(CarpetaRespuestas(), ec), fin; !ec && it != fin; it.increment(ec))
+    for (std::filesystem::directory_iterator it(CarpetaRespuestas(), ec), fin; !ec && it != fin;
+         it.increment(ec))
         if (it->path().extension() == ".ttt") pendientes.push_back(it->path());
     std::sort(pendientes.begin(), pendientes.end());
     for (const auto& ruta : pendientes) {
         auto lineas = LeerLineas(ruta, config_->CodePage());
         int32_t ordinal = 0, importe = 0, in = 0, out = 0;
-        if (lineas.size() < 5 || !EsEntero(lineas[1], ordinal) || !EsEntero(lineas[2], importe) || !EsEntero(lineas[3], in) ||
-            !EsEntero(lineas[4], out) || !TipoPorOrdinal(ordinal)) {
+        if (lineas.size() < 5 || !EsEntero(lineas[1], ordinal) || !EsEntero(lineas[2], importe) ||
+            !EsEntero(lineas[3], in) || !EsEntero(lineas[4], out) || !TipoPorOrdinal(ordinal)) {
             platform::Diagnostic("Operación no finalizada ilegible: " + ruta.string());
             return;  // an error stops the remaining files for this start
         }
-        auto fichero = std::make_shared<TBEFicheroTavorix>(lineas[0], "txt", CarpetaRespuestas(), std::filesystem::file_time_type{});
-        TBEOperacionTavorix op(*TipoPorOrdinal(ordinal), fichero, TTipoEjecucion::teAutomatica, importe);
+        auto fichero = std::make_shared<TBEFicheroTavorix>(lineas[0], "txt", CarpetaRespuestas(),
+                                                           std::filesystem::file_time_type{});
+        TBEOperacionTavorix op(*TipoPorOrdinal(ordinal), fichero, TTipoEjecucion::teAutomatica,
+                               importe);
         op.Response.Resultado = RO::roKO;
         op.Response.ImporteIn = in;
         op.Response.ImporteOut = out;
@@ -468,10 +506,13 @@ void TBLThreadFiles::RecuperarOperacion() {
     }
     int32_t id = 0;
     if (lineas.size() < 4 || !EsEntero(lineas[3], id)) id = 0;
-    auto fichero = std::make_shared<TBEFicheroTavorix>(lineas[1], lineas[2], CarpetaEnCurso(), std::filesystem::file_time_type{});
-    bool peticionSigue = std::filesystem::exists(std::filesystem::path(config_->DirPeticiones()) / fichero->NombreCompleto(), ec);
-    bool respondida = std::filesystem::exists(CarpetaRespuestas() / (fichero->Nombre + ".OK"), ec) ||
-                      std::filesystem::exists(CarpetaRespuestas() / (fichero->Nombre + ".KO"), ec);
+    auto fichero = std::make_shared<TBEFicheroTavorix>(lineas[1], lineas[2], CarpetaEnCurso(),
+                                                       std::filesystem::file_time_type{});
+    bool peticionSigue = std::filesystem::exists(
+        std::filesystem::path(config_->DirPeticiones()) / fichero->NombreCompleto(), ec);
+    bool respondida =
+        std::filesystem::exists(CarpetaRespuestas() / (fichero->Nombre + ".OK"), ec) ||
+        std::filesystem::exists(CarpetaRespuestas() / (fichero->Nombre + ".KO"), ec);
     if (id < 1 && (peticionSigue || respondida)) {
         // Never sent to the device: either still waiting in the requests folder (it runs
         // again normally) or already answered before the interruption.

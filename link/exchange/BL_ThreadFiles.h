@@ -22,7 +22,7 @@
 
 // Looks for "Cancel.txt" every 2000 ms while a sale runs and ends that sale on the device.
 class TThreadFileCancel {
-public:
+  public:
     TThreadFileCancel() = default;
     void SetConfig(TRegWinTavorix5& config);
     void Iniciar();
@@ -30,7 +30,7 @@ public:
     void SetActivo(bool activo) { activo_ = activo; }
     std::chrono::milliseconds Intervalo{2000};
 
-private:
+  private:
     void Revisar();
 
     TRegWinTavorix5* config_ = nullptr;
@@ -40,7 +40,7 @@ private:
 };
 
 class TBLThreadFiles {
-public:
+  public:
     explicit TBLThreadFiles(uint32_t PidPadre = 0);
     ~TBLThreadFiles();
     TBLThreadFiles(const TBLThreadFiles&) = delete;
@@ -50,18 +50,21 @@ public:
     // while the worker waits). Unassigned ones give their defaults.
     std::function<void()> OnMostrarMenu;
     std::function<void(TTipoRetirada& R)> OnAskTipoRetirada;  // default trNone
-    std::function<void(const std::string& sUrl, bool bEnPrimerPlano, bool bMostrarParciales, bool bMostrarEstadoDispositivos)>
+    std::function<void(const std::string& sUrl, bool bEnPrimerPlano, bool bMostrarParciales,
+                       bool bMostrarEstadoDispositivos)>
         OnShowProgress;
     std::function<void(const std::string& sUrl, bool bEnPrimerPlano)> OnHideProgress;
     std::function<void(int32_t& action)> OnAskCaseteCoins;  // default 0: cancel
-    std::function<void(int32_t total, int32_t totalin, int32_t totalout, int32_t iEstadoMonedero, int32_t iEstadoBilletero)>
+    std::function<void(int32_t total, int32_t totalin, int32_t totalout, int32_t iEstadoMonedero,
+                       int32_t iEstadoBilletero)>
         OnProgressOperation;
     std::function<void(const TListaAlertas& L)> OnShowAlertas;
     std::function<void()> OnHideAlertas;
     std::function<void(int32_t importe)> OnShowCambioNoDisponible;
     std::function<void(std::string& Usuario, std::string& Password)> OnPedirUsuarioPassword;
     std::function<void()> OnShowDiagnosis;
-    std::function<void(const std::string& texto)> OnShowMessage;  // wired by the windows, never raised
+    std::function<void(const std::string& texto)>
+        OnShowMessage;  // wired by the windows, never raised
     // The process owning the foreground window, and giving it the focus back (desktop only).
     std::function<uint32_t()> ProcesoEnPrimerPlano;
     std::function<void(uint32_t pid)> DevolverFoco;
@@ -94,19 +97,21 @@ public:
     void Start();
     void Stop();
 
-private:
+  private:
     void AlIniciar();
     void Pasada();
     void AlTerminar();
     void Ciclo();
     void ListarPeticiones();
     void TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero);
-    bool Autorizar(TBEOperacionTavorix& op, bool& credencialesCambiadas, std::pair<std::string, std::string>& configuradas);
+    bool Autorizar(TBEOperacionTavorix& op, bool& credencialesCambiadas,
+                   std::pair<std::string, std::string>& configuradas);
     void EjecutarOperacion(TBEOperacionTavorix& op);
     void Responder(TBEOperacionTavorix& op);
     void ResponderFinVenta(TBEOperacionTavorix& op);
-    void RespuestaVentaAnticipada(int32_t importeOp, int32_t importeOpRedondeado, int32_t importeIn, int32_t valorRedondeado,
-                                  const std::string& piezas, const std::string& niveles);
+    void RespuestaVentaAnticipada(int32_t importeOp, int32_t importeOpRedondeado, int32_t importeIn,
+                                  int32_t valorRedondeado, const std::string& piezas,
+                                  const std::string& niveles);
     void RecuperarOperacion();
     void ImportarOperaciones();
     void ImportarOperacion(int32_t id);

@@ -13,7 +13,8 @@ std::string Sha1Hex(const std::string& bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha1(), nullptr) != 1 ||
-        EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size()) != 1 || EVP_DigestFinal_ex(ctx.get(), digest, &len) != 1)
+        EVP_DigestUpdate(ctx.get(), bytes.data(), bytes.size()) != 1 ||
+        EVP_DigestFinal_ex(ctx.get(), digest, &len) != 1)
         return {};
     static const char* kHex = "0123456789abcdef";
     std::string out;
@@ -26,12 +27,15 @@ std::string Sha1Hex(const std::string& bytes) {
 
 }  // namespace
 
-std::string CalcularFirmaOperacion(int32_t a, int32_t b, int32_t c, int32_t d, const std::string& texto,
-                                   const std::string& claveFirma, const std::string& codePage) {
-    return CalcularFirmaTexto(std::to_string(a) + std::to_string(b) + std::to_string(c) + std::to_string(d) + texto,
-                              claveFirma, codePage);
+std::string CalcularFirmaOperacion(int32_t a, int32_t b, int32_t c, int32_t d,
+                                   const std::string& texto, const std::string& claveFirma,
+                                   const std::string& codePage) {
+    return CalcularFirmaTexto(
+        std::to_string(a) + std::to_string(b) + std::to_string(c) + std::to_string(d) + texto,
+        claveFirma, codePage);
 }
 
-std::string CalcularFirmaTexto(const std::string& texto, const std::string& claveFirma, const std::string& codePage) {
+std::string CalcularFirmaTexto(const std::string& texto, const std::string& claveFirma,
+                               const std::string& codePage) {
     return Sha1Hex(platform::ToCodePage(texto + claveFirma, codePage));
 }

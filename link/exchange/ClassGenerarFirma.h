@@ -5,6 +5,8 @@
 #include <string>
 
 // Empty on any failure of the digest.
-std::string CalcularFirmaOperacion(int32_t a, int32_t b, int32_t c, int32_t d, const std::string& texto,
-                                   const std::string& claveFirma, const std::string& codePage);
-std::string CalcularFirmaTexto(const std::string& texto, const std::string& claveFirma, const std::string& codePage);
+std::string CalcularFirmaOperacion(int32_t a, int32_t b, int32_t c, int32_t d,
+                                   const std::string& texto, const std::string& claveFirma,
+                                   const std::string& codePage);
+std::string CalcularFirmaTexto(const std::string& texto, const std::string& claveFirma,
+                               const std::string& codePage);

@@ -1,7 +1,6 @@
 #include "link/printing/Class_UtilsImpresion.h"
 
 #include <QString>
-
 #include <array>
 #include <string_view>
 
@@ -13,13 +12,15 @@ bool Ancho(char32_t c, bool tailandes) {
 }
 
 bool AnchoCero(char32_t c, bool tailandes) {
-    return tailandes && (c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E));
+    return tailandes &&
+           (c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E));
 }
 
 }  // namespace
 
 bool TUtilsImpresion::IdiomaExento() const {
-    static constexpr std::array<std::string_view, 7> kExentos{"ELL", "BGR", "EL", "RU", "RUS", "JA", "JP"};
+    static constexpr std::array<std::string_view, 7> kExentos{"ELL", "BGR", "EL", "RU",
+                                                              "RUS", "JA",  "JP"};
     for (auto e : kExentos)
         if (FsIdioma == e) return true;
     return false;
@@ -27,8 +28,10 @@ bool TUtilsImpresion::IdiomaExento() const {
 
 void TUtilsImpresion::QuitarFormato(std::vector<std::string>& slTexto) const {
     for (auto& linea : slTexto) {
-        if (linea.find("\r\n") != std::string::npos && linea.size() >= 2) linea.resize(linea.size() - 2);
-        for (auto inicio = linea.find("##"); inicio != std::string::npos; inicio = linea.find("##")) {
+        if (linea.find("\r\n") != std::string::npos && linea.size() >= 2)
+            linea.resize(linea.size() - 2);
+        for (auto inicio = linea.find("##"); inicio != std::string::npos;
+             inicio = linea.find("##")) {
             auto fin = linea.find("##", inicio + 2);
             if (fin == std::string::npos) break;
             linea.erase(inicio, fin + 2 - inicio);

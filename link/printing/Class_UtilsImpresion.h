@@ -6,7 +6,7 @@
 #include <vector>
 
 class TUtilsImpresion {
-public:
+  public:
     explicit TUtilsImpresion(std::string sIdioma = "") : FsIdioma(std::move(sIdioma)) {}
 
     // Drops a trailing CR LF and every "##...##" raw section of each line.
@@ -19,6 +19,6 @@ public:
     bool Tailandes() const { return FsIdioma == "TH"; }
     const std::string& Idioma() const { return FsIdioma; }
 
-private:
+  private:
     std::string FsIdioma;
 };

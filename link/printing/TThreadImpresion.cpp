@@ -3,7 +3,9 @@
 #include "platform/Diagnostics.h"
 #include "platform/SettingsStore.h"
 
-TThreadImpresion::~TThreadImpresion() { hilo_.StopAndJoin(); }
+TThreadImpresion::~TThreadImpresion() {
+    hilo_.StopAndJoin();
+}
 
 void TThreadImpresion::SetConfig(TRegWinTavorix5& config) {
     config_ = &config;
@@ -11,15 +13,22 @@ void TThreadImpresion::SetConfig(TRegWinTavorix5& config) {
 }
 
 void TThreadImpresion::Iniciar() {
-    hilo_.Start(Intervalo, {.atStart = [this] { impresora_ = std::make_unique<TImpresora>(LeerIdioma(), config_ ? config_->CodePage() : "CP1252"); },
+    hilo_.Start(Intervalo, {.atStart =
+                                [this] {
+                                    impresora_ = std::make_unique<TImpresora>(
+                                        LeerIdioma(), config_ ? config_->CodePage() : "CP1252");
+                                },
                             .pass = [this] { Pasada(*impresora_); },
                             .atEnd = [this] { impresora_.reset(); }});
 }
 
-void TThreadImpresion::Detener() { hilo_.RequestStop(); }
+void TThreadImpresion::Detener() {
+    hilo_.RequestStop();
+}
 
 std::string TThreadImpresion::LeerIdioma() {
-    platform::SettingsStore compartido(platform::SettingsStore::ConfigRoot() / "VXR" / "Compartido.ini");
+    platform::SettingsStore compartido(platform::SettingsStore::ConfigRoot() / "VXR" /
+                                       "Compartido.ini");
     if (compartido.Exists("CODIDIOMA")) return compartido.Read("CODIDIOMA").value_or("");
     compartido.Write("CODIDIOMA", "");
     return {};
@@ -37,7 +46,8 @@ void TThreadImpresion::Pasada(TImpresora& impresora) {
             try {
                 ImprimirReport(informe, impresora);
             } catch (const std::exception& e) {
-                platform::Diagnostic("Impresión del informe " + std::to_string(informe.ReportId) + ": " + e.what());
+                platform::Diagnostic("Impresión del informe " + std::to_string(informe.ReportId) +
+                                     ": " + e.what());
                 FWebService.MarkReportAsPrinted(informe.ReportId);
             }
         }
@@ -48,7 +58,8 @@ void TThreadImpresion::Pasada(TImpresora& impresora) {
 
 void TThreadImpresion::ImprimirReport(const TReportTavorix& report, TImpresora& impresora) {
     if (config_->EsImpresoraEscPos()) {
-        std::string qr = report.ReportType == 35 || report.ReportType == 1000 ? GenerarQRCargaFaltante() : "";
+        std::string qr =
+            report.ReportType == 35 || report.ReportType == 1000 ? GenerarQRCargaFaltante() : "";
         impresora.Clear();
         TSecsFormato formato;
         formato.sSecEuro = "##27#116#19#213###";
@@ -61,11 +72,13 @@ void TThreadImpresion::ImprimirReport(const TReportTavorix& report, TImpresora& 
             impresora.EnviarLineasImpresora();
             impresora.FinalizarImpresion(true);
         }
-        if (!impresora.MsgError().empty()) platform::Diagnostic("Impresión: " + impresora.MsgError());
+        if (!impresora.MsgError().empty())
+            platform::Diagnostic("Impresión: " + impresora.MsgError());
     } else {
         impresora.Clear();
         size_t inicio = 0;
-        for (size_t fin = report.Contents.find('\n'); fin != std::string::npos; fin = report.Contents.find('\n', inicio)) {
+        for (size_t fin = report.Contents.find('\n'); fin != std::string::npos;
+             fin = report.Contents.find('\n', inicio)) {
             impresora.Add(report.Contents.substr(inicio, fin - inicio));
             inicio = fin + 1;
         }
@@ -75,17 +88,27 @@ void TThreadImpresion::ImprimirReport(const TReportTavorix& report, TImpresora& 
     FWebService.MarkReportAsPrinted(report.ReportId);
 }
 
-std::string TThreadImpresion::GenerarQRCargaFaltante() { return BloqueQR(FWebService.GetJSONPiezasCargaFaltante()); }
+std::string TThreadImpresion::GenerarQRCargaFaltante() {
+    return BloqueQR(FWebService.GetJSONPiezasCargaFaltante());
+}
 
 std::string TThreadImpresion::BloqueQR(const std::string& json) {
     if (json.empty()) return {};
     size_t k = json.size() + 3;
-    std::string bloque = "\n\n\x1B" "a1";
-    bloque += std::string("\x1D(k\x03\x00" "1C\x05", 8);
+    std::string bloque =
+        "\n\n\x1B"
+        "a1";
+    bloque += std::string(
+        "\x1D(k\x03\x00"
+        "1C\x05",
+        8);
     bloque += "\x1D(k";
     bloque += static_cast<char>(k % 256);
     bloque += static_cast<char>((k / 256) % 256);
     bloque += "1P0" + json;
-    bloque += std::string("\x1D(k\x03\x00" "1Q0", 8);
+    bloque += std::string(
+        "\x1D(k\x03\x00"
+        "1Q0",
+        8);
     return bloque + "\n\n";
 }

@@ -10,7 +10,7 @@
 #include "platform/PeriodicThread.h"
 
 class TThreadImpresion : public ITareaImpresion {
-public:
+  public:
     TThreadImpresion() = default;
     ~TThreadImpresion() override;
     void SetConfig(TRegWinTavorix5& config);
@@ -28,7 +28,7 @@ public:
     // The language code of the shared settings, read once (created empty when missing).
     static std::string LeerIdioma();
 
-private:
+  private:
     void Pasada(TImpresora& impresora);
 
     TRegWinTavorix5* config_ = nullptr;

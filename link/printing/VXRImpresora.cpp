@@ -8,9 +8,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-
 #include <QString>
-
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -20,19 +18,24 @@
 namespace {
 
 // Round half to even, as the picture layout expects.
-int Redondear(double v) { return static_cast<int>(std::nearbyint(v)); }
+int Redondear(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
-bool Entre(unsigned c, unsigned a, unsigned b) { return c >= a && c <= b; }
+bool Entre(unsigned c, unsigned a, unsigned b) {
+    return c >= a && c <= b;
+}
 
 enum class TAccion { Copiar, Euro, Acentuada, Nacional };
 
 TAccion AccionDe(unsigned c) {
     if (c == 128) return TAccion::Euro;
-    if (Entre(c, 192, 194) || c == 200 || Entre(c, 202, 207) || Entre(c, 210, 212) || Entre(c, 217, 219))
+    if (Entre(c, 192, 194) || c == 200 || Entre(c, 202, 207) || Entre(c, 210, 212) ||
+        Entre(c, 217, 219))
         return TAccion::Acentuada;
-    if (c == 161 || c == 170 || c == 186 || c == 191 || Entre(c, 195, 199) || c == 201 || c == 209 || c == 213 ||
-        c == 214 || c == 216 || c == 220 || c == 221 || Entre(c, 224, 239) || Entre(c, 241, 246) || Entre(c, 248, 253) ||
-        c == 255)
+    if (c == 161 || c == 170 || c == 186 || c == 191 || Entre(c, 195, 199) || c == 201 ||
+        c == 209 || c == 213 || c == 214 || c == 216 || c == 220 || c == 221 ||
+        Entre(c, 224, 239) || Entre(c, 241, 246) || Entre(c, 248, 253) || c == 255)
         return TAccion::Nacional;
     return TAccion::Copiar;
 }
@@ -45,7 +48,9 @@ std::vector<std::pair<std::string, std::string>> ImpresorasInstaladas() {
     for (int i = 0; i < n; ++i) {
         std::string cola = dests[i].name;
         lista.emplace_back(cola, cola);
-        if (const char* info = cupsGetOption("printer-info", dests[i].num_options, dests[i].options); info && *info)
+        if (const char* info =
+                cupsGetOption("printer-info", dests[i].num_options, dests[i].options);
+            info && *info)
             lista.emplace_back(info, cola);
     }
     cupsFreeDests(n, dests);
@@ -71,14 +76,18 @@ struct TSimbolo {
 QImage DibujarCodigo(TTipoCodigoBarras tipo, const std::string& datos) {
     TSimbolo simbolo;
     if (!simbolo.s) return {};
-    simbolo.s->symbology = tipo == TTipoCodigoBarras::EAN13 ? BARCODE_EANX : tipo == TTipoCodigoBarras::Code39 ? BARCODE_CODE39 : BARCODE_CODE128;
-    simbolo.s->scale = 1.0f;  // two pixels per module (room for the text); widened below by a whole factor
+    simbolo.s->symbology = tipo == TTipoCodigoBarras::EAN13    ? BARCODE_EANX
+                           : tipo == TTipoCodigoBarras::Code39 ? BARCODE_CODE39
+                                                               : BARCODE_CODE128;
+    simbolo.s->scale =
+        1.0f;  // two pixels per module (room for the text); widened below by a whole factor
     if (ZBarcode_Encode_and_Buffer(simbolo.s, reinterpret_cast<const unsigned char*>(datos.data()),
                                    static_cast<int>(datos.size()), 0) >= ZINT_ERROR)
         return {};
     QImage img(simbolo.s->bitmap_width, simbolo.s->bitmap_height, QImage::Format_RGB888);
     for (int y = 0; y < simbolo.s->bitmap_height; ++y)
-        std::memcpy(img.scanLine(y), simbolo.s->bitmap + 3 * y * simbolo.s->bitmap_width, 3 * simbolo.s->bitmap_width);
+        std::memcpy(img.scanLine(y), simbolo.s->bitmap + 3 * y * simbolo.s->bitmap_width,
+                    3 * simbolo.s->bitmap_width);
     return img;
 }
 
@@ -90,7 +99,8 @@ int BuscarImpresora(const std::vector<std::string>& nombres, const std::string& 
     for (size_t i = 0; i < nombres.size(); ++i) {
         const std::string& n = nombres[i];
         int puntos = 0;
-        for (size_t p = 0; p < std::min(n.size(), buscado.size()); ++p) puntos += n[p] == buscado[p];
+        for (size_t p = 0; p < std::min(n.size(), buscado.size()); ++p)
+            puntos += n[p] == buscado[p];
         if (puntos < mejorPuntos) continue;
         if (n.size() < mejorLargo || puntos > mejorPuntos) {
             mejor = static_cast<int>(i);
@@ -108,7 +118,8 @@ std::string SecuenciaABytes(const std::string& notacion, const std::string& code
     size_t inicio = 1;
     while (inicio <= notacion.size()) {
         size_t fin = notacion.find('#', inicio);
-        std::string pieza = notacion.substr(inicio, fin == std::string::npos ? std::string::npos : fin - inicio);
+        std::string pieza =
+            notacion.substr(inicio, fin == std::string::npos ? std::string::npos : fin - inicio);
         if (!pieza.empty()) {
             long codigo = 0;
             try {
@@ -136,7 +147,9 @@ void TImpresora::SetNombreImpresora(const std::string& nombre) {
     FNombreImpresora = cola.empty() ? nombre : cola;
 }
 
-std::string TImpresora::ConvertirOem(unsigned char c) const { return std::string(1, static_cast<char>(FOem.Encode(FAnsi.Decode(c)))); }
+std::string TImpresora::ConvertirOem(unsigned char c) const {
+    return std::string(1, static_cast<char>(FOem.Encode(FAnsi.Decode(c))));
+}
 
 char TImpresora::QuitarAcento(unsigned char c) const {
     if (FUtilsImpresion.IdiomaExento()) return static_cast<char>(c);
@@ -148,7 +161,8 @@ char TImpresora::QuitarAcento(unsigned char c) const {
     return static_cast<char>(c);
 }
 
-void TImpresora::TraducirCaracter(const std::string& texto, size_t& p, bool& bruto, std::string& salida, size_t& n) const {
+void TImpresora::TraducirCaracter(const std::string& texto, size_t& p, bool& bruto,
+                                  std::string& salida, size_t& n) const {
     auto c = static_cast<unsigned char>(texto[p]);
     if (c == '#' && p + 1 < texto.size() && texto[p + 1] == '#') {
         bruto = !bruto;
@@ -165,7 +179,9 @@ void TImpresora::TraducirCaracter(const std::string& texto, size_t& p, bool& bru
                 if (bytes.empty()) bytes = ConvertirOem(c);
                 break;
             case TAccion::Acentuada:
-                bytes = FFormat.sInicio.find("27#116#19") != std::string::npos ? ConvertirOem(c) : std::string(1, QuitarAcento(c));
+                bytes = FFormat.sInicio.find("27#116#19") != std::string::npos
+                            ? ConvertirOem(c)
+                            : std::string(1, QuitarAcento(c));
                 break;
             case TAccion::Nacional:
                 if (!FUtilsImpresion.IdiomaExento()) bytes = ConvertirOem(c);
@@ -183,7 +199,8 @@ std::pair<std::string, size_t> TImpresora::PrepararLinea(const std::string& line
     for (size_t p = texto.find(marca); p != std::string::npos; p = texto.find(marca, p + 1)) {
         size_t q = p + marca.size();
         size_t ancho = 0;
-        while (q < texto.size() && std::isdigit(static_cast<unsigned char>(texto[q]))) ancho = ancho * 10 + (texto[q++] - '0');
+        while (q < texto.size() && std::isdigit(static_cast<unsigned char>(texto[q])))
+            ancho = ancho * 10 + (texto[q++] - '0');
         if (q >= texto.size()) break;
         char letra = texto[q];
         if (letra != 'C' && letra != 'D' && letra != 'I') continue;
@@ -200,13 +217,15 @@ std::pair<std::string, size_t> TImpresora::PrepararLinea(const std::string& line
     for (size_t p = 0; p < texto.size(); ++p) TraducirCaracter(texto, p, bruto, traducido, n);
     traducido += '\0';
     std::u32string unicode = FAnsi.DecodeAll(traducido);
-    std::string compensado = FUtilsImpresion.TratarLinea(QString::fromStdU32String(unicode).toStdString());
+    std::string compensado =
+        FUtilsImpresion.TratarLinea(QString::fromStdU32String(unicode).toStdString());
     std::string t = FAnsi.EncodeAll(QString::fromStdString(compensado).toStdU32String());
     size_t enviar = n <= t.size() ? n : t.size() - 1;
     return {t.substr(0, enviar), enviar};
 }
 
-TTipoCodigoBarras TImpresora::ExtraerCodigoBarras(std::vector<std::string>& lineas, std::string& datos) {
+TTipoCodigoBarras TImpresora::ExtraerCodigoBarras(std::vector<std::string>& lineas,
+                                                  std::string& datos) {
     struct TMarca {
         const char* inicio;
         const char* fin;
@@ -239,15 +258,19 @@ bool TImpresora::IniciarImpresion(bool) {
     if (!dest) {
         FMsgError = "Al intentar conectar la impresora " + FNombreImpresora + " dió un error " +
                     std::to_string(static_cast<int>(cupsLastError())) +
-                    ".Compruebe si la impresora definida para este terminal existe realmente y su diseño asociado para este "
+                    ".Compruebe si la impresora definida para este terminal existe realmente y su "
+                    "diseño asociado para este "
                     "tipo de documento es correcto";
         return false;
     }
     cupsFreeDests(1, dest);
     FCola = FNombreImpresora;
     FTrabajo = SecuenciaABytes(FFormat.sInicio, FCodePage);
-    if ((!FFormat.sAntesNLin.empty() && FFormat.sAntesNLin != "#") || (!FFormat.sDespuNLin.empty() && FFormat.sDespuNLin != "#")) {
-        FTrabajo += SecuenciaABytes(FFormat.sAntesNLin + "#" + std::to_string(FnLineasPagina + 1) + "#" + FFormat.sDespuNLin, FCodePage);
+    if ((!FFormat.sAntesNLin.empty() && FFormat.sAntesNLin != "#") ||
+        (!FFormat.sDespuNLin.empty() && FFormat.sDespuNLin != "#")) {
+        FTrabajo += SecuenciaABytes(FFormat.sAntesNLin + "#" + std::to_string(FnLineasPagina + 1) +
+                                        "#" + FFormat.sDespuNLin,
+                                    FCodePage);
     }
     FAbierto = true;
     return true;
@@ -273,15 +296,18 @@ void TImpresora::FinalizarImpresion(bool) {
     FAbierto = false;
 }
 
-bool TImpresora::EnviarTrabajo(const std::string& cola, const std::string& formato, const std::string& datos, std::string& error) {
-    int trabajo = cupsCreateJob(CUPS_HTTP_DEFAULT, cola.c_str(), FNombreDocumento.c_str(), 0, nullptr);
+bool TImpresora::EnviarTrabajo(const std::string& cola, const std::string& formato,
+                               const std::string& datos, std::string& error) {
+    int trabajo =
+        cupsCreateJob(CUPS_HTTP_DEFAULT, cola.c_str(), FNombreDocumento.c_str(), 0, nullptr);
     if (trabajo == 0) {
         error = cupsLastErrorString();
         return false;
     }
-    bool ok = cupsStartDocument(CUPS_HTTP_DEFAULT, cola.c_str(), trabajo, FNombreDocumento.c_str(), formato.c_str(), 1) ==
-                  HTTP_STATUS_CONTINUE &&
-              cupsWriteRequestData(CUPS_HTTP_DEFAULT, datos.data(), datos.size()) == HTTP_STATUS_CONTINUE;
+    bool ok =
+        cupsStartDocument(CUPS_HTTP_DEFAULT, cola.c_str(), trabajo, FNombreDocumento.c_str(),
+                          formato.c_str(), 1) == HTTP_STATUS_CONTINUE &&
+        cupsWriteRequestData(CUPS_HTTP_DEFAULT, datos.data(), datos.size()) == HTTP_STATUS_CONTINUE;
     ok = cupsFinishDocument(CUPS_HTTP_DEFAULT, cola.c_str()) == IPP_STATUS_OK && ok;
     if (!ok) error = cupsLastErrorString();
     return ok;
@@ -305,24 +331,32 @@ QImage TImpresora::ConstruirImagen(std::vector<std::string> lineas) {
     QFont fuente("Courier New");
     fuente.setPointSizeF(60);
     QFontMetricsF metricas(fuente, &medida);
-    const int W = Redondear(metricas.horizontalAdvance("123456789012345678901234567890123456789012"));
+    const int W =
+        Redondear(metricas.horizontalAdvance("123456789012345678901234567890123456789012"));
     const int H = Redondear(metricas.height());
     const int altoTexto = static_cast<int>(lineas.size()) * H;
 
-    QImage codigo = tipo != TTipoCodigoBarras::Ninguno && !datos.empty() ? DibujarCodigo(tipo, datos) : QImage();
+    QImage codigo = tipo != TTipoCodigoBarras::Ninguno && !datos.empty()
+                        ? DibujarCodigo(tipo, datos)
+                        : QImage();
     int altoCodigo = 0, anchoCodigo = 0, arribaCodigo = 0, izquierdaCodigo = 0;
     if (!codigo.isNull()) {
         altoCodigo = Redondear(W / 3.0);
-        int anchoMaximo = tipo == TTipoCodigoBarras::EAN13 ? Redondear(W * 2.0 / 3.0) : Redondear(W * 0.8);
-        int factor = std::max(1, anchoMaximo / codigo.width());  // whole modules keep the bars exact
-        codigo = codigo.scaled(codigo.width() * factor, altoCodigo, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        int anchoMaximo =
+            tipo == TTipoCodigoBarras::EAN13 ? Redondear(W * 2.0 / 3.0) : Redondear(W * 0.8);
+        int factor =
+            std::max(1, anchoMaximo / codigo.width());  // whole modules keep the bars exact
+        codigo = codigo.scaled(codigo.width() * factor, altoCodigo, Qt::IgnoreAspectRatio,
+                               Qt::FastTransformation);
         anchoCodigo = codigo.width();
         arribaCodigo = altoTexto + Redondear(altoCodigo / 4.0);
-        izquierdaCodigo = tipo == TTipoCodigoBarras::Code39  ? Redondear((W - anchoCodigo) / 2.0)
-                          : tipo == TTipoCodigoBarras::EAN13 ? Redondear((0.85 * W - anchoCodigo) / 2.0)
-                                                             : 0;
+        izquierdaCodigo = tipo == TTipoCodigoBarras::Code39 ? Redondear((W - anchoCodigo) / 2.0)
+                          : tipo == TTipoCodigoBarras::EAN13
+                              ? Redondear((0.85 * W - anchoCodigo) / 2.0)
+                              : 0;
     }
-    const int alto = std::max(1, altoTexto + (codigo.isNull() ? 0 : altoCodigo + Redondear(altoCodigo / 2.0)));
+    const int alto =
+        std::max(1, altoTexto + (codigo.isNull() ? 0 : altoCodigo + Redondear(altoCodigo / 2.0)));
     QImage imagen(W, alto, QImage::Format_RGB32);
     imagen.fill(Qt::white);
     QPainter pintor(&imagen);
@@ -336,7 +370,8 @@ QImage TImpresora::ConstruirImagen(std::vector<std::string> lineas) {
     for (size_t i = 0; i < lineas.size(); ++i) {
         QRect banda(0, static_cast<int>(i) * H, W, H);
         pintor.setClipRect(banda);
-        pintor.drawText(banda, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, QString::fromStdString(lineas[i]));
+        pintor.drawText(banda, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip,
+                        QString::fromStdString(lineas[i]));
     }
     pintor.setClipping(false);
     if (!codigo.isNull()) pintor.drawImage(izquierdaCodigo, arribaCodigo, codigo);
@@ -358,7 +393,8 @@ bool TImpresora::ImprimirComoImagen(std::vector<std::string> lineas, std::string
             cola = defecto;
         }
         std::string fallo;
-        if (!EnviarTrabajo(cola, "image/png", std::string(png.constData(), static_cast<size_t>(png.size())), fallo))
+        if (!EnviarTrabajo(cola, "image/png",
+                           std::string(png.constData(), static_cast<size_t>(png.size())), fallo))
             throw std::runtime_error(fallo);
         return true;
     } catch (const std::exception& e) {

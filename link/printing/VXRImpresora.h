@@ -14,11 +14,11 @@ class QImage;
 // Escape sequences, in sequence notation ("#" separated decimal codes, first character skipped).
 // Only the ones the printing paths consult are kept; an empty one sends nothing.
 struct TSecsFormato {
-    std::string sInicio;      // sent when a job starts
-    std::string sFinal;       // sent when it ends
-    std::string sAntesNLin;   // page length command, before the number of lines
-    std::string sDespuNLin;   // and after it
-    std::string sSecEuro;     // replaces the euro sign
+    std::string sInicio;     // sent when a job starts
+    std::string sFinal;      // sent when it ends
+    std::string sAntesNLin;  // page length command, before the number of lines
+    std::string sDespuNLin;  // and after it
+    std::string sSecEuro;    // replaces the euro sign
 };
 
 enum class TTipoCodigoBarras { Ninguno, EAN13, Code39, Code128 };
@@ -31,7 +31,7 @@ int BuscarImpresora(const std::vector<std::string>& nombres, const std::string& 
 std::string SecuenciaABytes(const std::string& notacion, const std::string& codePage);
 
 class TImpresora {
-public:
+  public:
     TImpresora(std::string idioma, std::string codePage);
     ~TImpresora();
     TImpresora(const TImpresora&) = delete;
@@ -61,17 +61,20 @@ public:
 
     // Text preparation for the raw path (8-bit text in the till's code page).
     std::pair<std::string, size_t> PrepararLinea(const std::string& linea) const;
-    void TraducirCaracter(const std::string& texto, size_t& p, bool& bruto, std::string& salida, size_t& n) const;
+    void TraducirCaracter(const std::string& texto, size_t& p, bool& bruto, std::string& salida,
+                          size_t& n) const;
     char QuitarAcento(unsigned char c) const;
-    static TTipoCodigoBarras ExtraerCodigoBarras(std::vector<std::string>& lineas, std::string& datos);
+    static TTipoCodigoBarras ExtraerCodigoBarras(std::vector<std::string>& lineas,
+                                                 std::string& datos);
 
-private:
+  private:
     struct TLinea {
         std::string texto;
         bool bruto;
     };
     std::string ConvertirOem(unsigned char c) const;
-    bool EnviarTrabajo(const std::string& cola, const std::string& formato, const std::string& datos, std::string& error);
+    bool EnviarTrabajo(const std::string& cola, const std::string& formato,
+                       const std::string& datos, std::string& error);
 
     std::vector<TLinea> FLineas;
     std::string FNombreImpresora;  // as configured, or the CUPS queue it resolved to

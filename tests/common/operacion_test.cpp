@@ -8,7 +8,8 @@
 using T = TTipoOperacionTavorix;
 
 namespace {
-std::shared_ptr<TBEFicheroTavorix> Fichero(const std::string& nombreFichero, const std::filesystem::path& dir = "/pos/in") {
+std::shared_ptr<TBEFicheroTavorix> Fichero(const std::string& nombreFichero,
+                                           const std::filesystem::path& dir = "/pos/in") {
     auto [n, e] = TBEFicheroTavorix::PartirNombre(nombreFichero);
     return std::make_shared<TBEFicheroTavorix>(n, e, dir, TBEFicheroTavorix::FechaHora{});
 }
@@ -52,11 +53,15 @@ TEST(OperacionTavorix, ANewRecordStartsEmpty) {
 }
 
 TEST(OperacionTavorix, DerivedValuesFollowTheKindsTable) {
-    const std::set<T> conPermiso{T::toPago,  T::toCambioManual,      T::toCarga, T::toRetirarCassette,
-                                 T::toCargaRetirada, T::toCambioAutomatico, T::toCierre, T::toRetirada};
-    const std::map<T, std::string> letras{{T::toVenta, "V"},          {T::toCambioAutomatico, "T"},
-                                          {T::toConsultaMovimientos, "D"}, {T::toPagoCambioNoDisponible, "P"},
-                                          {T::toCambioNoDisponible, "H"},  {T::toMenuTavorix, ""},
+    const std::set<T> conPermiso{
+        T::toPago,          T::toCambioManual,     T::toCarga,  T::toRetirarCassette,
+        T::toCargaRetirada, T::toCambioAutomatico, T::toCierre, T::toRetirada};
+    const std::map<T, std::string> letras{{T::toVenta, "V"},
+                                          {T::toCambioAutomatico, "T"},
+                                          {T::toConsultaMovimientos, "D"},
+                                          {T::toPagoCambioNoDisponible, "P"},
+                                          {T::toCambioNoDisponible, "H"},
+                                          {T::toMenuTavorix, ""},
                                           {T::toDescuadre, ""}};
     for (int i = 0; i < kNumTiposOperacion; ++i) {
         TBEOperacionTavorix op(static_cast<T>(i), TTipoEjecucion::teAutomatica, 0);
@@ -70,14 +75,16 @@ TEST(OperacionTavorix, DerivedValuesFollowTheKindsTable) {
         TTipoEjecucion ejecucion;
         bool semaforo;
     };
-    for (const auto& c : std::vector<Caso>{{T::toVenta, TTipoEjecucion::teAutomatica, true},
-                                           {T::toVenta, TTipoEjecucion::teManual, false},
-                                           {T::toVentaPendiente, TTipoEjecucion::teAutomaticaPrimerPlano, true},
-                                           {T::toIngresoImporte, TTipoEjecucion::teAutomatica, true},
-                                           {T::toIngresoImporte, TTipoEjecucion::teManual, false},
-                                           {T::toCambioNoDisponible, TTipoEjecucion::teManual, true},
-                                           {T::toPago, TTipoEjecucion::teAutomatica, false}}) {
-        EXPECT_EQ(TBEOperacionTavorix(c.tipo, c.ejecucion, 0).UtilizaSemaforo(), c.semaforo) << Ordinal(c.tipo);
+    for (const auto& c :
+         std::vector<Caso>{{T::toVenta, TTipoEjecucion::teAutomatica, true},
+                           {T::toVenta, TTipoEjecucion::teManual, false},
+                           {T::toVentaPendiente, TTipoEjecucion::teAutomaticaPrimerPlano, true},
+                           {T::toIngresoImporte, TTipoEjecucion::teAutomatica, true},
+                           {T::toIngresoImporte, TTipoEjecucion::teManual, false},
+                           {T::toCambioNoDisponible, TTipoEjecucion::teManual, true},
+                           {T::toPago, TTipoEjecucion::teAutomatica, false}}) {
+        EXPECT_EQ(TBEOperacionTavorix(c.tipo, c.ejecucion, 0).UtilizaSemaforo(), c.semaforo)
+            << Ordinal(c.tipo);
     }
     EXPECT_EQ(TipoPorLetra('T'), T::toCambioManual);
     EXPECT_EQ(TipoPorLetra('C'), T::toCambioManual);
@@ -106,7 +113,8 @@ TEST(OperacionTavorix, AssignCopiesAllButCurrencyLevelsAndCancel) {
     src.EsImportada = true;
     src.IdMonedaPrincipal = "EUR";
     auto& r = src.Response;
-    r.Piezas = {TBEPiezaTavorix(200, TTipoPiezaTavorix::tpMoneda), TBEPiezaTavorix(500, TTipoPiezaTavorix::tpBillete),
+    r.Piezas = {TBEPiezaTavorix(200, TTipoPiezaTavorix::tpMoneda),
+                TBEPiezaTavorix(500, TTipoPiezaTavorix::tpBillete),
                 TBEPiezaTavorix(5, TTipoPiezaTavorix::tpMoneda)};
     r.Piezas[1].Cantidad = 3;
     r.Piezas[1].NivelReciclador = 2;
@@ -141,7 +149,8 @@ TEST(OperacionTavorix, AssignCopiesAllButCurrencyLevelsAndCancel) {
     EXPECT_EQ(dst.Response.ImporteOut, -300);
     EXPECT_EQ(dst.Response.ImporteRedondeado, 2);
     EXPECT_EQ(dst.Response.ImporteOperacionRedondeado, 702);
-    EXPECT_TRUE(dst.Response.CambioRedondeado && dst.Response.RedondeadoFavorCliente && dst.Response.CambioNoDisponible);
+    EXPECT_TRUE(dst.Response.CambioRedondeado && dst.Response.RedondeadoFavorCliente &&
+                dst.Response.CambioNoDisponible);
     EXPECT_DOUBLE_EQ(dst.Response.ImporteCambioNoDisponible, 0.3);
     EXPECT_EQ(dst.Response.PiezasOperacion, r.PiezasOperacion);
     EXPECT_EQ(dst.Response.MensajeError, "m");
@@ -151,14 +160,24 @@ TEST(OperacionTavorix, AssignCopiesAllButCurrencyLevelsAndCancel) {
 
 TEST(OperacionTavorix, InProgressRecordBytes) {
     testutil::TempDir dir;
-    TBEOperacionTavorix op(T::toVenta, Fichero("V\xC3\xB1" "1.txt", dir.path()), TTipoEjecucion::teAutomatica, 100);
+    TBEOperacionTavorix op(T::toVenta,
+                           Fichero("V\xC3\xB1"
+                                   "1.txt",
+                                   dir.path()),
+                           TTipoEjecucion::teAutomatica, 100);
     ASSERT_TRUE(op.SaveEnCurso(dir.path(), "CP1252"));
     std::string fecha = std::to_string(TBEOperacionTavorix::Fecha());
     auto ruta = dir / "EnCurso/EnCurso.txt";
-    EXPECT_EQ(testutil::ReadFile(ruta), "1\r\nV\xF1" "1\r\ntxt\r\n-1\r\n" + fecha + "\r\n");
+    EXPECT_EQ(testutil::ReadFile(ruta),
+              "1\r\nV\xF1"
+              "1\r\ntxt\r\n-1\r\n" +
+                  fecha + "\r\n");
     op.OperationId = 812;
     ASSERT_TRUE(op.SaveEnCurso(dir.path(), "CP1252"));
-    EXPECT_EQ(testutil::ReadFile(ruta), "1\r\nV\xF1" "1\r\ntxt\r\n812\r\n" + fecha + "\r\n");
+    EXPECT_EQ(testutil::ReadFile(ruta),
+              "1\r\nV\xF1"
+              "1\r\ntxt\r\n812\r\n" +
+                  fecha + "\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "EnCurso"), {}), 1);
     // A folder that cannot be created is swallowed, not thrown.
     testutil::WriteFile(dir / "blocked", "x");

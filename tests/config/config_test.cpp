@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <atomic>
 #include <thread>
-
-#include <QString>
 
 #include "link/config/Class_Encrypt.h"
 #include "link/config/Class_RegWinTavorix5.h"
@@ -12,7 +11,9 @@
 using testutil::TempDir;
 
 namespace {
-platform::SettingsStore StoreIn(const TempDir& dir) { return platform::SettingsStore(dir / "VXR/Tavorix5.ini"); }
+platform::SettingsStore StoreIn(const TempDir& dir) {
+    return platform::SettingsStore(dir / "VXR/Tavorix5.ini");
+}
 
 // Collects what the settings object reports instead of a message box.
 struct Avisos {
@@ -36,9 +37,13 @@ TEST(Encrypt, KnownVectors) {
     EXPECT_EQ(TEncrypt::DecryptDouble("G0", "VXRCLAVES"), "\xC2\xA9");
     // Key digits 6 8 2 7 6 ...: letters shift back mod 26, digits mod 10, N-tilde stays.
     EXPECT_EQ(TEncrypt::DecryptSimple("HOLA1", "VXRCLAVES"), "BGJT5");
-    EXPECT_EQ(TEncrypt::DecryptSimple("\xC3\x91" "A", "VXRCLAVES"), "\xC3\x91S");
+    EXPECT_EQ(TEncrypt::DecryptSimple("\xC3\x91"
+                                      "A",
+                                      "VXRCLAVES"),
+              "\xC3\x91S");
     const std::string largo = "a longer password than the key, 42!";
-    EXPECT_EQ(TEncrypt::DecryptDouble(TEncrypt::EncryptDouble(largo, "QWERTYUIO"), "QWERTYUIO"), largo);
+    EXPECT_EQ(TEncrypt::DecryptDouble(TEncrypt::EncryptDouble(largo, "QWERTYUIO"), "QWERTYUIO"),
+              largo);
 }
 
 TEST(RegWinTavorix5, AFreshStoreGivesTheDefaults) {
@@ -48,11 +53,11 @@ TEST(RegWinTavorix5, AFreshStoreGivesTheDefaults) {
     EXPECT_TRUE(d.ArrancarMinimizado);
     EXPECT_TRUE(d.EsImpresoraEscPos);
     for (bool b : {d.ValidarPoPantallaCambiosNoDisponibles, d.GenerarRespuestaVentaAlSuperarTotal,
-                   d.ImportarOperacionesManuales, d.UsarEAN13, d.UsarQRPagos, d.LogearUsuarioDesdeMenu,
-                   d.LanzarSplashAjuste, d.UsarRespuestasNativasWS})
+                   d.ImportarOperacionesManuales, d.UsarEAN13, d.UsarQRPagos,
+                   d.LogearUsuarioDesdeMenu, d.LanzarSplashAjuste, d.UsarRespuestasNativasWS})
         EXPECT_FALSE(b);
-    for (const auto& s : {d.IP, d.Usuario, d.Password, d.DirPeticiones, d.DirRespuestas, d.NombreImpresora,
-                          d.ConfigEAN13, d.PasswordConfig, d.NombreTerminal})
+    for (const auto& s : {d.IP, d.Usuario, d.Password, d.DirPeticiones, d.DirRespuestas,
+                          d.NombreImpresora, d.ConfigEAN13, d.PasswordConfig, d.NombreTerminal})
         EXPECT_EQ(s, "");
     EXPECT_EQ(d.CodePage, "CP1252");
     EXPECT_EQ(d.ClaveFirma, "VXRTavorixFirma5");
@@ -176,7 +181,8 @@ TEST(RegWinTavorix5, CredentialsAreSwappedAsAPair) {
             if (p != u + "-pass") ++mezclas;
         }
     });
-    for (int i = 0; i < 20000; ++i) reg.SetCredenciales(i % 2 ? "ana" : "supervisor", i % 2 ? "ana-pass" : "supervisor-pass");
+    for (int i = 0; i < 20000; ++i)
+        reg.SetCredenciales(i % 2 ? "ana" : "supervisor", i % 2 ? "ana-pass" : "supervisor-pass");
     fin = true;
     lector.join();
     EXPECT_EQ(mezclas, 0);

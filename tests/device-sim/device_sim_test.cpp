@@ -11,7 +11,7 @@ using testutil::SimProcess;
 namespace {
 
 class DeviceSim : public ::testing::Test {
-protected:
+  protected:
     explicit DeviceSim(std::vector<std::string> args = {}) : sim(std::move(args)) {}
 
     // One web-service call with the admin credentials unless the parameters carry their own.
@@ -21,7 +21,8 @@ protected:
         EXPECT_EQ(r.status, 200) << op;
         return r.Json();
     }
-    testutil::HttpResult Raw(const std::string& op, const std::string& params = "", bool credentials = true) {
+    testutil::HttpResult Raw(const std::string& op, const std::string& params = "",
+                             bool credentials = true) {
         std::string url = sim.Base() + "/Tavorix3WS/index.php?operation=" + op +
                           (credentials ? "&name=admin&password=admin" : "") + params;
         return client.Request(url);
@@ -33,10 +34,15 @@ protected:
     }
     json State() { return client.Request(sim.Base() + "/control/state").Json(); }
     // The askOperation document of an operation.
-    json Ask(int id) { return json::parse(Call("askOperation", "&operationId=" + std::to_string(id))["data"].get<std::string>()); }
+    json Ask(int id) {
+        return json::parse(
+            Call("askOperation", "&operationId=" + std::to_string(id))["data"].get<std::string>());
+    }
     int StartSale(int amount) {
-        auto r = Call("startOperation", "&type=4&parameters=" + testutil::Encode(R"({"amount":")" + std::to_string(amount) + "\"}") +
-                                            "&posid=TILL1");
+        auto r = Call("startOperation",
+                      "&type=4&parameters=" +
+                          testutil::Encode(R"({"amount":")" + std::to_string(amount) + "\"}") +
+                          "&posid=TILL1");
         EXPECT_EQ(r["code"], 1) << r.dump();
         return std::stoi(r["data"].get<std::string>());
     }
@@ -53,7 +59,7 @@ protected:
 };
 
 class InstantDeviceSim : public DeviceSim {
-protected:
+  protected:
     InstantDeviceSim() : DeviceSim({"--mode", "instant"}) {}
 };
 
@@ -76,14 +82,20 @@ TEST_F(InstantDeviceSim, EveryOperationAnswersWithItsEnvelope) {
         {"getPiecesCurrency", "&currencyId=EUR&includeImages=0&includeLevels=0", true, Array},
         {"getPiecesCurrency", "&currencyId=EUR&includeImages=0&includeLevels=1", true, Array},
         {"askActualLevel", "", true, TextDocument},
-        {"haveLevels", "&levels=" + testutil::Encode(R"({"piezas":{"pieza":[{"isBillete":"false","valor":"200","nivel":"2"}]}})") + "&posid=TILL1", true, Text},
+        {"haveLevels",
+         "&levels=" +
+             testutil::Encode(
+                 R"({"piezas":{"pieza":[{"isBillete":"false","valor":"200","nivel":"2"}]}})") +
+             "&posid=TILL1",
+         true, Text},
         {"getUserList", "", false, Array},
         {"login", "&name=cajero&password=cajero", false, Object},
         {"getTavorixParams", "", true, Object},
         {"setTavorixParam", "&param=disablePayRounding&value=1", true, Text},
         {"getDiagnosis", "", false, Object},
         {"getAlerts", "", false, Array},
-        {"askPendingOperations", "&terminal=TILL1&importManualOperations=false", true, TextDocument},
+        {"askPendingOperations", "&terminal=TILL1&importManualOperations=false", true,
+         TextDocument},
         {"getPendingPrintReports", "&posid=TILL1&gettavorixreports=0", true, Array},
         {"startBatch", "", true, Text},
         {"finishRunningBatch", "", true, Text},
@@ -95,14 +107,30 @@ TEST_F(InstantDeviceSim, EveryOperationAnswersWithItsEnvelope) {
         EXPECT_EQ(r["code"], 1) << r.dump();
         ASSERT_TRUE(r.contains("data"));
         switch (c.shape) {
-            case Text: EXPECT_TRUE(r["data"].is_string()); break;
-            case Object: EXPECT_TRUE(r["data"].is_object()); break;
-            case Array: EXPECT_TRUE(r["data"].is_array()); break;
-            case TextDocument: EXPECT_FALSE(json::parse(r["data"].get<std::string>()).is_discarded()); break;
+            case Text:
+                EXPECT_TRUE(r["data"].is_string());
+                break;
+            case Object:
+                EXPECT_TRUE(r["data"].is_object());
+                break;
+            case Array:
+                EXPECT_TRUE(r["data"].is_array());
+                break;
+            case TextDocument:
+                EXPECT_FALSE(json::parse(r["data"].get<std::string>()).is_discarded());
+                break;
         }
     }
-    EXPECT_EQ(Call("haveLevels", "&levels=" + testutil::Encode(R"({"piezas":{"pieza":[{"isBillete":"true","valor":"20000","nivel":"1"}]}})") + "&posid=X")["data"], "0");
-    EXPECT_EQ(Call("login", "&name=cajero&password=cajero", false)["data"]["Permissions"].get<std::string>()[3], '1');
+    EXPECT_EQ(
+        Call("haveLevels",
+             "&levels=" +
+                 testutil::Encode(
+                     R"({"piezas":{"pieza":[{"isBillete":"true","valor":"20000","nivel":"1"}]}})") +
+                 "&posid=X")["data"],
+        "0");
+    EXPECT_EQ(Call("login", "&name=cajero&password=cajero", false)["data"]["Permissions"]
+                  .get<std::string>()[3],
+              '1');
     auto d = Call("getDiagnosis", "", false)["data"];
     EXPECT_EQ(d["WithError"], false);
 }
@@ -112,8 +140,12 @@ TEST_F(DeviceSim, ASaleWaitsForTheCustomerThenGivesChange) {
     Call("acknowledgeOperationId", "&operationId=" + std::to_string(id));
     auto running = Ask(id);
     EXPECT_EQ(running["operation"]["state"], "E");
-    EXPECT_EQ(json::parse(Call("askOperationExecuting")["data"].get<std::string>())["OperationId"], id);
-    EXPECT_EQ(Call("startOperation", "&type=3&parameters=" + testutil::Encode(R"({"amount":"100"})") + "&posid=X")["code"], -2);
+    EXPECT_EQ(json::parse(Call("askOperationExecuting")["data"].get<std::string>())["OperationId"],
+              id);
+    EXPECT_EQ(
+        Call("startOperation",
+             "&type=3&parameters=" + testutil::Encode(R"({"amount":"100"})") + "&posid=X")["code"],
+        -2);
 
     Control("insert", {{"amount", 1000}});
     EXPECT_EQ(Ask(id)["operation"]["state"], "E");
@@ -133,7 +165,9 @@ TEST_F(DeviceSim, ASaleWaitsForTheCustomerThenGivesChange) {
     EXPECT_EQ(Call("askOperationExecuting")["code"], -1);
     // Ended operations of this terminal wait for import until marked.
     auto pending = [&] {
-        return json::parse(Call("askPendingOperations", "&terminal=TILL1&importManualOperations=false")["data"].get<std::string>());
+        return json::parse(
+            Call("askPendingOperations", "&terminal=TILL1&importManualOperations=false")["data"]
+                .get<std::string>());
     };
     EXPECT_EQ(pending(), json::parse("[{\"OperationId\":" + std::to_string(id) + "}]"));
     Call("setOperationImported", "&operationId=" + std::to_string(id));
@@ -153,30 +187,40 @@ TEST_F(DeviceSim, RoundingChangeShortageAndCancellation) {
 
     int cancelled = StartSale(800);
     Control("insert", {{"amount", 500}});
-    EXPECT_EQ(Call("finishOperation", "&operationId=" + std::to_string(cancelled) + "&type=3")["code"], 1);
+    EXPECT_EQ(
+        Call("finishOperation", "&operationId=" + std::to_string(cancelled) + "&type=3")["code"],
+        1);
     op = Ask(cancelled)["operation"];
     EXPECT_EQ(op["state"], "F");
     EXPECT_EQ(op["canceled"], "1");
     EXPECT_EQ(op["totalout"], -500);
-    EXPECT_NE(Call("askOperation", "&operationId=" + std::to_string(cancelled))["data"].get<std::string>().find(R"("canceled":"1")"),
+    EXPECT_NE(Call("askOperation", "&operationId=" + std::to_string(cancelled))["data"]
+                  .get<std::string>()
+                  .find(R"("canceled":"1")"),
               std::string::npos);
     EXPECT_EQ(Ask(99999)["operation"]["state"], "I");
 }
 
 TEST_F(DeviceSim, PaymentsCassettesAndTheClosingBatchMoveTheLevels) {
     auto levels = [&] { return json::parse(Call("askActualLevel")["data"].get<std::string>()); };
-    auto start = Call("startOperation", "&type=3&parameters=" + testutil::Encode(R"({"amount":"700"})") + "&posid=TILL1");
+    auto start =
+        Call("startOperation",
+             "&type=3&parameters=" + testutil::Encode(R"({"amount":"700"})") + "&posid=TILL1");
     int pay = std::stoi(start["data"].get<std::string>());
     auto op = Ask(pay)["operation"];
     EXPECT_EQ(op["state"], "F");
     EXPECT_EQ(op["totalout"], -700);
 
     int cassetteValue = 0;
-    for (const auto& l : levels()) cassetteValue += l["LevelCassette"].get<int>() * l["Value"].get<int>();
+    for (const auto& l : levels())
+        cassetteValue += l["LevelCassette"].get<int>() * l["Value"].get<int>();
     ASSERT_GT(cassetteValue, 0);
     int batch = std::stoi(Call("startBatch")["data"].get<std::string>());
     EXPECT_EQ(Call("startBatch")["code"], -2);
-    auto ask = [&] { return json::parse(Call("askBatch", "&batchid=" + std::to_string(batch))["data"].get<std::string>()); };
+    auto ask = [&] {
+        return json::parse(
+            Call("askBatch", "&batchid=" + std::to_string(batch))["data"].get<std::string>());
+    };
     EXPECT_EQ(ask()["batch"]["status"], "E");
     Control("finish-batch");
     auto closed = ask();
@@ -216,7 +260,8 @@ TEST_F(DeviceSim, InjectedFaultsChangeTheAnswer) {
     fault("doTest", {{"kind", "close"}});
     EXPECT_NE(Raw("doTest").curl, CURLE_OK);
     fault("askOperation", {{"kind", "roundNull"}});
-    EXPECT_NE(Call("askOperation", ask)["data"].get<std::string>().find(R"("roundValue":null)"), std::string::npos);
+    EXPECT_NE(Call("askOperation", ask)["data"].get<std::string>().find(R"("roundValue":null)"),
+              std::string::npos);
     fault("askOperation", {{"kind", "stateI"}, {"times", 2}});
     EXPECT_EQ(Ask(id)["operation"]["state"], "I");
     EXPECT_EQ(Ask(id)["operation"]["state"], "I");
@@ -226,7 +271,11 @@ TEST_F(DeviceSim, InjectedFaultsChangeTheAnswer) {
         if (d["type"] != 3) continue;
         EXPECT_EQ(d["state"], 11);
     }
-    EXPECT_EQ(client.Request(sim.Base() + "/control/faults", "POST", R"({"operation":"x","kind":"bogus"})").status, 400);
+    EXPECT_EQ(
+        client
+            .Request(sim.Base() + "/control/faults", "POST", R"({"operation":"x","kind":"bogus"})")
+            .status,
+        400);
 }
 
 TEST_F(DeviceSim, BadRequestsGetAFailureCodeAndAText) {
@@ -234,32 +283,42 @@ TEST_F(DeviceSim, BadRequestsGetAFailureCodeAndAText) {
         std::string op, params;
         bool credentials;
     };
-    for (const auto& c : std::vector<Caso>{{"nope", "", true},
-                                           {"doTest", "&name=admin&password=wrong", false},
-                                           {"doTest", "", false},
-                                           {"askOperation", "&operationId=abc", true},
-                                           {"askOperation", "", true},
-                                           {"startOperation", "&type=4&parameters=%7Bbroken&posid=X", true},
-                                           {"startOperation", "&type=77&parameters=&posid=X", true},
-                                           {"startOperation", "&type=4&parameters=" + testutil::Encode(R"({"amount":"-5"})") + "&posid=X", true},
-                                           {"login", "&name=admin&password=nope", false},
-                                           {"markReportAsPrinted", "&reportid=9", true}}) {
+    for (const auto& c : std::vector<Caso>{
+             {"nope", "", true},
+             {"doTest", "&name=admin&password=wrong", false},
+             {"doTest", "", false},
+             {"askOperation", "&operationId=abc", true},
+             {"askOperation", "", true},
+             {"startOperation", "&type=4&parameters=%7Bbroken&posid=X", true},
+             {"startOperation", "&type=77&parameters=&posid=X", true},
+             {"startOperation",
+              "&type=4&parameters=" + testutil::Encode(R"({"amount":"-5"})") + "&posid=X", true},
+             {"login", "&name=admin&password=nope", false},
+             {"markReportAsPrinted", "&reportid=9", true}}) {
         auto r = Call(c.op, c.params, c.credentials);
         EXPECT_LT(r["code"].get<int>(), 1) << c.op << c.params;
         EXPECT_FALSE(r["data"].get<std::string>().empty()) << c.op << c.params;
     }
-    EXPECT_EQ(Call("startOperation", "&type=4&parameters=" + testutil::Encode(R"({"amount":"-5"})") + "&posid=X")["code"], -3);
+    EXPECT_EQ(
+        Call("startOperation",
+             "&type=4&parameters=" + testutil::Encode(R"({"amount":"-5"})") + "&posid=X")["code"],
+        -3);
     EXPECT_EQ(client.Request(sim.Base() + "/control/nope", "POST", "{}").status, 400);
-    EXPECT_EQ(client.Request(sim.Base() + "/control/insert", "POST", "{}").status, 400);  // nothing running
+    EXPECT_EQ(client.Request(sim.Base() + "/control/insert", "POST", "{}").status,
+              400);  // nothing running
 }
 
 TEST_F(DeviceSim, QueryValuesMayBeRawOrPercentEncoded) {
-    Control("users", json::array({{{"Name", "caja 1"}, {"Password", "p&ss#w=rd"}, {"Permissions", "1111"}}}));
-    auto r = client.Request(sim.Base() + "/Tavorix3WS/index.php?operation=doTest&name=" + testutil::Encode("caja 1") +
-                            "&password=" + testutil::Encode("p&ss#w=rd"));
+    Control(
+        "users",
+        json::array({{{"Name", "caja 1"}, {"Password", "p&ss#w=rd"}, {"Permissions", "1111"}}}));
+    auto r = client.Request(
+        sim.Base() + "/Tavorix3WS/index.php?operation=doTest&name=" + testutil::Encode("caja 1") +
+        "&password=" + testutil::Encode("p&ss#w=rd"));
     EXPECT_EQ(r.Json()["code"], 1);
-    r = client.Request(sim.Base() + "/Tavorix3WS/index.php?operation=startOperation&name=caja%201&password=" +
-                       testutil::Encode("p&ss#w=rd") + R"(&type=4&parameters={"amount":"250"}&posid=TILL1)");
+    r = client.Request(
+        sim.Base() + "/Tavorix3WS/index.php?operation=startOperation&name=caja%201&password=" +
+        testutil::Encode("p&ss#w=rd") + R"(&type=4&parameters={"amount":"250"}&posid=TILL1)");
     EXPECT_EQ(r.Json()["code"], 1) << r.body;
     auto requests = client.Request(sim.Base() + "/control/requests").Json();
     ASSERT_EQ(requests.size(), 2u);
@@ -273,19 +332,24 @@ TEST_F(DeviceSim, SteeringAlertsReportsPendingAndScriptedCustomers) {
     auto alerts = Call("getAlerts", "", false)["data"];
     ASSERT_EQ(alerts.size(), 2u);
     EXPECT_EQ(alerts[0]["Source"], 3);
-    Control("reports", json::array({{{"ReportType", 35}, {"PosId", "TILL1"}, {"Contents", "line 1\nline 2"}},
-                                    {{"ReportType", 1}, {"PosId", ""}, {"Contents", "device"}}}));
+    Control("reports",
+            json::array({{{"ReportType", 35}, {"PosId", "TILL1"}, {"Contents", "line 1\nline 2"}},
+                         {{"ReportType", 1}, {"PosId", ""}, {"Contents", "device"}}}));
     auto reports = Call("getPendingPrintReports", "&posid=TILL1&gettavorixreports=0")["data"];
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0]["Contents"], "line 1\nline 2");
-    EXPECT_EQ(Call("getPendingPrintReports", "&posid=TILL1&gettavorixreports=1")["data"].size(), 2u);
+    EXPECT_EQ(Call("getPendingPrintReports", "&posid=TILL1&gettavorixreports=1")["data"].size(),
+              2u);
     Call("markReportAsPrinted", "&reportid=" + std::to_string(reports[0]["ReportId"].get<int>()));
-    EXPECT_EQ(Call("getPendingPrintReports", "&posid=TILL1&gettavorixreports=1")["data"].size(), 1u);
+    EXPECT_EQ(Call("getPendingPrintReports", "&posid=TILL1&gettavorixreports=1")["data"].size(),
+              1u);
 
     Control("pending", {{"type", 1}, {"total", 0}, {"totalin", 3000}, {"manual", true}});
     auto pending = [&](bool manual) {
-        return json::parse(Call("askPendingOperations", std::string("&terminal=TILL9&importManualOperations=") +
-                                                            (manual ? "true" : "false"))["data"].get<std::string>());
+        return json::parse(
+            Call("askPendingOperations", std::string("&terminal=TILL9&importManualOperations=") +
+                                             (manual ? "true" : "false"))["data"]
+                .get<std::string>());
     };
     EXPECT_TRUE(pending(false).empty());
     ASSERT_EQ(pending(true).size(), 1u);
@@ -296,7 +360,8 @@ TEST_F(DeviceSim, SteeringAlertsReportsPendingAndScriptedCustomers) {
     EXPECT_EQ(Ask(executing["OperationId"])["operation"]["posid"], "OTHER");
     Control("cancel-operation");
 
-    Control("customer", {{"inserts", json::array({{{"after_ms", 0}, {"amount", 200}}, {{"after_ms", 200}, {"amount", 300}}})}});
+    Control("customer", {{"inserts", json::array({{{"after_ms", 0}, {"amount", 200}},
+                                                  {{"after_ms", 200}, {"amount", 300}}})}});
     int id = StartSale(500);
     EXPECT_EQ(Ask(id)["operation"]["totalin"], 200);
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
@@ -315,7 +380,9 @@ TEST(DeviceSimClients, ConcurrentKeptAliveClientsShareTheMachine) {
         threads.emplace_back([&] {
             HttpsClient client;
             for (int i = 0; i < kCalls; ++i) {
-                auto r = client.Request(sim.Base() + "/Tavorix3WS/index.php?operation=askActualLevel&name=admin&password=admin");
+                auto r = client.Request(
+                    sim.Base() +
+                    "/Tavorix3WS/index.php?operation=askActualLevel&name=admin&password=admin");
                 if (r.curl == CURLE_OK && r.Json()["code"] == 1) ++ok;
             }
         });
@@ -337,12 +404,16 @@ TEST(DeviceSimPages, ThePagesAndTheDemoModeServeAPerson) {
         EXPECT_NE(r.body.find("closingcash"), std::string::npos);
         EXPECT_NE(r.body.find("leveladjust"), std::string::npos);
     }
-    auto r = client.Request(sim.Base() + "/Tavorix3WS/index.php?operation=startOperation&name=admin&password=admin&type=4"
-                                         "&parameters=%7B%22amount%22%3A%221250%22%7D&posid=T");
+    auto r = client.Request(
+        sim.Base() +
+        "/Tavorix3WS/index.php?operation=startOperation&name=admin&password=admin&type=4"
+        "&parameters=%7B%22amount%22%3A%221250%22%7D&posid=T");
     int id = std::stoi(r.Json()["data"].get<std::string>());
     auto state = [&] {
-        auto a = client.Request(sim.Base() + "/Tavorix3WS/index.php?operation=askOperation&name=admin&password=admin&operationId=" +
-                                std::to_string(id));
+        auto a = client.Request(
+            sim.Base() +
+            "/Tavorix3WS/index.php?operation=askOperation&name=admin&password=admin&operationId=" +
+            std::to_string(id));
         return json::parse(a.Json()["data"].get<std::string>())["operation"];
     };
     EXPECT_EQ(state()["state"], "E");
@@ -370,8 +441,12 @@ TEST(DeviceSimScenario, AScenarioFileSetsTheMachineUpAtStart) {
     EXPECT_EQ(client.Request(ws + "getAlerts").Json()["data"][0]["Source"], 4);
     EXPECT_EQ(client.Request(sim.Base() + "/control/state").Json()["mode"], "instant");
 
-    testutil::WriteFile(dir / "roto.json", R"({"faults": [{"operation": "doTest", "kind": "meteor"}]})");
-    std::string cmd = std::string(TAVORIX_SIM_BIN) + " --port 0 --scenario " + (dir / "roto.json").string() + " 2>/dev/null";
+    testutil::WriteFile(dir / "roto.json",
+                        R"({"faults": [{"operation": "doTest", "kind": "meteor"}]})");
+    std::string cmd = std::string(TAVORIX_SIM_BIN) + " --port 0 --scenario " +
+                      (dir / "roto.json").string() + " 2>/dev/null";
     EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
-    EXPECT_EQ(WEXITSTATUS(std::system((std::string(TAVORIX_SIM_BIN) + " --bogus 2>/dev/null").c_str())), 2);
+    EXPECT_EQ(
+        WEXITSTATUS(std::system((std::string(TAVORIX_SIM_BIN) + " --bogus 2>/dev/null").c_str())),
+        2);
 }

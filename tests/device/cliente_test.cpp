@@ -15,7 +15,7 @@ using testutil::SimProcess;
 namespace {
 
 class Cliente : public ::testing::Test {
-protected:
+  protected:
     explicit Cliente(std::vector<std::string> args = {})
         : sim(std::move(args)), config(platform::SettingsStore(dir / "cfg.ini")) {
         config.SetIP(sim.Host());
@@ -44,7 +44,7 @@ protected:
 };
 
 class ClienteInstantaneo : public Cliente {
-protected:
+  protected:
     ClienteInstantaneo() : Cliente({"--mode", "instant"}) {}
 };
 
@@ -70,10 +70,11 @@ TEST_F(Cliente, ConnectionTestAndReachability) {
         int32_t code;
         std::string texto;
     };
-    for (const auto& c : std::vector<Caso>{{"http500", -1, "HTTP Error: 500"},
-                                           {"empty", -1, "Sin conexión"},
-                                           {"invalidJson", -1, "Invalid json: {\"code\":1,\"data\":"},
-                                           {"close", -1, ""}}) {
+    for (const auto& c :
+         std::vector<Caso>{{"http500", -1, "HTTP Error: 500"},
+                           {"empty", -1, "Sin conexión"},
+                           {"invalidJson", -1, "Invalid json: {\"code\":1,\"data\":"},
+                           {"close", -1, ""}}) {
         Fault("doTest", {{"kind", c.fallo}});
         auto t = cliente.DoTest();
         EXPECT_EQ(t.code, c.code) << c.fallo;
@@ -102,7 +103,9 @@ TEST_F(Cliente, ServiceRunningTriesTenTimes) {
 }
 
 TEST_F(Cliente, InsertedValuesArePercentEncoded) {
-    sim.Control("users", json::array({{{"Name", "caja 1&x=2"}, {"Password", "p&ss#w=rd+%"}, {"Permissions", std::string(40, '1')}}}));
+    sim.Control("users", json::array({{{"Name", "caja 1&x=2"},
+                                       {"Password", "p&ss#w=rd+%"},
+                                       {"Permissions", std::string(40, '1')}}}));
     config.SetCredenciales("caja 1&x=2", "p&ss#w=rd+%");
     EXPECT_EQ(cliente.DoTest().code, 0);
     auto r = sim.Requests("doTest");
@@ -110,8 +113,10 @@ TEST_F(Cliente, InsertedValuesArePercentEncoded) {
     EXPECT_EQ(r[0]["params"]["name"], "caja 1&x=2");
     EXPECT_EQ(r[0]["params"]["password"], "p&ss#w=rd+%");
     EXPECT_EQ(r[0]["params"].size(), 2u);
-    EXPECT_EQ(cliente.UrlDescarga(7, true), "https://" + sim.Host() +
-                                                "/Tavorix3Web/index.html#/unload/7/true?username=caja%201%26x%3D2&password=p%26ss%23w%3Drd%2B%25");
+    EXPECT_EQ(cliente.UrlDescarga(7, true),
+              "https://" + sim.Host() +
+                  "/Tavorix3Web/index.html#/unload/7/"
+                  "true?username=caja%201%26x%3D2&password=p%26ss%23w%3Drd%2B%25");
 }
 
 TEST_F(Cliente, ASaleFromStartToEnd) {
@@ -124,35 +129,44 @@ TEST_F(Cliente, ASaleFromStartToEnd) {
 
     std::vector<std::string> eventos;
     cliente.OnShowProgress = [&](const std::string& url, bool fg, bool parciales, bool estados) {
-        eventos.push_back("show " + url + (fg ? " fg" : "") + (parciales ? " parciales" : "") + (estados ? " estados" : ""));
+        eventos.push_back("show " + url + (fg ? " fg" : "") + (parciales ? " parciales" : "") +
+                          (estados ? " estados" : ""));
     };
     cliente.OnShowProgressOperation = [&](int32_t total, int32_t in, int32_t, int32_t, int32_t) {
         if (eventos.back().rfind("progress", 0) != 0) eventos.push_back("progress");
         EXPECT_EQ(total, 1250);
         if (in == 0) sim.Control("insert", {{"amount", 2000}});
     };
-    cliente.OnHideProgress = [&](const std::string& url, bool fg) { eventos.push_back("hide " + url + (fg ? " fg" : "")); };
+    cliente.OnHideProgress = [&](const std::string& url, bool fg) {
+        eventos.push_back("hide " + url + (fg ? " fg" : ""));
+    };
     auto op = Op(T::toVenta, 1250);
-    op.FicheroAsociado = std::make_shared<TBEFicheroTavorix>("V9", "txt", dir / "in", std::filesystem::file_time_type{});
+    op.FicheroAsociado = std::make_shared<TBEFicheroTavorix>("V9", "txt", dir / "in",
+                                                             std::filesystem::file_time_type{});
     cliente.SendOperacion("Sell", op);
 
     const std::string splash = "https://" + sim.Host() + "/Tavorix3Web/index.html#/splash/true";
-    EXPECT_EQ(eventos, (std::vector<std::string>{"show " + splash + " fg parciales estados", "progress", "hide " + splash + " fg"}));
+    EXPECT_EQ(eventos, (std::vector<std::string>{"show " + splash + " fg parciales estados",
+                                                 "progress", "hide " + splash + " fg"}));
     EXPECT_EQ(op.Response.Resultado, RO::roOK) << op.Response.MensajeError;
     EXPECT_EQ(op.Response.ImporteIn, 2000);
     EXPECT_EQ(op.Response.ImporteOut, -750);
     EXPECT_GT(op.OperationId, 0);
     // A 2000 bill in; 750 back as 500 + 200 + 50, coins listed first as the device lists them.
     EXPECT_EQ(op.Response.PiezasOperacion,
-              "<Entradas><Pieza><Valor>2000</Valor><Cantidad>1</Cantidad><Tipo>1</Tipo></Pieza></Entradas>"
+              "<Entradas><Pieza><Valor>2000</Valor><Cantidad>1</Cantidad><Tipo>1</Tipo></Pieza></"
+              "Entradas>"
               "<Salidas><Pieza><Valor>50</Valor><Cantidad>1</Cantidad><Tipo>0</Tipo></Pieza>"
               "<Pieza><Valor>200</Valor><Cantidad>1</Cantidad><Tipo>0</Tipo></Pieza>"
               "<Pieza><Valor>500</Valor><Cantidad>1</Cantidad><Tipo>1</Tipo></Pieza></Salidas>");
-    EXPECT_NE(op.Response.NivelesOperacion.find("<Pieza><Valor>2000</Valor><Cantidad>26</Cantidad><NivelReciclador>21</NivelReciclador>"
-                                                "<NivelCassette>5</NivelCassette><Tipo>1</Tipo></Pieza>"),
-              std::string::npos);
+    EXPECT_NE(
+        op.Response.NivelesOperacion.find(
+            "<Pieza><Valor>2000</Valor><Cantidad>26</Cantidad><NivelReciclador>21</NivelReciclador>"
+            "<NivelCassette>5</NivelCassette><Tipo>1</Tipo></Pieza>"),
+        std::string::npos);
     EXPECT_EQ(op.Response.NivelesOperacion.substr(0, 124),
-              "<Niveles><Pieza><Valor>1</Valor><Cantidad>50</Cantidad><NivelReciclador>50</NivelReciclador><NivelCassette>0</NivelCassette>");
+              "<Niveles><Pieza><Valor>1</Valor><Cantidad>50</Cantidad><NivelReciclador>50</"
+              "NivelReciclador><NivelCassette>0</NivelCassette>");
     auto start = sim.Requests("startOperation");
     ASSERT_EQ(start.size(), 1u);
     EXPECT_EQ(start[0]["params"]["type"], "4");
@@ -161,7 +175,8 @@ TEST_F(Cliente, ASaleFromStartToEnd) {
     EXPECT_EQ(Count("acknowledgeOperationId"), 1u);
     EXPECT_EQ(Count("setOperationImported"), 1u);
     EXPECT_EQ(testutil::ReadFile(dir / "in/EnCurso/EnCurso.txt"),
-              "1\r\nV9\r\ntxt\r\n" + std::to_string(op.OperationId) + "\r\n" + std::to_string(TBEOperacionTavorix::Fecha()) + "\r\n");
+              "1\r\nV9\r\ntxt\r\n" + std::to_string(op.OperationId) + "\r\n" +
+                  std::to_string(TBEOperacionTavorix::Fecha()) + "\r\n");
     std::vector<int32_t> pendientes;
     cliente.GetTransactionsFromTavorix(pendientes);
     EXPECT_TRUE(pendientes.empty());
@@ -170,14 +185,17 @@ TEST_F(Cliente, ASaleFromStartToEnd) {
 TEST_F(ClienteInstantaneo, TheEarlySaleAnswerComesOnceAfterOnePause) {
     config.SetGenerarRespuestaVentaAlSuperarTotal(true);
     sim.Control("customer", {{"pays", 2000}});
-    sim.Control("faults", {{"operation", "askOperation"}, {"kind", "billState11"}, {"times", 3}});  // change still being paid
+    sim.Control("faults", {{"operation", "askOperation"},
+                           {"kind", "billState11"},
+                           {"times", 3}});  // change still being paid
     std::string moneda;
     cliente.LoadPiezasMonedaPrincipal(moneda);
     std::vector<int32_t> anticipadas;
     auto inicio = std::chrono::steady_clock::now();
     std::chrono::steady_clock::duration cuando{};
-    cliente.OnGenerarRespuestaVentaAnticipada = [&](int32_t importe, int32_t redondeado, int32_t in, int32_t valor,
-                                                    const std::string& piezas, const std::string& niveles) {
+    cliente.OnGenerarRespuestaVentaAnticipada = [&](int32_t importe, int32_t redondeado, int32_t in,
+                                                    int32_t valor, const std::string& piezas,
+                                                    const std::string& niveles) {
         cuando = std::chrono::steady_clock::now() - inicio;
         anticipadas.insert(anticipadas.end(), {importe, redondeado, in, valor});
         EXPECT_NE(piezas.find("<Entradas>"), std::string::npos);
@@ -197,10 +215,14 @@ TEST_F(Cliente, StartFailuresAndTheirTexts) {
         size_t inicios;
     };
     for (const auto& c : std::vector<Caso>{
-             {{{"kind", "code"}, {"code", -2}, {"data", "x"}}, "No se ha podido ejecutar la operación. Otra se encuentra activa", 1},
+             {{{"kind", "code"}, {"code", -2}, {"data", "x"}},
+              "No se ha podido ejecutar la operación. Otra se encuentra activa",
+              1},
              {{{"kind", "code"}, {"code", -3}, {"data", "x"}}, "Importe incorrecto", 1},
              {{{"kind", "code"}, {"code", -4}, {"data", "x"}}, "El usuario no tiene permiso", 1},
-             {{{"kind", "code"}, {"code", -5}, {"data", "x"}}, "Se ha superado el importe de pago", 1},
+             {{{"kind", "code"}, {"code", -5}, {"data", "x"}},
+              "Se ha superado el importe de pago",
+              1},
              {{{"kind", "code"}, {"code", -7}, {"data", "Caja bloqueada"}}, "Caja bloqueada", 1},
              {{{"kind", "empty"}, {"times", 4}}, "Sin conexión", 4},
              {{{"kind", "http500"}, {"times", 4}}, "HTTP Error: 500", 4},
@@ -269,7 +291,8 @@ TEST_F(ClienteInstantaneo, EveryKindName) {
     auto descarga = Op(T::toRetirada, 0);
     cliente.SendOperacion("Unload", descarga);
     EXPECT_EQ(descarga.UrlProgreso, "https://" + sim.Host() + "/Tavorix3Web/index.html#/unload/" +
-                                        std::to_string(descarga.OperationId) + "/true?username=admin&password=admin");
+                                        std::to_string(descarga.OperationId) +
+                                        "/true?username=admin&password=admin");
     auto pago = Op(T::toPago, 700);
     cliente.SendOperacion("Pay", pago);
     EXPECT_EQ(pago.Response.ImporteOut, 700);
@@ -299,17 +322,21 @@ TEST_F(Cliente, RefusalsBeforeAnythingStarts) {
     Fault("getDiagnosis", {{"kind", "http500"}});
     EXPECT_THROW(cliente.SendOperacion("Sell", venta), EWebServiceError);
     std::string mensaje;
-    EXPECT_FALSE(cliente.SendOperacionPagoPorDenominacion(R"({"pay":[{"t":"B","d":"20000","q":"1"}]})", mensaje));
+    EXPECT_FALSE(cliente.SendOperacionPagoPorDenominacion(
+        R"({"pay":[{"t":"B","d":"20000","q":"1"}]})", mensaje));
     EXPECT_EQ(mensaje, "Pago no disponible");
     EXPECT_TRUE(sim.Requests("startOperation").empty());
 }
 
 TEST_F(Cliente, PaymentByPiecesRunsAsPayDenomination) {
     std::string mensaje;
-    EXPECT_TRUE(cliente.SendOperacionPagoPorDenominacion(R"({"pay":[{"t":"C","d":"200","q":"2"}]})", mensaje)) << mensaje;
+    EXPECT_TRUE(cliente.SendOperacionPagoPorDenominacion(R"({"pay":[{"t":"C","d":"200","q":"2"}]})",
+                                                         mensaje))
+        << mensaje;
     auto start = sim.Requests("startOperation");
     ASSERT_EQ(start.size(), 1u);
-    EXPECT_EQ(start[0]["params"]["parameters"], R"({"piezas":{"pieza":[{"isBillete":"false","valor":"200","nivel":"2"}]}})");
+    EXPECT_EQ(start[0]["params"]["parameters"],
+              R"({"piezas":{"pieza":[{"isBillete":"false","valor":"200","nivel":"2"}]}})");
     EXPECT_EQ(sim.Requests("haveLevels")[0]["params"]["levels"], start[0]["params"]["parameters"]);
 }
 
@@ -318,7 +345,8 @@ TEST_F(Cliente, ClosingByBatch) {
     cliente.LoadPiezasMonedaPrincipal(moneda);
     std::atomic<bool> mostrado{false};
     cliente.OnShowProgress = [&](const std::string& url, bool, bool parciales, bool estados) {
-        EXPECT_NE(url.find("/Tavorix3Web/#/closingcash?username=admin&password=admin&batchid="), std::string::npos);
+        EXPECT_NE(url.find("/Tavorix3Web/#/closingcash?username=admin&password=admin&batchid="),
+                  std::string::npos);
         EXPECT_FALSE(parciales || estados);
         mostrado = true;
     };
@@ -334,7 +362,8 @@ TEST_F(Cliente, ClosingByBatch) {
     EXPECT_EQ(op.Response.ImporteIn, 0);
     EXPECT_EQ(op.Response.ImporteOut, 5 * (500 + 1000 + 2000 + 5000) + 2 * (10000 + 20000));
     EXPECT_EQ(op.OperationId, -1);
-    EXPECT_NE(op.Response.PiezasOperacion.find("<Salidas><Pieza><Valor>500</Valor><Cantidad>5</Cantidad><Tipo>1</Tipo></Pieza>"),
+    EXPECT_NE(op.Response.PiezasOperacion.find(
+                  "<Salidas><Pieza><Valor>500</Valor><Cantidad>5</Cantidad><Tipo>1</Tipo></Pieza>"),
               std::string::npos);
     EXPECT_GT(Count("askBatch"), 1u);
 
@@ -365,15 +394,18 @@ TEST_F(Cliente, LevelsAndMissingLoad) {
     EXPECT_THROW(cliente.LoadNivelesActuales(op), EWebServiceError);
 
     EXPECT_EQ(cliente.GetJSONPiezasCargaFaltante(), "");
-    sim.Control("levels", json::array({{{"value", 200}, {"recycler", 38}, {"deposit", 40}},
-                                       {{"value", 1000}, {"bill", true}, {"recycler", 9}, {"deposit", 10}},
-                                       {{"value", 5}, {"recycler", 0}, {"deposit", 0}}}));
-    EXPECT_EQ(cliente.GetJSONPiezasCargaFaltante(), R"({"pay":[{"t":"C","d":"200","q":"2"},{"t":"B","d":"1000","q":"1"}]})");
+    sim.Control("levels",
+                json::array({{{"value", 200}, {"recycler", 38}, {"deposit", 40}},
+                             {{"value", 1000}, {"bill", true}, {"recycler", 9}, {"deposit", 10}},
+                             {{"value", 5}, {"recycler", 0}, {"deposit", 0}}}));
+    EXPECT_EQ(cliente.GetJSONPiezasCargaFaltante(),
+              R"({"pay":[{"t":"C","d":"200","q":"2"},{"t":"B","d":"1000","q":"1"}]})");
     sim.Control("levels", json::array({{{"value", 200}, {"recycler", 40}}}));
     EXPECT_EQ(cliente.GetJSONPiezasCargaFaltante(), R"({"pay":[{"t":"B","d":"1000","q":"1"}]})");
     Fault("getMainCurrency", {{"kind", "code"}, {"code", -1}, {"data", "x"}});
     EXPECT_EQ(cliente.GetJSONPiezasCargaFaltante(), "");
-    EXPECT_TRUE(cliente.GetIsPosiblePagarPiezas(R"({"piezas":{"pieza":[{"isBillete":"false","valor":"200","nivel":"2"}]}})"));
+    EXPECT_TRUE(cliente.GetIsPosiblePagarPiezas(
+        R"({"piezas":{"pieza":[{"isBillete":"false","valor":"200","nivel":"2"}]}})"));
     Fault("getPiecesCurrency", {{"kind", "wrongType"}});
     std::string moneda;
     EXPECT_FALSE(cliente.LoadPiezasMonedaPrincipal(moneda));
@@ -383,13 +415,16 @@ TEST_F(Cliente, LevelsAndMissingLoad) {
 TEST_F(Cliente, PermissionsByPosition) {
     std::string soloCierre(40, '0');
     soloCierre[38] = '1';
-    sim.Control("users", json::array({{{"Name", "admin"}, {"Password", "admin"}},
-                                      {{"Name", "cierre"}, {"Password", "c"}, {"Permissions", soloCierre}},
-                                      {{"Name", "corto"}, {"Password", "c"}, {"Permissions", "111"}}}));
+    sim.Control("users",
+                json::array({{{"Name", "admin"}, {"Password", "admin"}},
+                             {{"Name", "cierre"}, {"Password", "c"}, {"Permissions", soloCierre}},
+                             {{"Name", "corto"}, {"Password", "c"}, {"Permissions", "111"}}}));
     for (int i = 0; i < kNumTiposOperacion; ++i) {
         auto tipo = static_cast<T>(i);
         bool existe = false;
-        EXPECT_EQ(cliente.UsuarioTienePermiso("cierre", "c", tipo, false, existe), tipo == T::toCierre) << i;
+        EXPECT_EQ(cliente.UsuarioTienePermiso("cierre", "c", tipo, false, existe),
+                  tipo == T::toCierre)
+            << i;
         EXPECT_TRUE(existe);
     }
     bool existe = true;
@@ -439,18 +474,29 @@ TEST_F(Cliente, AlertsBecomeOperatorMessages) {
         json alertas;
         std::vector<std::pair<A, S>> esperado;
     };
-    const std::string kCasete = "SISTEMA DETENIDO. EL CASETE DE MONEDAS ESTA LLENO. PULSE SOBRE ESTA BARRA PARA RETIRAR EL CASETE DE MONEDAS";
+    const std::string kCasete =
+        "SISTEMA DETENIDO. EL CASETE DE MONEDAS ESTA LLENO. PULSE SOBRE ESTA BARRA PARA RETIRAR EL "
+        "CASETE DE MONEDAS";
     for (const auto& c : std::vector<Caso>{
              {json::array(), {}},
-             {json::array({{{"Source", 1}, {"Type", 2}}, {{"Source", 1}, {"Type", 2}}, {{"Source", 2}, {"Type", 2}}}),
+             {json::array({{{"Source", 1}, {"Type", 2}},
+                           {{"Source", 1}, {"Type", 2}},
+                           {{"Source", 2}, {"Type", 2}}}),
               {{A::taCargar, S::taAviso}}},
              {json::array({{{"Source", 3}, {"Type", 0}}, {{"Source", 1}, {"Type", 0}}}),
               {{A::taRetirarCaseteMonedas, S::taProhibido}, {A::taCargar, S::taAtencion}}},
              {json::array({{{"Source", 5}, {"Type", 5}}, {{"Source", 2}, {"Type", 0}}}),
               {{A::taRetirarMonedas, S::taAtencion}, {A::taCargar, S::taAtencion}}},
-             {json::array({{{"Source", 3}, {"Type", 5}}, {{"Source", 6}, {"Type", 0}}, {{"Source", 1}, {"Type", 3}}}), {}},
-             {json::array({{{"Source", 4}, {"Type", 3}}, {{"Source", 2}, {"Type", 1}}, {{"Source", 4}, {"Type", 0}}}),
-              {{A::taRetirarCaseteBilletes, S::taAtencion}, {A::taRetirarCaseteBilletes, S::taProhibido}, {A::taCargar, S::taProhibido}}},
+             {json::array({{{"Source", 3}, {"Type", 5}},
+                           {{"Source", 6}, {"Type", 0}},
+                           {{"Source", 1}, {"Type", 3}}}),
+              {}},
+             {json::array({{{"Source", 4}, {"Type", 3}},
+                           {{"Source", 2}, {"Type", 1}},
+                           {{"Source", 4}, {"Type", 0}}}),
+              {{A::taRetirarCaseteBilletes, S::taAtencion},
+               {A::taRetirarCaseteBilletes, S::taProhibido},
+               {A::taCargar, S::taProhibido}}},
          }) {
         sim.Control("alerts", c.alertas);
         auto lista = cliente.GetAlerts();
@@ -458,7 +504,9 @@ TEST_F(Cliente, AlertsBecomeOperatorMessages) {
         for (const auto& a : lista) obtenido.emplace_back(a.Accion, a.Tipo);
         EXPECT_EQ(obtenido, c.esperado) << c.alertas.dump();
     }
-    sim.Control("alerts", json::array({{{"Source", 3}, {"Type", 0}}, {{"Source", 5}, {"Type", 5}}, {{"Source", 1}, {"Type", 1}}}));
+    sim.Control("alerts", json::array({{{"Source", 3}, {"Type", 0}},
+                                       {{"Source", 5}, {"Type", 5}},
+                                       {{"Source", 1}, {"Type", 1}}}));
     auto lista = cliente.GetAlerts();
     ASSERT_EQ(lista.size(), 3u);
     EXPECT_EQ(lista[0].Mensaje, kCasete);
@@ -497,9 +545,10 @@ TEST_F(Cliente, PendingOperationsAndReports) {
     cliente.GetTransactionsFromTavorix(ids);
     EXPECT_EQ(ids.size(), 1u);
 
-    sim.Control("reports", json::array({{{"ReportType", 35}, {"PosId", "TILL1"}, {"Contents", "a\nb"}},
-                                        {{"ReportType", 1}, {"PosId", "TILL1"}, {"Contents", "c"}},
-                                        {{"ReportType", 1000}, {"PosId", ""}, {"Contents", "d"}}}));
+    sim.Control("reports",
+                json::array({{{"ReportType", 35}, {"PosId", "TILL1"}, {"Contents", "a\nb"}},
+                             {{"ReportType", 1}, {"PosId", "TILL1"}, {"Contents", "c"}},
+                             {{"ReportType", 1000}, {"PosId", ""}, {"Contents", "d"}}}));
     std::vector<TReportTavorix> informes;
     cliente.GetImpresionesFromTavorix(informes);
     ASSERT_EQ(informes.size(), 3u);

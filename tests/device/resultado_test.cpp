@@ -20,20 +20,26 @@ TEST(Resultado, JudgedFromTheAmounts) {
     };
     const std::vector<Caso> casos{
         {"exact sale", T::toVenta, 1000, 1000, 0, 1000, 0, RO::roOK, 1000, 0, false, false},
-        {"sale with change", T::toVenta, 1000, 2000, -1000, 1000, 0, RO::roOK, 2000, -1000, false, false},
+        {"sale with change", T::toVenta, 1000, 2000, -1000, 1000, 0, RO::roOK, 2000, -1000, false,
+         false},
         {"rounded down, paid", T::toVenta, 1000, 1000, 0, 995, -5, RO::roOK, 1000, 0, true, true},
         {"rounded up, paid", T::toVenta, 998, 1000, 0, 1000, 2, RO::roOK, 1000, 0, true, false},
-        {"short and all returned", T::toVenta, 1000, 500, -500, 1000, 0, RO::roKO, 0, 0, false, false},
+        {"short and all returned", T::toVenta, 1000, 500, -500, 1000, 0, RO::roKO, 0, 0, false,
+         false},
         {"short", T::toVenta, 1000, 500, 0, 1000, 0, RO::roKO, -500, 0, false, false},
-        {"rounding plus change", T::toVenta, 1003, 2000, -1000, 1000, -3, RO::roOK, 2000, -1000, true, true},
-        {"nothing matches", T::toVenta, 1000, 1500, -100, 1000, 0, RO::roKO, 1500, -100, false, false},
+        {"rounding plus change", T::toVenta, 1003, 2000, -1000, 1000, -3, RO::roOK, 2000, -1000,
+         true, true},
+        {"nothing matches", T::toVenta, 1000, 1500, -100, 1000, 0, RO::roKO, 1500, -100, false,
+         false},
         {"negative sale pays", T::toVenta, -500, 0, -500, 0, 0, RO::roOK, 0, 500, true, false},
-        {"charge by amount", T::toIngresoImporte, 300, 300, 0, 300, 0, RO::roOK, 300, 0, false, false},
+        {"charge by amount", T::toIngresoImporte, 300, 300, 0, 300, 0, RO::roOK, 300, 0, false,
+         false},
         {"payment 500", T::toPago, 500, 0, -500, 0, 0, RO::roOK, 0, 500, false, false},
         {"payment -500", T::toPago, -500, 0, -500, 0, 0, RO::roOK, 0, 500, false, false},
         {"payment short", T::toPago, 500, 0, -300, 0, 0, RO::roKO, 0, 300, false, false},
         {"change ok", T::toCambioManual, 0, 1000, -1000, 0, 0, RO::roOK, 1000, 1000, false, false},
-        {"change short", T::toCambioAutomatico, 0, 1000, -900, 0, 0, RO::roKO, 1000, 900, false, false},
+        {"change short", T::toCambioAutomatico, 0, 1000, -900, 0, 0, RO::roKO, 1000, 900, false,
+         false},
         {"load", T::toCarga, 0, 3000, 0, 0, 0, RO::roOK, 3000, 0, false, false},
         {"transfer", T::toTraspasarACassette, 0, 0, -800, 0, 0, RO::roOK, 0, -800, false, false},
         {"not a device kind", T::toCambioNoDisponible, 0, 0, 0, 0, 0, RO::roKO, 0, 0, false, false},
@@ -71,13 +77,20 @@ TEST(Resultado, NativeAnswersTakeTheDeviceAmounts) {
 
 TEST(PiezasDispositivo, BatchesNetCassetteUnitsAgainstTheRecycler) {
     auto pieza = [](int value, int inCas, int inRec, int outRec, int outCas) {
-        return json{{"value", value},          {"unitsincassette", inCas}, {"unitsinrecycler", inRec},
-                    {"unitsoutrecycler", outRec}, {"unitsoutcassette", outCas}, {"startlevelrecycler", -4},
-                    {"startlevelcassette", 3},  {"finishlevelrecycler", -7}, {"finishlevelcassette", 9}};
+        return json{{"value", value},
+                    {"unitsincassette", inCas},
+                    {"unitsinrecycler", inRec},
+                    {"unitsoutrecycler", outRec},
+                    {"unitsoutcassette", outCas},
+                    {"startlevelrecycler", -4},
+                    {"startlevelcassette", 3},
+                    {"finishlevelrecycler", -7},
+                    {"finishlevelcassette", 9}};
     };
-    json dispositivos = json::array({{{"type", 1}, {"pieces", json::array({pieza(1, 9, 9, 0, 0)})}},
-                                     {{"type", 2}, {"pieces", json::array({pieza(200, 3, 1, -5, 0), pieza(100, 2, 4, 0, 0)})}},
-                                     {{"type", 3}, {"pieces", json::array({pieza(500, 0, 2, -1, -3)})}}});
+    json dispositivos = json::array(
+        {{{"type", 1}, {"pieces", json::array({pieza(1, 9, 9, 0, 0)})}},
+         {{"type", 2}, {"pieces", json::array({pieza(200, 3, 1, -5, 0), pieza(100, 2, 4, 0, 0)})}},
+         {{"type", 3}, {"pieces", json::array({pieza(500, 0, 2, -1, -3)})}}});
     auto lote = TBLHttpClientTavorix::PiezasDeDispositivos(dispositivos, true, false);
     ASSERT_EQ(lote.size(), 3u);
     EXPECT_EQ(lote[0].Tipo, "0");
@@ -97,17 +110,21 @@ TEST(PiezasDispositivo, BatchesNetCassetteUnitsAgainstTheRecycler) {
 
 TEST(PiezasDispositivo, FragmentsOfPiecesAndLevels) {
     TBLHttpClientTavorix cliente;
-    std::vector<TPiezaOperacion> piezas{{"1", 1000, 2, 0, 22, 5}, {"1", 500, 0, 1, 19, 5}, {"0", 200, 0, 0, 50, 0}};
-    EXPECT_EQ(cliente.ConstruirXMLPiezasOperacion(piezas),
-              "<Entradas><Pieza><Valor>1000</Valor><Cantidad>2</Cantidad><Tipo>1</Tipo></Pieza></Entradas>"
-              "<Salidas><Pieza><Valor>500</Valor><Cantidad>1</Cantidad><Tipo>1</Tipo></Pieza></Salidas>");
+    std::vector<TPiezaOperacion> piezas{
+        {"1", 1000, 2, 0, 22, 5}, {"1", 500, 0, 1, 19, 5}, {"0", 200, 0, 0, 50, 0}};
+    EXPECT_EQ(
+        cliente.ConstruirXMLPiezasOperacion(piezas),
+        "<Entradas><Pieza><Valor>1000</Valor><Cantidad>2</Cantidad><Tipo>1</Tipo></Pieza></"
+        "Entradas>"
+        "<Salidas><Pieza><Valor>500</Valor><Cantidad>1</Cantidad><Tipo>1</Tipo></Pieza></Salidas>");
     // Without the currency loaded there is nothing to list.
     EXPECT_EQ(cliente.ConstruirXMLNivelesOperacion(piezas), "<Niveles></Niveles>");
 }
 
 TEST(JsonLectura, MappingRules) {
     namespace jl = json_lectura;
-    json o = json::parse(R"({"n":5,"s":"12","t":true,"f":false,"z":null,"x":"abc","o":{"a":1},"a":[1],"big":3000000000,
+    json o = json::parse(
+        R"({"n":5,"s":"12","t":true,"f":false,"z":null,"x":"abc","o":{"a":1},"a":[1],"big":3000000000,
                              "fl":2.5,"ok":2.0,"text":"hola","num":42,"CODE":9})");
     EXPECT_EQ(jl::Entero(o, "n"), 5);
     EXPECT_EQ(jl::Entero(o, "s"), 12);
@@ -117,7 +134,8 @@ TEST(JsonLectura, MappingRules) {
     EXPECT_EQ(jl::Entero(o, "missing"), 0);
     EXPECT_EQ(jl::Entero(o, "ok"), 2);
     EXPECT_EQ(jl::Entero(o, "code"), 0);  // keys are exact
-    for (const char* bad : {"x", "o", "a", "big", "fl"}) EXPECT_THROW(jl::Entero(o, bad), EWebServiceError) << bad;
+    for (const char* bad : {"x", "o", "a", "big", "fl"})
+        EXPECT_THROW(jl::Entero(o, bad), EWebServiceError) << bad;
     EXPECT_EQ(jl::Texto(o, "text"), "hola");
     EXPECT_EQ(jl::Texto(o, "num"), "42");
     EXPECT_EQ(jl::Texto(o, "t"), "true");
@@ -139,5 +157,6 @@ TEST(TextosParametros, AmountsAndPieces) {
               R"({"piezas":{"pieza":[{"isBillete":"false","valor":"200","nivel":"2"}]}})");
     EXPECT_EQ(TBLHttpClientTavorix::GetJSONPiezasPago(R"({"pay":[{"t":"B","d":"1000","q":"1"}]})"),
               R"({"piezas":{"pieza":[{"isBillete":"true","valor":"1000","nivel":"1"}]}})");
-    EXPECT_EQ(TBLHttpClientTavorix::GetJSONPiezasPago(R"({"payday":1})"), R"({"piezas":{"piezaday":1}})");
+    EXPECT_EQ(TBLHttpClientTavorix::GetJSONPiezasPago(R"({"payday":1})"),
+              R"({"piezas":{"piezaday":1}})");
 }

@@ -15,10 +15,11 @@ struct Salida {
 Salida Tavorix(const testutil::TempDir& home, const std::string& args) {
     auto out = home / "out.txt";
     auto err = home / "err.txt";
-    std::string cmd = "env -u XDG_CONFIG_HOME HOME='" + home.path().string() + "' " TAVORIX_BIN " " + args + " >" +
-                      out.string() + " 2>" + err.string();
+    std::string cmd = "env -u XDG_CONFIG_HOME HOME='" + home.path().string() +
+                      "' " TAVORIX_BIN " " + args + " >" + out.string() + " 2>" + err.string();
     int status = std::system(cmd.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testutil::ReadFile(out), testutil::ReadFile(err)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testutil::ReadFile(out),
+            testutil::ReadFile(err)};
 }
 
 }  // namespace

@@ -8,7 +8,9 @@ using testutil::LinkSetup;
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 }  // namespace
 
@@ -20,24 +22,35 @@ TEST(Link, EveryRequestLetterGetsItsReplyAndJournal) {
         bool diario;
     };
     const std::vector<Caso> casos{
-        {"V1.txt", "1000\r\n", "V1.OK", "<VentaResponse>  <ImporteTransaccion>1000</ImporteTransaccion>  <ImporteCobrado>1000<", true},
-        {"P1.txt", "-500\r\n0\r\n", "P1.OK", "<PagoResponse>  <ImporteTransaccion>-500</ImporteTransaccion>  <ImportePagado>500<", true},
-        {"C1.txt", "0\r\n", "C1.OK", "<CambioResponse>  <ImporteIntroducido>1000</ImporteIntroducido>  <ImportePagado>1000<", true},
+        {"V1.txt", "1000\r\n", "V1.OK",
+         "<VentaResponse>  <ImporteTransaccion>1000</ImporteTransaccion>  <ImporteCobrado>1000<",
+         true},
+        {"P1.txt", "-500\r\n0\r\n", "P1.OK",
+         "<PagoResponse>  <ImporteTransaccion>-500</ImporteTransaccion>  <ImportePagado>500<",
+         true},
+        {"C1.txt", "0\r\n", "C1.OK",
+         "<CambioResponse>  <ImporteIntroducido>1000</ImporteIntroducido>  <ImportePagado>1000<",
+         true},
         {"T1.txt", "", "T1.OK", "<CambioResponse>", true},
         {"L1.txt", "", "L1.OK", "<CargaResponse>  <ImporteCargado>1000</ImporteCargado>", true},
         {"U1.txt", "", "U1.KO", "<MensajeError>Operación cancelada</MensajeError>", true},
-        {"S1.txt", "", "S1.KO", "<MensajeError>El usuario no tiene permiso</MensajeError>", true},  // no permission position
+        {"S1.txt", "", "S1.KO", "<MensajeError>El usuario no tiene permiso</MensajeError>",
+         true},  // no permission position
         {"I1.txt", "", "I1.OK", "<NivelesResponse><DetallePiezas><Pieza><Valor>1</Valor>", true},
         {"N1.txt", "", "N1.OK", "<EnvioResponse>", true},
         {"M1.txt", "", "M1.OK", "", false},
         {"R1.txt", "", "R1.OK", "<RetiradaResponse>", true},
         {"B1.txt", "100", "B1.KO", "<MensajeError>Operation not implemented</MensajeError>", true},
         {"G1.txt", "", "G1.OK", "<IngresoResponse>  <ImporteIngreso>1000</ImporteIngreso>", true},
-        {"E1.txt", "700", "E1.OK", "<IngresoImporteResponse>  <ImporteTransaccion>700</ImporteTransaccion>", true},
-        {"W1.txt", "firmar esto", "W1.OK", "<ControlFirma><Mensaje>firmar esto</Mensaje><Firma>", false},
+        {"E1.txt", "700", "E1.OK",
+         "<IngresoImporteResponse>  <ImporteTransaccion>700</ImporteTransaccion>", true},
+        {"W1.txt", "firmar esto", "W1.OK", "<ControlFirma><Mensaje>firmar esto</Mensaje><Firma>",
+         false},
         {"Z1.txt", "", "Z1.OK", "<CierreResponse>  <ImporteRetirado>", true},
-        {"V2.txt", "12.50", "V2.KO", "<MensajeError>Error al tratar el fichero</MensajeError>", true},
-        {"V3.txt", "-300", "V3.OK", "<VentaResponse>  <ImporteTransaccion>-300</ImporteTransaccion>", true},
+        {"V2.txt", "12.50", "V2.KO", "<MensajeError>Error al tratar el fichero</MensajeError>",
+         true},
+        {"V3.txt", "-300", "V3.OK",
+         "<VentaResponse>  <ImporteTransaccion>-300</ImporteTransaccion>", true},
     };
     for (const auto& c : casos) {
         link.Request(c.fichero, c.contenido);
@@ -55,14 +68,16 @@ TEST(Link, EveryRequestLetterGetsItsReplyAndJournal) {
         EXPECT_FALSE(std::filesystem::exists(link.In() / c.fichero)) << c.fichero;
     }
     link.StopLink();
-    for (const auto& f : link.OutFiles()) EXPECT_TRUE(Contains(f, ".OK") || Contains(f, ".KO") || Contains(f, ".cd")) << f;
+    for (const auto& f : link.OutFiles())
+        EXPECT_TRUE(Contains(f, ".OK") || Contains(f, ".KO") || Contains(f, ".cd")) << f;
     EXPECT_TRUE(std::filesystem::is_empty(link.In() / "EnCurso"));
-    std::string log = testutil::ReadFile(link.home / ("Documents/TavorixLink/Logs/" + [] {
-                                             char b[16];
-                                             std::time_t t = std::time(nullptr);
-                                             std::strftime(b, sizeof b, "%Y%m%d", std::localtime(&t));
-                                             return std::string(b);
-                                         }() + ".txt"));
+    std::string log =
+        testutil::ReadFile(link.home / ("Documents/TavorixLink/Logs/" + [] {
+                               char b[16];
+                               std::time_t t = std::time(nullptr);
+                               std::strftime(b, sizeof b, "%Y%m%d", std::localtime(&t));
+                               return std::string(b);
+                           }() + ".txt"));
     EXPECT_TRUE(Contains(log, " --> V1.txt\r\n") && Contains(log, " --> V1.OK\r\n")) << log;
 }
 
@@ -76,7 +91,8 @@ TEST(Link, RefusalsReachThePos) {
     link.StartLink();
     link.Request("P1.txt", "500");
     ASSERT_TRUE(link.WaitFor("P1.KO"));
-    EXPECT_TRUE(Contains(link.Reply("P1.KO"), "<MensajeError>El usuario no tiene permiso</MensajeError>"));
+    EXPECT_TRUE(
+        Contains(link.Reply("P1.KO"), "<MensajeError>El usuario no tiene permiso</MensajeError>"));
     link.Request("V1.txt", "-100");  // a negative sale is a payment
     ASSERT_TRUE(link.WaitFor("V1.KO"));
     EXPECT_TRUE(Contains(link.Reply("V1.KO"), "El usuario no tiene permiso"));
@@ -91,7 +107,9 @@ TEST(Link, RefusalsReachThePos) {
     link.StartLink();
     link.Request("L1.txt", "");  // the device refuses the unknown user from its first call
     ASSERT_TRUE(link.WaitFor("L1.KO"));
-    EXPECT_TRUE(Contains(link.Reply("L1.KO"), "<MensajeError>TAVORIX\r\nUSUARIO O CONTRASEÑA INCORRECTOS</MensajeError>"))
+    EXPECT_TRUE(
+        Contains(link.Reply("L1.KO"),
+                 "<MensajeError>TAVORIX\r\nUSUARIO O CONTRASEÑA INCORRECTOS</MensajeError>"))
         << link.Reply("L1.KO");
 }
 
@@ -105,7 +123,8 @@ TEST(Link, AnUnreachableDeviceIsAnsweredAtOnce) {
     link.StartLink();
     link.Request("V1.txt", "1000");
     ASSERT_TRUE(link.WaitFor("V1.KO"));
-    EXPECT_TRUE(Contains(link.Reply("V1.KO"), "<MensajeError>TAVORIX\r\nSIN CONEXIÓN 127.0.0.1:1</MensajeError>"))
+    EXPECT_TRUE(Contains(link.Reply("V1.KO"),
+                         "<MensajeError>TAVORIX\r\nSIN CONEXIÓN 127.0.0.1:1</MensajeError>"))
         << link.Reply("V1.KO");
 }
 
@@ -120,7 +139,8 @@ TEST(Link, BusyMarkersFollowTheMachine) {
         return m;
     };
     auto esperar = [](auto condicion) {
-        for (int i = 0; i < 400 && !condicion(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 400 && !condicion(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return condicion();
     };
     ASSERT_TRUE(esperar([&] { return !marcas().empty(); }));
@@ -131,7 +151,9 @@ TEST(Link, BusyMarkersFollowTheMachine) {
     link.sim.Control("cancel-operation");
     ASSERT_TRUE(esperar([&] { return !std::filesystem::exists(link.In() / "V1.txt"); }));
     // The sale marker stands while the customer pays; the busy ones are gone.
-    ASSERT_TRUE(esperar([&] { return marcas().size() == 1 && testutil::ReadFile(link.Out() / marcas()[0]).empty(); }));
+    ASSERT_TRUE(esperar([&] {
+        return marcas().size() == 1 && testutil::ReadFile(link.Out() / marcas()[0]).empty();
+    }));
     EXPECT_EQ(marcas()[0].size(), std::string("20241213143005.blc").size());
     EXPECT_FALSE(std::filesystem::exists(link.Out() / "V1.OK"));
     link.sim.Control("insert", {{"amount", 500}});
@@ -159,15 +181,21 @@ TEST(Link, UnfinishedOperationsAreAnsweredAtStart) {
     link.StartLink();
     ASSERT_TRUE(link.WaitFor("V55.KO"));
     auto cuerpo = link.Reply("V55.KO");
-    EXPECT_TRUE(Contains(cuerpo, "<ImporteTransaccion>1000</ImporteTransaccion>  <ImporteCobrado>500</ImporteCobrado>")) << cuerpo;
+    EXPECT_TRUE(Contains(
+        cuerpo,
+        "<ImporteTransaccion>1000</ImporteTransaccion>  <ImporteCobrado>500</ImporteCobrado>"))
+        << cuerpo;
     EXPECT_TRUE(Contains(cuerpo, "<FicheroOrigen>V55.txt</FicheroOrigen>"));
-    EXPECT_TRUE(testutil::WaitUntil([&] { return !std::filesystem::exists(link.Out() / "V55.ttt"); }));
+    EXPECT_TRUE(
+        testutil::WaitUntil([&] { return !std::filesystem::exists(link.Out() / "V55.ttt"); }));
     EXPECT_TRUE(std::filesystem::exists(link.Out() / "X.ttt"));  // unreadable: left, reported
 }
 
 TEST(Link, OperationsMadeOnTheMachineAreImported) {
     LinkSetup link({"--mode", "instant"});
-    link.sim.Control("pending", {{"type", 4}, {"total", 1000}, {"totalin", 2000}, {"totalout", -1000}, {"posid", "TILL1"}});
+    link.sim.Control(
+        "pending",
+        {{"type", 4}, {"total", 1000}, {"totalin", 2000}, {"totalout", -1000}, {"posid", "TILL1"}});
     link.sim.Control("pending", {{"type", 99}, {"total", 5}, {"posid", "TILL1"}});
     link.sim.Control("running", {{"type", 1}, {"total", 0}, {"posid", "TILL1"}});
     link.StartLink();
@@ -182,7 +210,9 @@ TEST(Link, OperationsMadeOnTheMachineAreImported) {
     std::string diario = esperar();
     ASSERT_FALSE(diario.empty());
     EXPECT_EQ(diario.front(), 'V');
-    EXPECT_TRUE(Contains(link.Reply(diario), "<ImporteTransaccion>1000</ImporteTransaccion>  <ImporteCobrado>1000</ImporteCobrado>"));
+    EXPECT_TRUE(Contains(
+        link.Reply(diario),
+        "<ImporteTransaccion>1000</ImporteTransaccion>  <ImporteCobrado>1000</ImporteCobrado>"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     int nop = 0;
     for (const auto& f : link.OutFiles()) nop += Contains(f, "NOP");

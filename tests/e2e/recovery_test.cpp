@@ -13,7 +13,9 @@ using testutil::WaitUntil;
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // No temporary or half-written file anywhere the POS or a restart looks.
 void ExpectNothingTemporary(const LinkSetup& link) {
@@ -35,11 +37,14 @@ TEST(Recovery, KilledWhileTheCustomerPays) {
     ASSERT_TRUE(WaitUntil([&] { return !link.sim.Requests("askOperation").empty(); }));
     link.StopLink(SIGKILL);
     auto registro = testutil::ReadFile(link.In() / "EnCurso/EnCurso.txt");
-    EXPECT_FALSE(Contains(registro, "\r\n-1\r\n")) << registro;  // the device's identifier was recorded
+    EXPECT_FALSE(Contains(registro, "\r\n-1\r\n"))
+        << registro;  // the device's identifier was recorded
     link.sim.Control("insert", {{"amount", 2000}});
     link.StartLink();
     ASSERT_TRUE(link.WaitFor("V1.OK"));
-    EXPECT_TRUE(Contains(link.Reply("V1.OK"), "<ImporteCobrado>2000</ImporteCobrado>  <ImporteCambio>800</ImporteCambio>"));
+    EXPECT_TRUE(
+        Contains(link.Reply("V1.OK"),
+                 "<ImporteCobrado>2000</ImporteCobrado>  <ImporteCambio>800</ImporteCambio>"));
     link.StopLink();
     EXPECT_EQ(link.OutFiles(), (std::set<std::string>{"V1.OK", "V1.cd"}));
     EXPECT_TRUE(std::filesystem::is_empty(link.In() / "EnCurso"));
@@ -65,7 +70,8 @@ TEST(Recovery, KilledBeforeTheDeviceAcceptedTheSale) {
 
 TEST(Recovery, KilledAfterTheSaleEndedButBeforeTheReply) {
     LinkSetup link({"--mode", "instant"});
-    link.sim.Control("faults", {{"operation", "setOperationImported"}, {"kind", "delay"}, {"ms", 3000}});
+    link.sim.Control("faults",
+                     {{"operation", "setOperationImported"}, {"kind", "delay"}, {"ms", 3000}});
     link.StartLink();
     link.Request("V3.txt", "900");
     ASSERT_TRUE(WaitUntil([&] { return !link.sim.Requests("setOperationImported").empty(); }));
@@ -101,16 +107,20 @@ TEST(Recovery, AShortInProgressRecordIsDiscarded) {
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::is_empty(link.In() / "EnCurso"); }));
     link.Request("V5.txt", "100");
     ASSERT_TRUE(link.WaitFor("V5.OK"));
-    EXPECT_TRUE(Contains(testutil::ReadFile(link.home / "Documents/TavorixLink/Diagnostico/tavorix.log"), "incompleto"));
+    EXPECT_TRUE(
+        Contains(testutil::ReadFile(link.home / "Documents/TavorixLink/Diagnostico/tavorix.log"),
+                 "incompleto"));
 }
 
 TEST(Recovery, ReliabilityRunWithFaultsAndKills) {
     LinkSetup link({"--mode", "instant"});
     std::mt19937 azar(20261213);
-    const std::vector<std::pair<std::string, std::string>> tipos{{"V", "1000"}, {"P", "300"}, {"C", "0"}, {"L", "1"},
-                                                                 {"I", ""},     {"G", "0"},   {"E", "450"}, {"W", "texto"}};
+    const std::vector<std::pair<std::string, std::string>> tipos{
+        {"V", "1000"}, {"P", "300"}, {"C", "0"},   {"L", "1"},
+        {"I", ""},     {"G", "0"},   {"E", "450"}, {"W", "texto"}};
     const std::vector<std::string> fallos{"empty", "http500", "close", "invalidJson"};
-    const std::vector<std::string> operaciones{"askOperation", "askOperationExecuting", "doTest", "setOperationImported",
+    const std::vector<std::string> operaciones{"askOperation", "askOperationExecuting",
+                                               "doTest",       "setOperationImported",
                                                "getDiagnosis", "askPendingOperations"};
     constexpr int kPeticiones = 240;
     std::vector<std::string> nombres;
@@ -136,10 +146,12 @@ TEST(Recovery, ReliabilityRunWithFaultsAndKills) {
     auto respondidas = [&] {
         size_t n = 0;
         auto salida = link.OutFiles();
-        for (const auto& nombre : nombres) n += salida.count(nombre + ".OK") + salida.count(nombre + ".KO");
+        for (const auto& nombre : nombres)
+            n += salida.count(nombre + ".OK") + salida.count(nombre + ".KO");
         return n;
     };
-    ASSERT_TRUE(WaitUntil([&] { return respondidas() >= nombres.size(); }, std::chrono::seconds(120)))
+    ASSERT_TRUE(
+        WaitUntil([&] { return respondidas() >= nombres.size(); }, std::chrono::seconds(120)))
         << respondidas() << " of " << nombres.size();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     link.StopLink();
@@ -155,6 +167,7 @@ TEST(Recovery, ReliabilityRunWithFaultsAndKills) {
     }
     EXPECT_LT(ko, kPeticiones / 4);
     EXPECT_TRUE(std::filesystem::is_empty(link.In() / "EnCurso"));
-    for (const auto& e : std::filesystem::directory_iterator(link.In())) EXPECT_TRUE(e.is_directory()) << e.path();
+    for (const auto& e : std::filesystem::directory_iterator(link.In()))
+        EXPECT_TRUE(e.is_directory()) << e.path();
     ExpectNothingTemporary(link);
 }

@@ -9,11 +9,13 @@ using testutil::LinkSetup;
 
 namespace {
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // What the callbacks saw, written on the worker's thread and read on the test's.
 class Vistos {
-public:
+  public:
     void push_back(std::string s) {
         std::lock_guard l(m_);
         v_.push_back(std::move(s));
@@ -23,13 +25,13 @@ public:
         return v_;
     }
 
-private:
+  private:
     mutable std::mutex m_;
     std::vector<std::string> v_;
 };
 
 class Trabajador : public ::testing::Test {
-protected:
+  protected:
     explicit Trabajador(std::vector<std::string> simArgs = {"--mode", "instant"})
         : link(std::move(simArgs)), config(link.Store()) {
         // Nothing lands in the real home, whichever worker a test makes.
@@ -37,7 +39,8 @@ protected:
         setenv("XDG_DOCUMENTS_DIR", (link.home / "Documents").c_str(), 1);
         setenv("XDG_DATA_HOME", (link.home / "data").c_str(), 1);
         trabajador.SetConfig(config);
-        trabajador.GeneradorRespuestas().SetLog(std::make_shared<TLogOperaciones>(link.home / "logs"));
+        trabajador.GeneradorRespuestas().SetLog(
+            std::make_shared<TLogOperaciones>(link.home / "logs"));
         trabajador.GeneradorRespuestas().SetCarpetaSpool(link.home / "spool");
         trabajador.WebService().PausaSondeo = std::chrono::milliseconds(2);
     }
@@ -79,7 +82,8 @@ TEST_F(Trabajador, CallbacksDecideWithdrawalMenuAndPermission) {
     EXPECT_EQ(config.Usuario(), "cajero");  // the configured user is back
     link.Request("M1.txt", "");
     ASSERT_TRUE(link.WaitFor("M1.OK"));
-    EXPECT_EQ(vistos.Todo(), (std::vector<std::string>{"ocultar", "tipo", "usuario", "ocultar", "menu"}));
+    EXPECT_EQ(vistos.Todo(),
+              (std::vector<std::string>{"ocultar", "tipo", "usuario", "ocultar", "menu"}));
     link.Request("V1.txt", "100");  // a sale needs no permission: the cashier runs it
     ASSERT_TRUE(link.WaitFor("V1.OK"));
     EXPECT_EQ(link.sim.Requests("startOperation")[1]["params"]["name"], "cajero");
@@ -87,7 +91,8 @@ TEST_F(Trabajador, CallbacksDecideWithdrawalMenuAndPermission) {
     respuesta = 1;
     link.Request("L1.txt", "");
     ASSERT_TRUE(link.WaitFor("L1.KO"));
-    EXPECT_TRUE(Contains(link.Reply("L1.KO"), "<MensajeError>El usuario no tiene permiso</MensajeError>"));
+    EXPECT_TRUE(
+        Contains(link.Reply("L1.KO"), "<MensajeError>El usuario no tiene permiso</MensajeError>"));
     respuesta = 2;
     link.Request("L2.txt", "");
     ASSERT_TRUE(link.WaitFor("L2.KO"));
@@ -102,7 +107,8 @@ TEST_F(Trabajador, ProgressAlertsAndChangeNotAvailable) {
     std::atomic<int> alertas{0};
     std::atomic<int32_t> noDisponible{-1};
     trabajador.OnShowProgress = [&](const std::string& url, bool fg, bool parciales, bool estados) {
-        vistos.push_back(std::string("show") + (fg ? " fg" : "") + (parciales ? " parciales" : "") + (estados ? " estados" : ""));
+        vistos.push_back(std::string("show") + (fg ? " fg" : "") + (parciales ? " parciales" : "") +
+                         (estados ? " estados" : ""));
         EXPECT_TRUE(Contains(url, "#/splash/true"));
     };
     trabajador.OnHideProgress = [&](const std::string&, bool) { vistos.push_back("hide"); };
@@ -114,7 +120,8 @@ TEST_F(Trabajador, ProgressAlertsAndChangeNotAvailable) {
     Arrancar();
     link.Request("V1.txt", "1000\r\n0\r\n");
     ASSERT_TRUE(link.WaitFor("V1.KO"));
-    EXPECT_TRUE(testutil::WaitUntil([&] { return noDisponible == 900 && alertas >= 2; }));  // alerts: at start and after
+    EXPECT_TRUE(testutil::WaitUntil(
+        [&] { return noDisponible == 900 && alertas >= 2; }));  // alerts: at start and after
     EXPECT_EQ(noDisponible, 900);
     EXPECT_GE(alertas, 2);
     EXPECT_EQ(vistos.Todo(), (std::vector<std::string>{"show parciales estados", "hide"}));
@@ -122,7 +129,8 @@ TEST_F(Trabajador, ProgressAlertsAndChangeNotAvailable) {
     EXPECT_TRUE(testutil::WaitUntil([&] { return vistos.Todo().size() >= 4; }));
     ASSERT_EQ(vistos.Todo().size(), 4u);
     EXPECT_EQ(vistos.Todo()[2], "show fg estados");  // a barcode sale shows its own way
-    for (const auto& f : link.OutFiles()) EXPECT_FALSE(Contains(f, "VEAN13")) << f;  // manual: journal only
+    for (const auto& f : link.OutFiles())
+        EXPECT_FALSE(Contains(f, "VEAN13")) << f;  // manual: journal only
 }
 
 TEST_F(Trabajador, EarlyReplyThenSettlementWithoutNativeAmounts) {
@@ -134,15 +142,18 @@ TEST_F(Trabajador, EarlyReplyThenSettlementWithoutNativeAmounts) {
     ASSERT_TRUE(link.WaitFor("V1.OK"));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     auto cuerpo = link.Reply("V1.OK");
-    EXPECT_TRUE(Contains(cuerpo, "<ImporteTransaccion>1003</ImporteTransaccion>  <ImporteCobrado>1003</ImporteCobrado>"
-                                 "  <ImporteCambio>0</ImporteCambio>  <RedondeoCambio>false</RedondeoCambio>"))
+    EXPECT_TRUE(Contains(
+        cuerpo,
+        "<ImporteTransaccion>1003</ImporteTransaccion>  <ImporteCobrado>1003</ImporteCobrado>"
+        "  <ImporteCambio>0</ImporteCambio>  <RedondeoCambio>false</RedondeoCambio>"))
         << cuerpo;
     EXPECT_TRUE(Contains(cuerpo, "<ImporteRedondeado>0</ImporteRedondeado>"));
     // The rounding of -3 is booked as an automatic payment journal (twice: by the early
     // reply, and by the settlement since change was given).
     int pagos = 0;
     for (const auto& f : link.OutFiles())
-        if (f.front() == 'P' && Contains(link.Reply(f), "<ImportePagado>3</ImportePagado>")) ++pagos;
+        if (f.front() == 'P' && Contains(link.Reply(f), "<ImportePagado>3</ImportePagado>"))
+            ++pagos;
     EXPECT_GE(pagos, 1);
     EXPECT_EQ(link.OutFiles().count("V1.KO"), 0u);
 }
@@ -162,8 +173,12 @@ TEST_F(Trabajador, SettlementWithNativeAmountsAndShortChange) {
     for (const auto& f : link.OutFiles())
         if (f.front() == 'H') h = f;
     ASSERT_FALSE(h.empty());
-    EXPECT_TRUE(Contains(link.Reply(h), "<CambioNoDisponibleResponse>  <Importe>50</Importe></CambioNoDisponibleResponse>"));
-    EXPECT_TRUE(Contains(link.Reply("V1.OK"), "<ImporteCobrado>2000</ImporteCobrado>  <ImporteCambio>1000</ImporteCambio>"));
+    EXPECT_TRUE(Contains(
+        link.Reply(h),
+        "<CambioNoDisponibleResponse>  <Importe>50</Importe></CambioNoDisponibleResponse>"));
+    EXPECT_TRUE(
+        Contains(link.Reply("V1.OK"),
+                 "<ImporteCobrado>2000</ImporteCobrado>  <ImporteCambio>1000</ImporteCambio>"));
 }
 
 TEST_F(Trabajador, AStoppedWorkerLeavesTheSaleForRecovery) {

@@ -12,11 +12,13 @@ TEST(LogOperaciones, LinesGoToTodaysFileInTheCodePage) {
     ASSERT_TRUE(log.Escribir("V123.txt"));
     ASSERT_TRUE(log.Escribir("V\xC3\xB1.OK", "CP1252"));
     std::string texto = testutil::ReadFile(log.FicheroDe(std::chrono::system_clock::now()));
-    ASSERT_EQ(texto.size(), 2 * std::string("hh:nn:ss --> ").size() + std::string("V123.txt\r\nV\xF1.OK\r\n").size());
+    ASSERT_EQ(texto.size(), 2 * std::string("hh:nn:ss --> ").size() +
+                                std::string("V123.txt\r\nV\xF1.OK\r\n").size());
     EXPECT_EQ(texto.substr(8, 5), " --> ");
     EXPECT_EQ(texto.substr(13, 10), "V123.txt\r\n");
     EXPECT_EQ(texto.substr(texto.size() - 7), "V\xF1.OK\r\n");
-    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(texto[0])) && texto[2] == ':' && texto[5] == ':');
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(texto[0])) && texto[2] == ':' &&
+                texto[5] == ':');
 }
 
 TEST(LogOperaciones, FilesAreNamedByTheLocalDay) {
@@ -60,7 +62,8 @@ TEST(LogOperaciones, PurgeDeletesFilesOlderThanTheDays) {
     std::filesystem::create_directories(dir / "sub");
     std::filesystem::last_write_time(dir / "sub", ahora - hours(24 * 30));
     log.Purgar(7);
-    for (const auto& c : casos) EXPECT_EQ(std::filesystem::exists(dir / c.nombre), c.queda) << c.nombre;
+    for (const auto& c : casos)
+        EXPECT_EQ(std::filesystem::exists(dir / c.nombre), c.queda) << c.nombre;
     EXPECT_TRUE(std::filesystem::exists(dir / "sub"));
     TLogOperaciones(dir / "missing").Purgar(7);  // nothing to do, no error
 }

@@ -16,20 +16,22 @@ using testutil::TempDir;
 
 TEST(FicherosPeticion, WhichNamesAreRequests) {
     const std::vector<std::pair<std::string, bool>> casos{
-        {"V1234.txt", true},   {"V100.TXT", true},  {"V100.RSP", true},  {"V100", true},
-        {"P1.txt", true},      {"C1.txt", true},    {"T1.txt", true},    {"W1.txt", true},
-        {"V12.34.txt", true},  {"B1.dat", true},    {"v100.txt", false}, {"Cancel.txt", false},
-        {"Cancel", false},     {"V1.OK", false},    {"V1.ok", false},    {"V1.Ko", false},
-        {"V1.rsp", false},     {"V1.cd", false},    {"V1.blc", false},   {"V1.rqs", false},
-        {",V1.txt", false},    {" V1.txt", false},  {"A1.txt", false},   {"X1.txt", false},
+        {"V1234.txt", true},    {"V100.TXT", true},    {"V100.RSP", true},  {"V100", true},
+        {"P1.txt", true},       {"C1.txt", true},      {"T1.txt", true},    {"W1.txt", true},
+        {"V12.34.txt", true},   {"B1.dat", true},      {"v100.txt", false}, {"Cancel.txt", false},
+        {"Cancel", false},      {"V1.OK", false},      {"V1.ok", false},    {"V1.Ko", false},
+        {"V1.rsp", false},      {"V1.cd", false},      {"V1.blc", false},   {"V1.rqs", false},
+        {",V1.txt", false},     {" V1.txt", false},    {"A1.txt", false},   {"X1.txt", false},
         {".V1.txt.tmp", false}, {"CancelX.txt", true}, {"V1.x.OK", false},
     };
-    for (const auto& [nombre, esPeticion] : casos) EXPECT_EQ(EsFicheroPeticion(nombre), esPeticion) << nombre;
+    for (const auto& [nombre, esPeticion] : casos)
+        EXPECT_EQ(EsFicheroPeticion(nombre), esPeticion) << nombre;
 }
 
 TEST(FicherosPeticion, ListsOnlyRequestFilesOfTheFolderItself) {
     TempDir dir;
-    for (auto n : {"V1.txt", "P2.txt", "V1.OK", "Cancel.txt", "x.txt"}) testutil::WriteFile(dir / n, "1");
+    for (auto n : {"V1.txt", "P2.txt", "V1.OK", "Cancel.txt", "x.txt"})
+        testutil::WriteFile(dir / n, "1");
     testutil::WriteFile(dir / "EnCurso/V3.txt", "1");
     std::filesystem::create_directories(dir / "V4.txt");  // a folder, not a file
     auto lista = ListarPeticiones(dir.path());
@@ -56,13 +58,19 @@ struct Resultado {
 Resultado Interpretar(const TempDir& dir, const std::string& nombre, const std::string& contenido) {
     testutil::WriteFile(dir / nombre, contenido);
     auto [n, e] = TBEFicheroTavorix::PartirNombre(nombre);
-    auto fichero = std::make_shared<TBEFicheroTavorix>(n, e, dir.path(), std::filesystem::file_time_type{});
+    auto fichero =
+        std::make_shared<TBEFicheroTavorix>(n, e, dir.path(), std::filesystem::file_time_type{});
     TInterpreteFicherosTavorix interprete(TTipoFicheroTavorix::tfTavorix);
     auto op = interprete.InterpretarFichero(fichero);
     std::filesystem::remove(dir / nombre);
     if (!op) return {false, T::toNoDefinida, 0, E::teManual, false, ""};
     EXPECT_EQ(op->FicheroAsociado, fichero);
-    return {true, op->Tipo, op->Request.Importe, op->TipoEjecucion, op->FicheroCorrecto, op->Request.ValorString1};
+    return {true,
+            op->Tipo,
+            op->Request.Importe,
+            op->TipoEjecucion,
+            op->FicheroCorrecto,
+            op->Request.ValorString1};
 }
 }  // namespace
 
@@ -92,7 +100,10 @@ TEST(InterpreteFicheros, ContentsOfRequestFiles) {
         {"V1.txt", "-2147483648", T::toVenta, -2147483647 - 1, E::teAutomaticaPrimerPlano, true},
         {"V1.txt", "2147483648", T::toVenta, 0, E::teManual, false},
         {"V1.txt", "99999999999", T::toVenta, 0, E::teManual, false},
-        {"V1.txt", "\xEF\xBB\xBF" "1250", T::toVenta, 0, E::teManual, false},
+        {"V1.txt",
+         "\xEF\xBB\xBF"
+         "1250",
+         T::toVenta, 0, E::teManual, false},
         {"P1.txt", "-500", T::toPago, -500, E::teAutomaticaPrimerPlano, true},
         {"B1.txt", "10\r\n0", T::toVentaPendiente, 10, E::teAutomatica, true},
         {"E1.txt", "10", T::toIngresoImporte, 10, E::teAutomaticaPrimerPlano, true},
@@ -130,9 +141,10 @@ TEST(InterpreteFicheros, TextToSignIsTheWholeFirstLineInTheCodePage) {
 TEST(InterpreteFicheros, OtherFamiliesGiveNothing) {
     TempDir dir;
     testutil::WriteFile(dir / "V1.txt", "100");
-    auto fichero = std::make_shared<TBEFicheroTavorix>("V1", "txt", dir.path(), std::filesystem::file_time_type{});
-    for (auto familia : {TTipoFicheroTavorix::tfNoDefinido, TTipoFicheroTavorix::tfTxt, TTipoFicheroTavorix::tfCsv,
-                         TTipoFicheroTavorix::tfXml}) {
+    auto fichero = std::make_shared<TBEFicheroTavorix>("V1", "txt", dir.path(),
+                                                       std::filesystem::file_time_type{});
+    for (auto familia : {TTipoFicheroTavorix::tfNoDefinido, TTipoFicheroTavorix::tfTxt,
+                         TTipoFicheroTavorix::tfCsv, TTipoFicheroTavorix::tfXml}) {
         EXPECT_EQ(TInterpreteFicherosTavorix(familia).InterpretarFichero(fichero), nullptr);
     }
     EXPECT_EQ(TInterpreteFicherosTavorix().TipoFichero, TTipoFicheroTavorix::tfNoDefinido);
@@ -141,13 +153,15 @@ TEST(InterpreteFicheros, OtherFamiliesGiveNothing) {
 TEST(InterpreteFicheros, WaitsForTheWriterAndGivesUpWhenTheFileDisappears) {
     TempDir dir;
     auto ruta = dir / "V5.txt";
-    auto fichero = std::make_shared<TBEFicheroTavorix>("V5", "txt", dir.path(), std::filesystem::file_time_type{});
+    auto fichero = std::make_shared<TBEFicheroTavorix>("V5", "txt", dir.path(),
+                                                       std::filesystem::file_time_type{});
     TInterpreteFicherosTavorix interprete(TTipoFicheroTavorix::tfTavorix);
 
     // A writer holds the file, then finishes it: the interpreter reads the whole content.
     int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    auto lectura = std::async(std::launch::async, [&] { return interprete.InterpretarFichero(fichero); });
+    auto lectura =
+        std::async(std::launch::async, [&] { return interprete.InterpretarFichero(fichero); });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_EQ(lectura.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
     ASSERT_EQ(::write(fd, "4321\r\n0\r\n", 9), 9);
@@ -160,7 +174,8 @@ TEST(InterpreteFicheros, WaitsForTheWriterAndGivesUpWhenTheFileDisappears) {
     // A writer holds the file and it is then removed: no operation.
     fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    auto perdida = std::async(std::launch::async, [&] { return interprete.InterpretarFichero(fichero); });
+    auto perdida =
+        std::async(std::launch::async, [&] { return interprete.InterpretarFichero(fichero); });
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     std::filesystem::remove(ruta);
     ASSERT_EQ(perdida.wait_for(std::chrono::seconds(5)), std::future_status::ready);
@@ -179,8 +194,10 @@ TEST(InterpreteFicheros, AStoppingWorkerEndsTheWait) {
     std::atomic<bool> parar{false};
     TInterpreteFicherosTavorix interprete(TTipoFicheroTavorix::tfTavorix);
     interprete.Cancelado = [&] { return parar.load(); };
-    auto fichero = std::make_shared<TBEFicheroTavorix>("V6", "txt", dir.path(), std::filesystem::file_time_type{});
-    auto lectura = std::async(std::launch::async, [&] { return interprete.InterpretarFichero(fichero); });
+    auto fichero = std::make_shared<TBEFicheroTavorix>("V6", "txt", dir.path(),
+                                                       std::filesystem::file_time_type{});
+    auto lectura =
+        std::async(std::launch::async, [&] { return interprete.InterpretarFichero(fichero); });
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     parar = true;
     ASSERT_EQ(lectura.wait_for(std::chrono::seconds(5)), std::future_status::ready);

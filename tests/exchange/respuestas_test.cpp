@@ -27,10 +27,12 @@ TBEOperacionTavorix Op(T tipo, const std::string& fichero, E ejecucion, int32_t 
     return op;
 }
 
-std::chrono::system_clock::time_point Marzo15a143005() { return testutil::LocalTime(2024, 3, 15, 14, 30, 5); }
+std::chrono::system_clock::time_point Marzo15a143005() {
+    return testutil::LocalTime(2024, 3, 15, 14, 30, 5);
+}
 
 class Respuestas : public ::testing::Test {
-protected:
+  protected:
     Respuestas() : config(platform::SettingsStore(dir / "cfg.ini")), generador("OK", "KO") {
         config.SetDirRespuestas((dir / "out").string());
         std::filesystem::create_directories(dir / "out");
@@ -43,7 +45,8 @@ protected:
     }
     std::vector<std::string> Salida() {
         std::vector<std::string> nombres;
-        for (const auto& e : std::filesystem::directory_iterator(dir / "out")) nombres.push_back(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(dir / "out"))
+            nombres.push_back(e.path().filename().string());
         std::sort(nombres.begin(), nombres.end());
         return nombres;
     }
@@ -67,14 +70,22 @@ protected:
 
 TEST_F(Respuestas, BodiesOfEveryKind) {
     const std::string firmaV123 = "89510962e9b4adc2d7a4d7ccaa425baf5225ee22";  // independent SHA-1
-    const std::string entradas = "<Entradas><Pieza><Valor>1000</Valor><Cantidad>2</Cantidad><Tipo>1</Tipo></Pieza>"
-                                 "<Pieza><Valor>x</Valor><Cantidad>3</Cantidad><Tipo>0</Tipo><Valor>7</Valor></Pieza></Entradas>";
-    const std::string salidas = "<Salidas><Pieza><Valor>500</Valor><Cantidad>2</Cantidad><Tipo>1</Tipo></Pieza></Salidas>";
-    const std::string niveles = "<Niveles><Pieza><Valor>500</Valor><Cantidad>3</Cantidad><NivelReciclador>2</NivelReciclador>"
-                                "<NivelCassette>1</NivelCassette><Tipo>1</Tipo></Pieza></Niveles>";
-    const std::string entradasRehechas = "<Entradas><Pieza> <Valor>1000</Valor> <Cantidad>2</Cantidad> <Tipo>1</Tipo></Pieza>"
-                                         "<Pieza> <Valor>0</Valor> <Cantidad>3</Cantidad> <Tipo>0</Tipo></Pieza></Entradas>";
-    const std::string salidasRehechas = "<Salidas><Pieza> <Valor>500</Valor> <Cantidad>2</Cantidad> <Tipo>1</Tipo></Pieza></Salidas>";
+    const std::string entradas =
+        "<Entradas><Pieza><Valor>1000</Valor><Cantidad>2</Cantidad><Tipo>1</Tipo></Pieza>"
+        "<Pieza><Valor>x</Valor><Cantidad>3</Cantidad><Tipo>0</Tipo><Valor>7</Valor></Pieza></"
+        "Entradas>";
+    const std::string salidas =
+        "<Salidas><Pieza><Valor>500</Valor><Cantidad>2</Cantidad><Tipo>1</Tipo></Pieza></Salidas>";
+    const std::string niveles =
+        "<Niveles><Pieza><Valor>500</Valor><Cantidad>3</Cantidad><NivelReciclador>2</"
+        "NivelReciclador>"
+        "<NivelCassette>1</NivelCassette><Tipo>1</Tipo></Pieza></Niveles>";
+    const std::string entradasRehechas =
+        "<Entradas><Pieza> <Valor>1000</Valor> <Cantidad>2</Cantidad> <Tipo>1</Tipo></Pieza>"
+        "<Pieza> <Valor>0</Valor> <Cantidad>3</Cantidad> <Tipo>0</Tipo></Pieza></Entradas>";
+    const std::string salidasRehechas =
+        "<Salidas><Pieza> <Valor>500</Valor> <Cantidad>2</Cantidad> "
+        "<Tipo>1</Tipo></Pieza></Salidas>";
     struct Caso {
         std::string nombre;
         TBEOperacionTavorix op;
@@ -86,43 +97,63 @@ TEST_F(Respuestas, BodiesOfEveryKind) {
         op.Response.ImporteIn = 2000;
         op.Response.ImporteOut = -1000;
         op.Response.RedondeadoFavorCliente = true;
-        casos.push_back({"sale with change", op,
-                         "<VentaResponse>  <ImporteTransaccion>1000</ImporteTransaccion>  <ImporteCobrado>2000</ImporteCobrado>"
-                         "  <ImporteCambio>1000</ImporteCambio>  <RedondeoCambio>false</RedondeoCambio>"
-                         "  <RedondeoFavorCliente>true</RedondeoFavorCliente>  <ImporteRedondeado>0</ImporteRedondeado>"
-                         "  <Fecha>20240315</Fecha>  <TipoEjecucion>1</TipoEjecucion><FicheroOrigen>V123.txt</FicheroOrigen>"
-                         "<MensajeError></MensajeError><Firma>" + firmaV123 + "</Firma><Incidencia></Incidencia></VentaResponse>"});
+        casos.push_back(
+            {"sale with change", op,
+             "<VentaResponse>  <ImporteTransaccion>1000</ImporteTransaccion>  "
+             "<ImporteCobrado>2000</ImporteCobrado>"
+             "  <ImporteCambio>1000</ImporteCambio>  <RedondeoCambio>false</RedondeoCambio>"
+             "  <RedondeoFavorCliente>true</RedondeoFavorCliente>  "
+             "<ImporteRedondeado>0</ImporteRedondeado>"
+             "  <Fecha>20240315</Fecha>  "
+             "<TipoEjecucion>1</TipoEjecucion><FicheroOrigen>V123.txt</FicheroOrigen>"
+             "<MensajeError></MensajeError><Firma>" +
+                 firmaV123 + "</Firma><Incidencia></Incidencia></VentaResponse>"});
         op.Response.PiezasOperacion = entradas + salidas;
         op.Response.NivelesOperacion = niveles;
-        casos.push_back({"sale with pieces", op,
-                         "<VentaResponse>  <ImporteTransaccion>1000</ImporteTransaccion>  <ImporteCobrado>2000</ImporteCobrado>"
-                         "  <ImporteCambio>1000</ImporteCambio>  <RedondeoCambio>false</RedondeoCambio>"
-                         "  <RedondeoFavorCliente>true</RedondeoFavorCliente>  <ImporteRedondeado>0</ImporteRedondeado>"
-                         "  <Fecha>20240315</Fecha>  <TipoEjecucion>1</TipoEjecucion><FicheroOrigen>V123.txt</FicheroOrigen>"
-                         "<MensajeError></MensajeError><Firma>" + firmaV123 + "</Firma>" + entradasRehechas + salidasRehechas +
-                             niveles + "<Incidencia></Incidencia></VentaResponse>"});
+        casos.push_back(
+            {"sale with pieces", op,
+             "<VentaResponse>  <ImporteTransaccion>1000</ImporteTransaccion>  "
+             "<ImporteCobrado>2000</ImporteCobrado>"
+             "  <ImporteCambio>1000</ImporteCambio>  <RedondeoCambio>false</RedondeoCambio>"
+             "  <RedondeoFavorCliente>true</RedondeoFavorCliente>  "
+             "<ImporteRedondeado>0</ImporteRedondeado>"
+             "  <Fecha>20240315</Fecha>  "
+             "<TipoEjecucion>1</TipoEjecucion><FicheroOrigen>V123.txt</FicheroOrigen>"
+             "<MensajeError></MensajeError><Firma>" +
+                 firmaV123 + "</Firma>" + entradasRehechas + salidasRehechas + niveles +
+                 "<Incidencia></Incidencia></VentaResponse>"});
     }
     {
         auto op = Op(T::toVenta, "", E::teManual, -5);
         op.Response.ImporteOut = 7;
         op.Response.Resultado = R::roKO;
-        casos.push_back({"sale without request file", op,
-                         "<VentaResponse>  <ImporteTransaccion>-5</ImporteTransaccion>  <ImporteCobrado>0</ImporteCobrado>"
-                         "  <ImporteCambio>7</ImporteCambio>  <RedondeoCambio>false</RedondeoCambio>"
-                         "  <RedondeoFavorCliente>false</RedondeoFavorCliente>  <ImporteRedondeado>0</ImporteRedondeado>"
-                         "  <Fecha>20240315</Fecha>  <TipoEjecucion>0</TipoEjecucion><MensajeError></MensajeError>"
-                         "<Firma>4a8439cda6a5aed91574cd95d97f77eea5f1a951</Firma><Incidencia></Incidencia></VentaResponse>"});
+        casos.push_back(
+            {"sale without request file", op,
+             "<VentaResponse>  <ImporteTransaccion>-5</ImporteTransaccion>  "
+             "<ImporteCobrado>0</ImporteCobrado>"
+             "  <ImporteCambio>7</ImporteCambio>  <RedondeoCambio>false</RedondeoCambio>"
+             "  <RedondeoFavorCliente>false</RedondeoFavorCliente>  "
+             "<ImporteRedondeado>0</ImporteRedondeado>"
+             "  <Fecha>20240315</Fecha>  "
+             "<TipoEjecucion>0</TipoEjecucion><MensajeError></MensajeError>"
+             "<Firma>4a8439cda6a5aed91574cd95d97f77eea5f1a951</Firma><Incidencia></Incidencia></"
+             "VentaResponse>"});
     }
     {
         auto op = Op(T::toIngresoImporte, "", E::teManual, 300);
         op.Response.ImporteIn = 300;
         op.Response.PiezasOperacion = entradas;
-        casos.push_back({"charge by amount", op,
-                         "<IngresoImporteResponse>  <ImporteTransaccion>300</ImporteTransaccion>  <ImporteCobrado>300</ImporteCobrado>"
-                         "  <ImporteCambio>0</ImporteCambio>  <RedondeoCambio>false</RedondeoCambio>"
-                         "  <RedondeoFavorCliente>false</RedondeoFavorCliente>  <ImporteRedondeado>0</ImporteRedondeado>"
-                         "  <Fecha>20240315</Fecha>  <TipoEjecucion>0</TipoEjecucion><FicheroOrigen></FicheroOrigen>"
-                         "<MensajeError></MensajeError>" + entradasRehechas + "<Incidencia></Incidencia></IngresoImporteResponse>"});
+        casos.push_back(
+            {"charge by amount", op,
+             "<IngresoImporteResponse>  <ImporteTransaccion>300</ImporteTransaccion>  "
+             "<ImporteCobrado>300</ImporteCobrado>"
+             "  <ImporteCambio>0</ImporteCambio>  <RedondeoCambio>false</RedondeoCambio>"
+             "  <RedondeoFavorCliente>false</RedondeoFavorCliente>  "
+             "<ImporteRedondeado>0</ImporteRedondeado>"
+             "  <Fecha>20240315</Fecha>  "
+             "<TipoEjecucion>0</TipoEjecucion><FicheroOrigen></FicheroOrigen>"
+             "<MensajeError></MensajeError>" +
+                 entradasRehechas + "<Incidencia></Incidencia></IngresoImporteResponse>"});
     }
     {
         auto op = Op(T::toPago, "P1.txt", E::teAutomaticaPrimerPlano, -500);
@@ -130,9 +161,13 @@ TEST_F(Respuestas, BodiesOfEveryKind) {
         op.Response.PiezasOperacion = entradas + salidas;
         op.Response.NivelesOperacion = niveles;
         casos.push_back({"payment", op,
-                         "<PagoResponse>  <ImporteTransaccion>-500</ImporteTransaccion>  <ImportePagado>500</ImportePagado>"
-                         "  <Fecha>20240315</Fecha>  <TipoEjecucion>2</TipoEjecucion><FicheroOrigen>P1.txt</FicheroOrigen>"
-                         "<MensajeError></MensajeError>" + salidasRehechas + niveles + "<Incidencia></Incidencia></PagoResponse>"});
+                         "<PagoResponse>  <ImporteTransaccion>-500</ImporteTransaccion>  "
+                         "<ImportePagado>500</ImportePagado>"
+                         "  <Fecha>20240315</Fecha>  "
+                         "<TipoEjecucion>2</TipoEjecucion><FicheroOrigen>P1.txt</FicheroOrigen>"
+                         "<MensajeError></MensajeError>" +
+                             salidasRehechas + niveles +
+                             "<Incidencia></Incidencia></PagoResponse>"});
     }
     {
         auto op = Op(T::toCambioManual, "C1.txt", E::teAutomatica, 0);
@@ -140,41 +175,66 @@ TEST_F(Respuestas, BodiesOfEveryKind) {
         op.Response.ImporteOut = 1000;
         op.Response.MensajeError = "Error <1> & \"2\"";
         casos.push_back({"change with a raw message", op,
-                         "<CambioResponse>  <ImporteIntroducido>1000</ImporteIntroducido>  <ImportePagado>1000</ImportePagado>"
-                         "  <Fecha>20240315</Fecha>  <TipoEjecucion>1</TipoEjecucion><FicheroOrigen>C1.txt</FicheroOrigen>"
-                         "<MensajeError>Error <1> & \"2\"</MensajeError><Incidencia></Incidencia></CambioResponse>"});
+                         "<CambioResponse>  <ImporteIntroducido>1000</ImporteIntroducido>  "
+                         "<ImportePagado>1000</ImportePagado>"
+                         "  <Fecha>20240315</Fecha>  "
+                         "<TipoEjecucion>1</TipoEjecucion><FicheroOrigen>C1.txt</FicheroOrigen>"
+                         "<MensajeError>Error <1> & "
+                         "\"2\"</MensajeError><Incidencia></Incidencia></CambioResponse>"});
     }
     {
         auto op = Op(T::toCarga, "", E::teManual, 0);
         op.Response.ImporteIn = 3000;
         op.Response.PiezasOperacion = entradas + salidas;
-        casos.push_back({"load without file", op,
-                         "<CargaResponse>  <ImporteCargado>3000</ImporteCargado>  <Fecha>20240315</Fecha>"
-                         "  <TipoEjecucion>0</TipoEjecucion><FicheroOrigen></FicheroOrigen><MensajeError></MensajeError>" +
-                             entradasRehechas + "<Incidencia></Incidencia></CargaResponse>"});
+        casos.push_back(
+            {"load without file", op,
+             "<CargaResponse>  <ImporteCargado>3000</ImporteCargado>  <Fecha>20240315</Fecha>"
+             "  "
+             "<TipoEjecucion>0</TipoEjecucion><FicheroOrigen></FicheroOrigen><MensajeError></"
+             "MensajeError>" +
+                 entradasRehechas + "<Incidencia></Incidencia></CargaResponse>"});
     }
     struct Simple {
         T tipo;
         std::string cuerpo;
     };
     for (const auto& s : std::vector<Simple>{
-             {T::toRetirarCassette, "<RetirarCassetteResponse>  <ImporteRetirado>800</ImporteRetirado>  <Fecha>20240315</Fecha>"
-                                    "  <TipoEjecucion>0</TipoEjecucion><FicheroOrigen></FicheroOrigen><MensajeError></MensajeError>"
-                                    "<Incidencia></Incidencia></RetirarCassetteResponse>"},
-             {T::toCargaRetirada, "<CargaRetiradaResponse>  <ImporteCargado>100</ImporteCargado>  <ImporteRetirado>-800</ImporteRetirado>"
-                                  "  <Fecha>20240315</Fecha>  <TipoEjecucion>0</TipoEjecucion><FicheroOrigen></FicheroOrigen>"
-                                  "<MensajeError></MensajeError><Incidencia></Incidencia></CargaRetiradaResponse>"},
-             {T::toCierre, "<CierreResponse>  <ImporteRetirado>800</ImporteRetirado>  <Fecha>20240315</Fecha>"
-                           "  <TipoEjecucion>0</TipoEjecucion><MensajeError></MensajeError><Incidencia></Incidencia></CierreResponse>"},
-             {T::toTraspasarACassette, "<EnvioResponse>  <ImporteEnviado>-800</ImporteEnviado>  <Fecha>20240315</Fecha>"
-                                       "  <TipoEjecucion>0</TipoEjecucion><FicheroOrigen></FicheroOrigen><MensajeError></MensajeError>"
-                                       "<Incidencia></Incidencia></EnvioResponse>"},
-             {T::toRetirada, "<RetiradaResponse>  <ImporteRetirado>800</ImporteRetirado>  <Fecha>20240315</Fecha>"
-                             "  <TipoEjecucion>0</TipoEjecucion><FicheroOrigen></FicheroOrigen><MensajeError></MensajeError>"
-                             "<Incidencia></Incidencia></RetiradaResponse>"},
-             {T::toIngreso, "<IngresoResponse>  <ImporteIngreso>100</ImporteIngreso>  <Fecha>20240315</Fecha>"
-                            "  <TipoEjecucion>0</TipoEjecucion><FicheroOrigen></FicheroOrigen><MensajeError></MensajeError>"
-                            "<Incidencia></Incidencia></IngresoResponse>"},
+             {T::toRetirarCassette,
+              "<RetirarCassetteResponse>  <ImporteRetirado>800</ImporteRetirado>  "
+              "<Fecha>20240315</Fecha>"
+              "  "
+              "<TipoEjecucion>0</TipoEjecucion><FicheroOrigen></FicheroOrigen><MensajeError></"
+              "MensajeError>"
+              "<Incidencia></Incidencia></RetirarCassetteResponse>"},
+             {T::toCargaRetirada,
+              "<CargaRetiradaResponse>  <ImporteCargado>100</ImporteCargado>  "
+              "<ImporteRetirado>-800</ImporteRetirado>"
+              "  <Fecha>20240315</Fecha>  "
+              "<TipoEjecucion>0</TipoEjecucion><FicheroOrigen></FicheroOrigen>"
+              "<MensajeError></MensajeError><Incidencia></Incidencia></CargaRetiradaResponse>"},
+             {T::toCierre,
+              "<CierreResponse>  <ImporteRetirado>800</ImporteRetirado>  <Fecha>20240315</Fecha>"
+              "  "
+              "<TipoEjecucion>0</TipoEjecucion><MensajeError></MensajeError><Incidencia></"
+              "Incidencia></CierreResponse>"},
+             {T::toTraspasarACassette,
+              "<EnvioResponse>  <ImporteEnviado>-800</ImporteEnviado>  <Fecha>20240315</Fecha>"
+              "  "
+              "<TipoEjecucion>0</TipoEjecucion><FicheroOrigen></FicheroOrigen><MensajeError></"
+              "MensajeError>"
+              "<Incidencia></Incidencia></EnvioResponse>"},
+             {T::toRetirada,
+              "<RetiradaResponse>  <ImporteRetirado>800</ImporteRetirado>  <Fecha>20240315</Fecha>"
+              "  "
+              "<TipoEjecucion>0</TipoEjecucion><FicheroOrigen></FicheroOrigen><MensajeError></"
+              "MensajeError>"
+              "<Incidencia></Incidencia></RetiradaResponse>"},
+             {T::toIngreso,
+              "<IngresoResponse>  <ImporteIngreso>100</ImporteIngreso>  <Fecha>20240315</Fecha>"
+              "  "
+              "<TipoEjecucion>0</TipoEjecucion><FicheroOrigen></FicheroOrigen><MensajeError></"
+              "MensajeError>"
+              "<Incidencia></Incidencia></IngresoResponse>"},
          }) {
         auto op = Op(s.tipo, "", E::teManual, 0);
         op.Response.ImporteIn = 100;
@@ -184,8 +244,10 @@ TEST_F(Respuestas, BodiesOfEveryKind) {
     {
         auto op = Op(T::toTotalNivelPorPieza, "I1.txt", E::teAutomatica, 0);
         casos.push_back({"levels, none", op,
-                         "<NivelesResponse><DetallePiezas></DetallePiezas><ImporteCassette>0</ImporteCassette><Fecha>20240315</Fecha>"
-                         "<TipoEjecucion>1</TipoEjecucion><FicheroOrigen>I1.txt</FicheroOrigen><MensajeError></MensajeError>"
+                         "<NivelesResponse><DetallePiezas></DetallePiezas><ImporteCassette>0</"
+                         "ImporteCassette><Fecha>20240315</Fecha>"
+                         "<TipoEjecucion>1</TipoEjecucion><FicheroOrigen>I1.txt</"
+                         "FicheroOrigen><MensajeError></MensajeError>"
                          "</NivelesResponse>"});
         TBEPiezaTavorix p(200, TTipoPiezaTavorix::tpMoneda);
         p.Cantidad = 15;
@@ -194,37 +256,49 @@ TEST_F(Respuestas, BodiesOfEveryKind) {
         op.Response.Piezas = {p};
         op.Response.ImporteIn = 1000;
         op.FicheroAsociado = nullptr;
-        casos.push_back({"levels, one coin", op,
-                         "<NivelesResponse><DetallePiezas><Pieza><Valor>200</Valor><Cantidad>15</Cantidad>"
-                         "<NivelReciclador>10</NivelReciclador><NivelCassette>5</NivelCassette><Tipo>0</Tipo></Pieza>"
-                         "</DetallePiezas><ImporteCassette>1000</ImporteCassette><Fecha>20240315</Fecha>"
-                         "<TipoEjecucion>1</TipoEjecucion><FicheroOrigen></FicheroOrigen><MensajeError></MensajeError>"
-                         "</NivelesResponse>"});
+        casos.push_back(
+            {"levels, one coin", op,
+             "<NivelesResponse><DetallePiezas><Pieza><Valor>200</Valor><Cantidad>15</Cantidad>"
+             "<NivelReciclador>10</NivelReciclador><NivelCassette>5</NivelCassette><Tipo>0</Tipo></"
+             "Pieza>"
+             "</DetallePiezas><ImporteCassette>1000</ImporteCassette><Fecha>20240315</Fecha>"
+             "<TipoEjecucion>1</TipoEjecucion><FicheroOrigen></FicheroOrigen><MensajeError></"
+             "MensajeError>"
+             "</NivelesResponse>"});
     }
     {
         auto op = Op(T::toCambioNoDisponible, "", E::teManual, 1000);
         op.Response.ImporteIn = 2000;
         op.Response.ImporteOut = -950;
-        casos.push_back({"change not available", op, "<CambioNoDisponibleResponse>  <Importe>50</Importe></CambioNoDisponibleResponse>"});
+        casos.push_back(
+            {"change not available", op,
+             "<CambioNoDisponibleResponse>  <Importe>50</Importe></CambioNoDisponibleResponse>"});
         op.Response.IsCanceled = true;
         op.Response.ImporteIn = 500;
         op.Response.ImporteOut = 300;
-        casos.push_back({"change not available, cancelled", op,
-                         "<CambioNoDisponibleResponse>  <Importe>200</Importe></CambioNoDisponibleResponse>"});
+        casos.push_back(
+            {"change not available, cancelled", op,
+             "<CambioNoDisponibleResponse>  <Importe>200</Importe></CambioNoDisponibleResponse>"});
     }
     {
         TBEOperacionTavorix op(T::toControlFirma, Fichero("W1.txt"), std::string("hola"));
-        casos.push_back({"signature check", op,
-                         "<ControlFirma><Mensaje>hola</Mensaje><Firma>ff1298d8dc4dc4598d4d01dee54041f2ac0f7319</Firma></ControlFirma>"});
+        casos.push_back(
+            {"signature check", op,
+             "<ControlFirma><Mensaje>hola</"
+             "Mensaje><Firma>ff1298d8dc4dc4598d4d01dee54041f2ac0f7319</Firma></ControlFirma>"});
     }
-    for (const auto& c : casos) EXPECT_EQ(generador.ConstruirCuerpo(c.op, 20240315), c.cuerpo) << c.nombre;
+    for (const auto& c : casos)
+        EXPECT_EQ(generador.ConstruirCuerpo(c.op, 20240315), c.cuerpo) << c.nombre;
 }
 
 TEST(Firma, SignaturesAreSha1OverTheCodePageBytes) {
-    EXPECT_EQ(CalcularFirmaTexto("Caf\xC3\xA9 1", "VXRTavorixFirma5", "CP1252"), "d946d0e5c695acb034ecf7b293f8b7759fac3c26");
-    EXPECT_EQ(CalcularFirmaOperacion(1000, 2000, 1000, 20240315, "V123.txt", "VXRTavorixFirma5", "CP1252"),
+    EXPECT_EQ(CalcularFirmaTexto("Caf\xC3\xA9 1", "VXRTavorixFirma5", "CP1252"),
+              "d946d0e5c695acb034ecf7b293f8b7759fac3c26");
+    EXPECT_EQ(CalcularFirmaOperacion(1000, 2000, 1000, 20240315, "V123.txt", "VXRTavorixFirma5",
+                                     "CP1252"),
               "89510962e9b4adc2d7a4d7ccaa425baf5225ee22");
-    EXPECT_NE(CalcularFirmaTexto("hola", "otra clave 16 ch", "CP1252"), CalcularFirmaTexto("hola", "VXRTavorixFirma5", "CP1252"));
+    EXPECT_NE(CalcularFirmaTexto("hola", "otra clave 16 ch", "CP1252"),
+              CalcularFirmaTexto("hola", "VXRTavorixFirma5", "CP1252"));
 }
 
 TEST(Redondeo, RoundingFieldsOfASaleReply) {
@@ -259,15 +333,16 @@ TEST_F(Respuestas, JournalNames) {
         T tipo;
         std::string nombre;
     };
-    for (const auto& c : std::vector<Caso>{{"V123.txt", E::teAutomatica, true, false, T::toVenta, "V123"},
-                                           {"V123.txt", E::teAutomaticaPrimerPlano, true, false, T::toVenta, "V123"},
-                                           {"C9.txt", E::teManual, false, false, T::toCambioManual, "C9"},
-                                           {"VEAN13143005.txt", E::teManual, true, false, T::toVenta, "V20240315143005"},
-                                           {"V_7_abc.txt", E::teManual, true, false, T::toVenta, "V_7_20240315143005"},
-                                           {"V_7abc.txt", E::teManual, true, false, T::toVenta, "V20240315143005"},
-                                           {"", E::teManual, true, false, T::toCambioNoDisponible, "H20240315143005"},
-                                           {"", E::teManual, true, true, T::toVenta, "V20240315143005NOP812"},
-                                           {"", E::teManual, true, false, T::toCambioAutomatico, "T20240315143005"}}) {
+    for (const auto& c : std::vector<Caso>{
+             {"V123.txt", E::teAutomatica, true, false, T::toVenta, "V123"},
+             {"V123.txt", E::teAutomaticaPrimerPlano, true, false, T::toVenta, "V123"},
+             {"C9.txt", E::teManual, false, false, T::toCambioManual, "C9"},
+             {"VEAN13143005.txt", E::teManual, true, false, T::toVenta, "V20240315143005"},
+             {"V_7_abc.txt", E::teManual, true, false, T::toVenta, "V_7_20240315143005"},
+             {"V_7abc.txt", E::teManual, true, false, T::toVenta, "V20240315143005"},
+             {"", E::teManual, true, false, T::toCambioNoDisponible, "H20240315143005"},
+             {"", E::teManual, true, true, T::toVenta, "V20240315143005NOP812"},
+             {"", E::teManual, true, false, T::toCambioAutomatico, "T20240315143005"}}) {
         auto op = Op(c.tipo, c.fichero, c.ejecucion, 0);
         op.FicheroCorrecto = c.correcto;
         op.EsImportada = c.importada;
@@ -286,7 +361,8 @@ TEST_F(Respuestas, WhichFilesEachOperationWrites) {
     EXPECT_EQ(cuerpo, ReadFile(dir / "out/V123.cd"));
     EXPECT_EQ(cuerpo.substr(0, 3), kBom);
     EXPECT_EQ(cuerpo.substr(cuerpo.size() - 2), "\r\n");
-    EXPECT_EQ(cuerpo.substr(3, cuerpo.size() - 5), generador.ConstruirCuerpo(venta, TBEOperacionTavorix::Fecha()));
+    EXPECT_EQ(cuerpo.substr(3, cuerpo.size() - 5),
+              generador.ConstruirCuerpo(venta, TBEOperacionTavorix::Fecha()));
     EXPECT_EQ(LineasLog(), "V123.OK;");
     std::filesystem::remove_all(dir / "out");
     std::filesystem::create_directories(dir / "out");
@@ -318,23 +394,31 @@ TEST_F(Respuestas, WhichFilesEachOperationWrites) {
     generador.GenerarRespuesta(cnd);
     EXPECT_EQ(cnd.TipoEjecucion, E::teManual);
 
-    EXPECT_EQ(Salida(), (std::vector<std::string>{"C1.cd", "H20240315143005.cd", "L1.cd", "L20240315143005NOP812.cd",
-                                                  "M1.OK", "V1.KO", "V1.cd", "V20240315143005.cd", "W1.OK"}));
+    EXPECT_EQ(Salida(), (std::vector<std::string>{"C1.cd", "H20240315143005.cd", "L1.cd",
+                                                  "L20240315143005NOP812.cd", "M1.OK", "V1.KO",
+                                                  "V1.cd", "V20240315143005.cd", "W1.OK"}));
     EXPECT_EQ(std::filesystem::file_size(dir / "out/M1.OK"), 0u);
-    EXPECT_NE(ReadFile(dir / "out/C1.cd").find("<MensajeError>Error al tratar el fichero</MensajeError>"), std::string::npos);
+    EXPECT_NE(
+        ReadFile(dir / "out/C1.cd").find("<MensajeError>Error al tratar el fichero</MensajeError>"),
+        std::string::npos);
     EXPECT_EQ(LineasLog(), "V123.OK;V1.KO;W1.OK;L20240315143005NOP812.cd;");
 }
 
 TEST_F(Respuestas, AutomaticPaymentAndIncomeJournals) {
     generador.GenerarFicheroAutomaticoCDPago(-3);
     EXPECT_EQ(ReadFile(dir / "out/P20240315143005.cd"),
-              kBom + "<PagoResponse>  <ImporteTransaccion>3</ImporteTransaccion>  <ImportePagado>3</ImportePagado>  <Fecha>" +
-                  Hoy() + "</Fecha>  <TipoEjecucion>0</TipoEjecucion>  <FicheroOrigen></FicheroOrigen><MensajeError></MensajeError>"
-                          "<Incidencia></Incidencia></PagoResponse>\r\n");
+              kBom +
+                  "<PagoResponse>  <ImporteTransaccion>3</ImporteTransaccion>  "
+                  "<ImportePagado>3</ImportePagado>  <Fecha>" +
+                  Hoy() +
+                  "</Fecha>  <TipoEjecucion>0</TipoEjecucion>  "
+                  "<FicheroOrigen></FicheroOrigen><MensajeError></MensajeError>"
+                  "<Incidencia></Incidencia></PagoResponse>\r\n");
     generador.GenerarFicheroAutomaticoCDIngreso(2);
     EXPECT_EQ(ReadFile(dir / "out/G20240315143005.cd"),
               kBom + "<IngresoResponse>  <ImporteIngreso>2</ImporteIngreso>  <Fecha>" + Hoy() +
-                  "</Fecha>  <TipoEjecucion>0</TipoEjecucion>  <FicheroOrigen></FicheroOrigen><MensajeError></MensajeError>"
+                  "</Fecha>  <TipoEjecucion>0</TipoEjecucion>  "
+                  "<FicheroOrigen></FicheroOrigen><MensajeError></MensajeError>"
                   "<Incidencia></Incidencia></IngresoResponse>\r\n");
 }
 
@@ -352,8 +436,10 @@ TEST_F(Respuestas, AnUnreachableFolderSpoolsAndDeliversInOrder) {
     EXPECT_EQ(LineasLog(), "");
     std::filesystem::create_directories(dir / "out");
     EXPECT_EQ(generador.EntregarPendientes(), 0u);
-    EXPECT_EQ(Salida(), (std::vector<std::string>{"V1.OK", "V1.cd", "V2.OK", "V2.cd", "V3.OK", "V3.cd"}));
-    EXPECT_NE(ReadFile(dir / "out/V2.OK").find("<ImporteTransaccion>200</ImporteTransaccion>"), std::string::npos);
+    EXPECT_EQ(Salida(),
+              (std::vector<std::string>{"V1.OK", "V1.cd", "V2.OK", "V2.cd", "V3.OK", "V3.cd"}));
+    EXPECT_NE(ReadFile(dir / "out/V2.OK").find("<ImporteTransaccion>200</ImporteTransaccion>"),
+              std::string::npos);
     EXPECT_EQ(LineasLog(), "V1.OK;V2.OK;V3.OK;");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "spool"), {}), 0);
     platform::SetDiagnosticSink({});

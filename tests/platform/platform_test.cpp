@@ -44,9 +44,16 @@ TEST(CodePage, ConvertsBothWays) {
     EXPECT_EQ(platform::FromCodePage("\x80 \xF1", "CP1252"), "\xE2\x82\xAC \xC3\xB1");
     EXPECT_EQ(platform::ToCodePage("\xC3\xB1", "CP850"), "\xA4");
     // A character the code page lacks becomes '?', and the rest is kept.
-    EXPECT_EQ(platform::ToCodePage("a\xE4\xB8\xAD" "b", "CP1252"), "a?b");
+    EXPECT_EQ(platform::ToCodePage("a\xE4\xB8\xAD"
+                                   "b",
+                                   "CP1252"),
+              "a?b");
     // CP1252 leaves 0x81 undefined.
-    EXPECT_EQ(platform::FromCodePage("a\x81" "b", "CP1252"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(platform::FromCodePage("a\x81"
+                                     "b",
+                                     "CP1252"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_TRUE(platform::IsKnownCodePage("CP1252"));
     EXPECT_FALSE(platform::IsKnownCodePage("NO-SUCH-CODEPAGE"));
 }

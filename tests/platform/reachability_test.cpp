@@ -1,9 +1,10 @@
+#include "platform/Reachability.h"
+
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "platform/Reachability.h"
 #include "tests/TestUtil.h"
 
 TEST(Reachability, FindsTheNetworkMountThatHoldsAFolder) {
@@ -48,7 +49,8 @@ TEST(Reachability, ProbeCountsAnsweringAndRefusingHostsAsUp) {
     int port = ntohs(addr.sin_port);
     EXPECT_TRUE(platform::ProbeHost("127.0.0.1", port, std::chrono::milliseconds(1000)));
     ::close(fd);
-    EXPECT_TRUE(platform::ProbeHost("127.0.0.1", port, std::chrono::milliseconds(1000)));  // refused: host up
+    EXPECT_TRUE(platform::ProbeHost("127.0.0.1", port,
+                                    std::chrono::milliseconds(1000)));  // refused: host up
     EXPECT_FALSE(platform::ProbeHost("no-such-host.invalid", 445, std::chrono::milliseconds(1000)));
 }
 

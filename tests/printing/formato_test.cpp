@@ -35,7 +35,11 @@ TEST(Formato, RawBytesOfAReportLine) {
         {"", "", "[##NUM_PAG0C##]", "[]"},
         {"", "", "##NUM_PAG3X##", "NUM_PAG3X"},
         {"", "", "##NUM_PAG5", "NUM_PAG5"},
-        {"", "", "a\x81" "b", "a\x81" "b"},  // undefined in code page 1252: passes as it is
+        {"", "",
+         "a\x81"
+         "b",
+         "a\x81"
+         "b"},  // undefined in code page 1252: passes as it is
         {"", "", "", ""},
     };
     for (const auto& c : casos) {
@@ -49,7 +53,8 @@ TEST(Formato, RawBytesOfAReportLine) {
         EXPECT_EQ(n, bytes.size()) << c.texto;
     }
     TImpresora sinEuro("", "CP1252");
-    EXPECT_EQ(sinEuro.PrepararLinea("3\x80").first, "3?");  // no euro sequence: code page 850 has no euro
+    EXPECT_EQ(sinEuro.PrepararLinea("3\x80").first,
+              "3?");  // no euro sequence: code page 850 has no euro
 }
 
 TEST(Formato, SequenceNotation) {
@@ -64,22 +69,25 @@ TEST(Formato, ColumnCompensation) {
     struct Caso {
         std::string entrada, salida;
     };
-    for (const auto& c : std::vector<Caso>{{"Total:  12,00", "Total:  12,00"},
-                                           {"\xE6\xBC\xA2 a  b", "\xE6\xBC\xA2 a b"},         // a wide character eats a space
-                                           {"\xE6\xBC\xA2\xE6\xBC\xA2 ab", "\xE6\xBC\xA2\xE6\xBC\xA2 ab"},
-                                           {"\xE6\xBC\xA2x  y  ", "\xE6\xBC\xA2x y  "},
-                                           {"\xE2\x82\xAC  1", "\xE2\x82\xAC  1"}}) {         // the euro sign is narrow
+    for (const auto& c : std::vector<Caso>{
+             {"Total:  12,00", "Total:  12,00"},
+             {"\xE6\xBC\xA2 a  b", "\xE6\xBC\xA2 a b"},  // a wide character eats a space
+             {"\xE6\xBC\xA2\xE6\xBC\xA2 ab", "\xE6\xBC\xA2\xE6\xBC\xA2 ab"},
+             {"\xE6\xBC\xA2x  y  ", "\xE6\xBC\xA2x y  "},
+             {"\xE2\x82\xAC  1", "\xE2\x82\xAC  1"}}) {  // the euro sign is narrow
         EXPECT_EQ(utils.TratarLinea(c.entrada), c.salida) << c.entrada;
     }
     TUtilsImpresion thai("TH");
-    EXPECT_EQ(thai.TratarLinea("\xE0\xB8\x81\xE0\xB8\xB1 x"), "\xE0\xB8\x81\xE0\xB8\xB1  x");  // a zero-width mark adds a space
+    EXPECT_EQ(thai.TratarLinea("\xE0\xB8\x81\xE0\xB8\xB1 x"),
+              "\xE0\xB8\x81\xE0\xB8\xB1  x");  // a zero-width mark adds a space
     // Wide characters with no run of spaces after them are balanced from the end.
     EXPECT_EQ(utils.TratarLinea("\xE6\xBC\xA2 a b  "), "\xE6\xBC\xA2 a b ");
 }
 
 TEST(Formato, PicturePathMarks) {
     TUtilsImpresion utils;
-    std::vector<std::string> lineas{"uno##" + Bytes({0x1B, 0x21}) + "##dos", "tres\r\n", "##solo", "a##b##c##d"};
+    std::vector<std::string> lineas{"uno##" + Bytes({0x1B, 0x21}) + "##dos", "tres\r\n", "##solo",
+                                    "a##b##c##d"};
     utils.QuitarFormato(lineas);
     EXPECT_EQ(lineas, (std::vector<std::string>{"unodos", "tres", "##solo", "ac##d"}));
 
@@ -90,7 +98,10 @@ TEST(Formato, PicturePathMarks) {
         size_t quedan;
     };
     for (const auto& c : std::vector<Caso>{
-             {{"a", "#INIBC#590123412345#FINBC#", "#INIBC39#X#FINBC39#"}, TTipoCodigoBarras::EAN13, "590123412345", 2},
+             {{"a", "#INIBC#590123412345#FINBC#", "#INIBC39#X#FINBC39#"},
+              TTipoCodigoBarras::EAN13,
+              "590123412345",
+              2},
              {{"x #INIBC39#ABC-1#FINBC39# y"}, TTipoCodigoBarras::Code39, "ABC-1", 0},
              {{"#INIBC128#Tavorix 42#FINBC128#", "b"}, TTipoCodigoBarras::Code128, "Tavorix 42", 1},
              {{"#INIBC#123"}, TTipoCodigoBarras::EAN13, "", 0},
@@ -109,23 +120,28 @@ TEST(Formato, PrinterNameResolution) {
         std::string buscado;
         int indice;
     };
-    for (const auto& c : std::vector<Caso>{{{"Receipt Printer", "Recibo"}, "Receipt", 0},
-                                           {{"Recibo", "Receipt Printer"}, "Receipt", 1},
-                                           {{"Office", "Laser"}, "Zebra", -1},
-                                           {{}, "Receipt", -1},
-                                           {{"Epson TM-T20 long name", "Epson TM-T20"}, "Epson TM-T20", 1},
-                                           {{"AB", "AC"}, "AX", 0},
-                                           {{"Receipt", "Receipt"}, "Receipt", 0}}) {
+    for (const auto& c :
+         std::vector<Caso>{{{"Receipt Printer", "Recibo"}, "Receipt", 0},
+                           {{"Recibo", "Receipt Printer"}, "Receipt", 1},
+                           {{"Office", "Laser"}, "Zebra", -1},
+                           {{}, "Receipt", -1},
+                           {{"Epson TM-T20 long name", "Epson TM-T20"}, "Epson TM-T20", 1},
+                           {{"AB", "AC"}, "AX", 0},
+                           {{"Receipt", "Receipt"}, "Receipt", 0}}) {
         EXPECT_EQ(BuscarImpresora(c.nombres, c.buscado), c.indice) << c.buscado;
     }
 }
 
 TEST(Formato, QrBlockLengthBytes) {
-    auto cabecera = Bytes({0x0A, 0x0A, 0x1B, 0x61, 0x31, 0x1D, 0x28, 0x6B, 0x03, 0x00, 0x31, 0x43, 0x05, 0x1D, 0x28, 0x6B});
+    auto cabecera = Bytes({0x0A, 0x0A, 0x1B, 0x61, 0x31, 0x1D, 0x28, 0x6B, 0x03, 0x00, 0x31, 0x43,
+                           0x05, 0x1D, 0x28, 0x6B});
     auto cola = Bytes({0x1D, 0x28, 0x6B, 0x03, 0x00, 0x31, 0x51, 0x30, 0x0A, 0x0A});
-    for (auto [k, pL, pH] : std::vector<std::tuple<size_t, int, int>>{{97, 100, 0}, {300, 47, 1}, {253, 0, 1}}) {
+    for (auto [k, pL, pH] :
+         std::vector<std::tuple<size_t, int, int>>{{97, 100, 0}, {300, 47, 1}, {253, 0, 1}}) {
         std::string json(k, 'x');
-        EXPECT_EQ(TThreadImpresion::BloqueQR(json), cabecera + Bytes({pL, pH, 0x31, 0x50, 0x30}) + json + cola) << k;
+        EXPECT_EQ(TThreadImpresion::BloqueQR(json),
+                  cabecera + Bytes({pL, pH, 0x31, 0x50, 0x30}) + json + cola)
+            << k;
     }
     EXPECT_EQ(TThreadImpresion::BloqueQR(""), "");
 }

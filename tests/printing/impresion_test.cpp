@@ -20,7 +20,7 @@ testutil::CupsServer& Cups() {
 }
 
 class Impresion : public ::testing::Test {
-protected:
+  protected:
     Impresion() : cups(Cups()), config(platform::SettingsStore(dir / "cfg.ini")) {
         setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);  // nothing lands in the real home
         std::filesystem::remove(cups.Raw());
@@ -41,28 +41,47 @@ protected:
 
 // Decodes every barcode of a printed PDF page.
 std::string LeerCodigos(const std::filesystem::path& pdf, const std::filesystem::path& dir) {
-    std::system(("pdftoppm -r 150 -png -singlefile " + pdf.string() + " " + (dir / "pagina").string()).c_str());
+    std::system(
+        ("pdftoppm -r 150 -png -singlefile " + pdf.string() + " " + (dir / "pagina").string())
+            .c_str());
     std::string salida = (dir / "codigos.txt").string();
-    std::system(("zbarimg --nodbus -q " + (dir / "pagina.png").string() + " > " + salida + " 2>/dev/null").c_str());
+    std::system(
+        ("zbarimg --nodbus -q " + (dir / "pagina.png").string() + " > " + salida + " 2>/dev/null")
+            .c_str());
     return testutil::ReadFile(salida);
 }
 
 }  // namespace
 
 TEST_F(Impresion, ARawReportArrivesByteForByte) {
-    sim.Control("levels", json::array({{{"value", 200}, {"recycler", 37}, {"deposit", 40}},
-                                       {{"value", 1000}, {"bill", true}, {"recycler", 8}, {"deposit", 10}}}));
-    const std::string carga = R"({"pay":[{"t":"C","d":"200","q":"3"},{"t":"B","d":"1000","q":"2"}]})";
+    sim.Control("levels",
+                json::array({{{"value", 200}, {"recycler", 37}, {"deposit", 40}},
+                             {{"value", 1000}, {"bill", true}, {"recycler", 8}, {"deposit", 10}}}));
+    const std::string carga =
+        R"({"pay":[{"t":"C","d":"200","q":"3"},{"t":"B","d":"1000","q":"2"}]})";
     config.SetNombreImpresora("Receipt");
     TImpresora impresora("", "CP1252");
     impresora.SetNombreImpresora(config.NombreImpresora());
     EXPECT_EQ(impresora.NombreImpresora(), "Receipt_Printer");
-    TReportTavorix informe{7, 35, "", "TILL1", "Cierre\n\xE2\x82\xAC 3,00\n\xC3\x91" "and\xC3\xBA\n##\x1B!\x08##X\n"};
+    TReportTavorix informe{7, 35, "", "TILL1",
+                           "Cierre\n\xE2\x82\xAC 3,00\n\xC3\x91"
+                           "and\xC3\xBA\n##\x1B!\x08##X\n"};
     tarea.ImprimirReport(informe, impresora);
     cups.WaitForJobs();
-    std::string esperado = std::string("\x1B@Cierre\n\x1Bt\x13\xD5 3,00\n\xA5" "and\xA3\n\x1B!\x08X\n") +
-                           std::string("\n\n\x1B" "a1\x1D(k\x03\x00" "1C\x05\x1D(k", 16) + char(carga.size() + 3) + '\0' + "1P0" +
-                           carga + std::string("\x1D(k\x03\x00" "1Q0\n\n", 10) + "\x1D\x56\x41\x0A";
+    std::string esperado = std::string(
+                               "\x1B@Cierre\n\x1Bt\x13\xD5 3,00\n\xA5"
+                               "and\xA3\n\x1B!\x08X\n") +
+                           std::string(
+                               "\n\n\x1B"
+                               "a1\x1D(k\x03\x00"
+                               "1C\x05\x1D(k",
+                               16) +
+                           char(carga.size() + 3) + '\0' + "1P0" + carga +
+                           std::string(
+                               "\x1D(k\x03\x00"
+                               "1Q0\n\n",
+                               10) +
+                           "\x1D\x56\x41\x0A";
     EXPECT_EQ(testutil::ReadFile(cups.Raw()), esperado);
     EXPECT_EQ(Marcados(), 1u);
 }
@@ -77,11 +96,14 @@ TEST_F(Impresion, PictureReportsCarryReadableBarcodes) {
         std::string marca, leido;
     };
     int id = 1;
-    for (const auto& c : std::vector<Caso>{{"#INIBC#590123412345#FINBC#", "EAN-13:5901234123457"},
-                                           {"#INIBC39#TAVORIX-42#FINBC39#", "CODE-39:TAVORIX-42"},
-                                           {"#INIBC128#Caja 7/2026#FINBC128#", "CODE-128:Caja 7/2026"}}) {
+    for (const auto& c :
+         std::vector<Caso>{{"#INIBC#590123412345#FINBC#", "EAN-13:5901234123457"},
+                           {"#INIBC39#TAVORIX-42#FINBC39#", "CODE-39:TAVORIX-42"},
+                           {"#INIBC128#Caja 7/2026#FINBC128#", "CODE-128:Caja 7/2026"}}) {
         std::filesystem::remove(cups.Pdf());
-        TReportTavorix informe{id++, 1, "", "TILL1", "TICKET DE PRUEBA\nTotal:   12,00\n" + c.marca + "\nGracias##\x1B!##\nsin salto"};
+        TReportTavorix informe{
+            id++, 1, "", "TILL1",
+            "TICKET DE PRUEBA\nTotal:   12,00\n" + c.marca + "\nGracias##\x1B!##\nsin salto"};
         tarea.ImprimirReport(informe, impresora);
         cups.WaitForJobs();
         ASSERT_TRUE(std::filesystem::exists(cups.Pdf())) << c.marca;
@@ -96,20 +118,25 @@ TEST_F(Impresion, PictureReportsCarryReadableBarcodes) {
 }
 
 TEST_F(Impresion, TheTaskPrintsQueuedReportsAndMarksThemEvenWithoutPrinter) {
-    sim.Control("reports", json::array({{{"ReportType", 1}, {"PosId", "TILL1"}, {"Contents", "uno\n"}},
-                                        {{"ReportType", 1}, {"PosId", "TILL1"}, {"Contents", "dos\n"}}}));
+    sim.Control("reports",
+                json::array({{{"ReportType", 1}, {"PosId", "TILL1"}, {"Contents", "uno\n"}},
+                             {{"ReportType", 1}, {"PosId", "TILL1"}, {"Contents", "dos\n"}}}));
     config.SetNombreImpresora("Zzzzz");  // shares no character in place with any printer
     tarea.Intervalo = std::chrono::milliseconds(100);
     tarea.Iniciar();
-    for (int i = 0; i < 300 && Marcados() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 300 && Marcados() < 2; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(Marcados(), 2u);
     EXPECT_FALSE(std::filesystem::exists(cups.Raw()));
 
     config.SetNombreImpresora("Receipt Printer");
-    sim.Control("reports", json::array({{{"ReportType", 1}, {"PosId", "TILL1"}, {"Contents", "tres\n"}}}));
-    for (int i = 0; i < 300 && Marcados() < 3; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    sim.Control("reports",
+                json::array({{{"ReportType", 1}, {"PosId", "TILL1"}, {"Contents", "tres\n"}}}));
+    for (int i = 0; i < 300 && Marcados() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     cups.WaitForJobs();
-    for (int i = 0; i < 100 && !std::filesystem::exists(cups.Raw()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int i = 0; i < 100 && !std::filesystem::exists(cups.Raw()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(testutil::ReadFile(cups.Raw()), "\x1B@tres\n\x1D\x56\x41\x0A");
     tarea.Detener();
 }

@@ -8,12 +8,13 @@ namespace sim {
 namespace {
 
 constexpr int kTypeLoad = 1, kTypeUnload = 2, kTypePay = 3, kTypeSell = 4, kTypeTransfer = 8,
-              kTypeWithdrawBills = 10, kTypeWithdrawCoins = 11, kTypeCharge = 16, kTypeChargeByAmount = 17,
-              kTypeChangeManual = 18, kTypeChangeAutomatic = 19;
+              kTypeWithdrawBills = 10, kTypeWithdrawCoins = 11, kTypeCharge = 16,
+              kTypeChargeByAmount = 17, kTypeChangeManual = 18, kTypeChangeAutomatic = 19;
 
-const std::vector<int> kKnownTypes{kTypeLoad,          kTypeUnload,       kTypePay,           kTypeSell,
-                                   kTypeTransfer,      kTypeWithdrawBills, kTypeWithdrawCoins, kTypeCharge,
-                                   kTypeChargeByAmount, kTypeChangeManual, kTypeChangeAutomatic};
+const std::vector<int> kKnownTypes{kTypeLoad,          kTypeUnload,         kTypePay,
+                                   kTypeSell,          kTypeTransfer,       kTypeWithdrawBills,
+                                   kTypeWithdrawCoins, kTypeCharge,         kTypeChargeByAmount,
+                                   kTypeChangeManual,  kTypeChangeAutomatic};
 
 constexpr int kDemoDelayMs = 3000;
 constexpr int kDefaultInsert = 1000;
@@ -27,15 +28,18 @@ std::vector<Piece> InitialPieces() {
 }
 
 std::vector<User> InitialUsers() {
-    return {{1, "admin", "admin", std::string(40, '1')}, {2, "cajero", "cajero", "0001000000000000000000000000000000000000"}};
+    return {{1, "admin", "admin", std::string(40, '1')},
+            {2, "cajero", "cajero", "0001000000000000000000000000000000000000"}};
 }
 
 bool TakesMoneyIn(int type) {
-    return type == kTypeSell || type == kTypeChargeByAmount || type == kTypeCharge || type == kTypeLoad ||
-           type == kTypeChangeManual || type == kTypeChangeAutomatic;
+    return type == kTypeSell || type == kTypeChargeByAmount || type == kTypeCharge ||
+           type == kTypeLoad || type == kTypeChangeManual || type == kTypeChangeAutomatic;
 }
 
-bool HasAmountDue(int type) { return type == kTypeSell || type == kTypeChargeByAmount; }
+bool HasAmountDue(int type) {
+    return type == kTypeSell || type == kTypeChargeByAmount;
+}
 
 std::string Now() {
     std::time_t t = std::time(nullptr);
@@ -47,7 +51,8 @@ std::string Now() {
 }
 
 int MsSince(Clock::time_point t) {
-    return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
 }
 
 int IntOf(const Json& j, const char* key, int fallback) {
@@ -82,9 +87,18 @@ Json DevicesJson(const std::map<std::pair<bool, int>, OpPiece>& pieces) {
         (bill ? billsIn : coinsIn) += value * (p.inCassette + p.inRecycler);
         (bill ? billsOut : coinsOut) += value * (p.outCassette + p.outRecycler);
     }
-    return Json::array({{{"type", 1}, {"state", 0}, {"totalin", 0}, {"totalout", 0}, {"pieces", Json::array()}},
-                        {{"type", 2}, {"state", 0}, {"totalin", coinsIn}, {"totalout", coinsOut}, {"pieces", coins}},
-                        {{"type", 3}, {"state", 0}, {"totalin", billsIn}, {"totalout", billsOut}, {"pieces", bills}}});
+    return Json::array(
+        {{{"type", 1}, {"state", 0}, {"totalin", 0}, {"totalout", 0}, {"pieces", Json::array()}},
+         {{"type", 2},
+          {"state", 0},
+          {"totalin", coinsIn},
+          {"totalout", coinsOut},
+          {"pieces", coins}},
+         {{"type", 3},
+          {"state", 0},
+          {"totalin", billsIn},
+          {"totalout", billsOut},
+          {"pieces", bills}}});
 }
 
 }  // namespace
@@ -96,7 +110,9 @@ Mode ParseMode(const std::string& name) {
     throw std::invalid_argument("unknown mode \"" + name + "\" (normal, instant or demo)");
 }
 
-DeviceModel::DeviceModel(Mode mode) : mode_(mode) { Reset(); }
+DeviceModel::DeviceModel(Mode mode) : mode_(mode) {
+    Reset();
+}
 
 void DeviceModel::Reset() {
     std::lock_guard lock(mutex_);
@@ -125,7 +141,8 @@ Mode DeviceModel::GetMode() const {
     return mode_;
 }
 
-std::optional<Refusal> DeviceModel::CheckCredentials(const std::string& name, const std::string& password) const {
+std::optional<Refusal> DeviceModel::CheckCredentials(const std::string& name,
+                                                     const std::string& password) const {
     std::lock_guard lock(mutex_);
     for (const auto& u : users_)
         if (u.name == name && u.password == password) return std::nullopt;
@@ -136,8 +153,9 @@ std::optional<Json> DeviceModel::Login(const std::string& name, const std::strin
     std::lock_guard lock(mutex_);
     for (const auto& u : users_) {
         if (u.name == name && u.password == password)
-            return Json{{"UserId", u.id}, {"Name", u.name}, {"Password", ""}, {"Permissions", u.permissions},
-                        {"EMail", ""}, {"NoShowAmount", 0}};
+            return Json{{"UserId", u.id}, {"Name", u.name},
+                        {"Password", ""}, {"Permissions", u.permissions},
+                        {"EMail", ""},    {"NoShowAmount", 0}};
     }
     return std::nullopt;
 }
@@ -196,20 +214,25 @@ Customer DeviceModel::NextCustomer(const Operation& op) {
     return {};
 }
 
-std::variant<int, Refusal> DeviceModel::StartOperation(int type, const std::string& parameters, const std::string& posid) {
+std::variant<int, Refusal> DeviceModel::StartOperation(int type, const std::string& parameters,
+                                                       const std::string& posid) {
     std::lock_guard lock(mutex_);
     if (withError_) return Refusal{-1, "Dispositivo con error"};
     if (std::find(kKnownTypes.begin(), kKnownTypes.end(), type) == kKnownTypes.end())
         return Refusal{-1, "Tipo de operación desconocido: " + std::to_string(type)};
     // A terminal that never acknowledged its running operation has given up on it.
-    if (Operation* running = Running(); running && !running->acknowledged && running->posid == posid) Cancel(*running);
+    if (Operation* running = Running();
+        running && !running->acknowledged && running->posid == posid)
+        Cancel(*running);
     if (Running()) return Refusal{-2, "Hay otra operación en curso"};
     for (const auto& [id, b] : batches_)
         if (b.status == "E") return Refusal{-2, "Hay un cierre en curso"};
     Operation op;
-    if (type == kTypeSell || type == kTypeChargeByAmount || (type == kTypePay && parameters.find("amount") != std::string::npos)) {
+    if (type == kTypeSell || type == kTypeChargeByAmount ||
+        (type == kTypePay && parameters.find("amount") != std::string::npos)) {
         Json p = Json::parse(parameters, nullptr, false);
-        if (p.is_discarded() || !p.is_object() || !p.contains("amount")) return Refusal{-3, "Parámetros incorrectos"};
+        if (p.is_discarded() || !p.is_object() || !p.contains("amount"))
+            return Refusal{-3, "Parámetros incorrectos"};
         try {
             op.amount = IntOf(p, "amount", 0);
         } catch (const std::exception&) {
@@ -220,7 +243,8 @@ std::variant<int, Refusal> DeviceModel::StartOperation(int type, const std::stri
         Json p = Json::parse(parameters, nullptr, false);
         if (p.is_discarded() || !p.contains("piezas")) return Refusal{-3, "Parámetros incorrectos"};
         op.piecesParam = parameters;
-        for (const auto& item : p["piezas"]["pieza"]) op.amount += IntOf(item, "valor", 0) * IntOf(item, "nivel", 0);
+        for (const auto& item : p["piezas"]["pieza"])
+            op.amount += IntOf(item, "valor", 0) * IntOf(item, "nivel", 0);
     }
     op.id = NextId();
     op.type = type;
@@ -340,8 +364,14 @@ std::string DeviceModel::AskOperation(int id) {
     std::lock_guard lock(mutex_);
     auto it = operations_.find(id);
     if (it == operations_.end()) {
-        Json unknown = {{"operation", {{"operationid", id}, {"type", 0}, {"total", 0}, {"totalin", 0}, {"totalout", 0},
-                                       {"state", "I"}, {"posid", ""}}},
+        Json unknown = {{"operation",
+                         {{"operationid", id},
+                          {"type", 0},
+                          {"total", 0},
+                          {"totalin", 0},
+                          {"totalout", 0},
+                          {"state", "I"},
+                          {"posid", ""}}},
                         {"devices", Json::array()}};
         return unknown.dump();
     }
@@ -372,9 +402,10 @@ std::optional<std::string> DeviceModel::OperationExecuting() {
     if (!op) return std::nullopt;
     Advance(*op);
     if (op->state != "E") return std::nullopt;
-    Json j = {{"OperationId", op->id},     {"type", op->type},         {"Amount", op->amount},
-              {"AmountRounded", op->totalRounded}, {"AmountIn", op->totalIn}, {"AmountOut", op->totalOut},
-              {"Devices", Json::array()},  {"Error", ""}};
+    Json j = {{"OperationId", op->id},    {"type", op->type},
+              {"Amount", op->amount},     {"AmountRounded", op->totalRounded},
+              {"AmountIn", op->totalIn},  {"AmountOut", op->totalOut},
+              {"Devices", Json::array()}, {"Error", ""}};
     return j.dump();
 }
 
@@ -408,7 +439,8 @@ Json DeviceModel::PendingOperations(const std::string& terminal, bool includeMan
     Json list = Json::array();
     for (const auto& [id, op] : operations_) {
         if (op.state != "F" || op.imported) continue;
-        if (op.posid == terminal || (op.manual && includeManual)) list.push_back({{"OperationId", id}});
+        if (op.posid == terminal || (op.manual && includeManual))
+            list.push_back({{"OperationId", id}});
     }
     return list;
 }
@@ -442,7 +474,8 @@ void DeviceModel::CloseBatch(Batch& b) {
 
 void DeviceModel::Advance(Batch& b) {
     if (b.status != "E") return;
-    if (mode_ == Mode::Instant || (mode_ == Mode::Demo && MsSince(b.started) >= kDemoDelayMs)) CloseBatch(b);
+    if (mode_ == Mode::Instant || (mode_ == Mode::Demo && MsSince(b.started) >= kDemoDelayMs))
+        CloseBatch(b);
 }
 
 std::optional<std::string> DeviceModel::AskBatch(int id) {
@@ -451,8 +484,12 @@ std::optional<std::string> DeviceModel::AskBatch(int id) {
     if (it == batches_.end()) return std::nullopt;
     Batch& b = it->second;
     Advance(b);
-    Json batch = {{"type", b.id},          {"amountin", b.amountIn}, {"amountout", b.amountOut},
-                  {"amounttransferred", b.amountTransferred}, {"status", b.status}, {"startdate", b.startDate}};
+    Json batch = {{"type", b.id},
+                  {"amountin", b.amountIn},
+                  {"amountout", b.amountOut},
+                  {"amounttransferred", b.amountTransferred},
+                  {"status", b.status},
+                  {"startdate", b.startDate}};
     return Json{{"batch", batch}, {"devices", DevicesJson(b.pieces)}}.dump();
 }
 
@@ -467,17 +504,23 @@ bool DeviceModel::FinishRunningBatch() {
     return false;
 }
 
-Json DeviceModel::MainCurrency() const { return {{"CurrencyId", "EUR"}, {"Name", "Euro"}, {"Symbol", "€"}, {"Decimals", 2}}; }
+Json DeviceModel::MainCurrency() const {
+    return {{"CurrencyId", "EUR"}, {"Name", "Euro"}, {"Symbol", "€"}, {"Decimals", 2}};
+}
 
 Json DeviceModel::PiecesCurrency(bool withLevels) const {
     std::lock_guard lock(mutex_);
     Json list = Json::array();
     for (const auto& p : pieces_) {
         if (withLevels) {
-            list.push_back({{"Value", p.value}, {"Type", p.bill ? 2 : 1}, {"LevelRecycler", p.recycler},
+            list.push_back({{"Value", p.value},
+                            {"Type", p.bill ? 2 : 1},
+                            {"LevelRecycler", p.recycler},
                             {"DepositLevel", p.deposit}});
         } else {
-            list.push_back({{"CurrencyId", "EUR"}, {"Value", p.value}, {"Type", p.bill ? 2 : 1},
+            list.push_back({{"CurrencyId", "EUR"},
+                            {"Value", p.value},
+                            {"Type", p.bill ? 2 : 1},
                             {"Destination", p.bill ? 2 : 1}});
         }
     }
@@ -489,8 +532,12 @@ std::string DeviceModel::ActualLevels() const {
     Json list = Json::array();
     int levelId = 1;
     for (const auto& p : pieces_) {
-        list.push_back({{"LevelId", levelId++}, {"DeviceId", p.bill ? 3 : 2}, {"CurrencyId", "EUR"},
-                        {"Value", p.value}, {"LevelRecycler", p.recycler}, {"LevelCassette", p.cassette}});
+        list.push_back({{"LevelId", levelId++},
+                        {"DeviceId", p.bill ? 3 : 2},
+                        {"CurrencyId", "EUR"},
+                        {"Value", p.value},
+                        {"LevelRecycler", p.recycler},
+                        {"LevelCassette", p.cassette}});
     }
     return list.dump();
 }
@@ -503,8 +550,9 @@ bool DeviceModel::HaveLevels(const std::string& devicePieces) const {
     for (const auto& item : list.is_array() ? list : Json::array({list})) {
         bool bill = item.value("isBillete", "false") == "true";
         int value = IntOf(item, "valor", 0), units = IntOf(item, "nivel", 0);
-        auto piece = std::find_if(pieces_.begin(), pieces_.end(),
-                                  [&](const Piece& x) { return x.bill == bill && x.value == value; });
+        auto piece = std::find_if(pieces_.begin(), pieces_.end(), [&](const Piece& x) {
+            return x.bill == bill && x.value == value;
+        });
         if (piece == pieces_.end() || piece->recycler < units) return false;
     }
     return true;
@@ -525,7 +573,9 @@ void DeviceModel::SetPayRoundingDisabled(bool disabled) {
 Json DeviceModel::Diagnosis() const {
     std::lock_guard lock(mutex_);
     return {{"WithError", withError_},
-            {"Devices", Json::array({{{"type", 1}, {"state", 0}}, {{"type", 2}, {"state", 0}}, {{"type", 3}, {"state", 0}}})}};
+            {"Devices", Json::array({{{"type", 1}, {"state", 0}},
+                                     {{"type", 2}, {"state", 0}},
+                                     {{"type", 3}, {"state", 0}}})}};
 }
 
 Json DeviceModel::Alerts() const {
@@ -539,7 +589,10 @@ Json DeviceModel::PendingReports(const std::string& posid, bool includeDeviceRep
     for (const auto& r : reports_) {
         if (r.printed) continue;
         if (r.posid != posid && !(includeDeviceReports && r.posid.empty())) continue;
-        list.push_back({{"ReportId", r.id}, {"ReportType", r.type}, {"ReportDate", Now()}, {"PosId", r.posid},
+        list.push_back({{"ReportId", r.id},
+                        {"ReportType", r.type},
+                        {"ReportDate", Now()},
+                        {"PosId", r.posid},
                         {"Contents", r.contents}});
     }
     return list;
@@ -591,8 +644,10 @@ void DeviceModel::Control(const std::string& verb, const Json& body) {
         mode_ = ParseMode(body.at("mode").get<std::string>());
     } else if (verb == "customer") {
         Customer c;
-        for (const auto& i : body.value("inserts", Json::array())) c.inserts.push_back({IntOf(i, "after_ms", 0), IntOf(i, "amount", 0)});
-        if (body.contains("pays")) c.inserts.push_back({IntOf(body, "after_ms", 0), IntOf(body, "pays", 0)});
+        for (const auto& i : body.value("inserts", Json::array()))
+            c.inserts.push_back({IntOf(i, "after_ms", 0), IntOf(i, "amount", 0)});
+        if (body.contains("pays"))
+            c.inserts.push_back({IntOf(body, "after_ms", 0), IntOf(body, "pays", 0)});
         c.cancelAfterMs = IntOf(body, "cancel_after_ms", -1);
         customers_.push_back(c);
     } else if (verb == "insert") {
@@ -621,7 +676,8 @@ void DeviceModel::Control(const std::string& verb, const Json& body) {
         if (!found) throw std::invalid_argument("no batch is running");
     } else if (verb == "rounding") {
         roundingStep_ = IntOf(body, "step", 0);
-        if (body.contains("favour_customer")) roundingFavour_ = body.at("favour_customer").get<bool>() ? 1 : 0;
+        if (body.contains("favour_customer"))
+            roundingFavour_ = body.at("favour_customer").get<bool>() ? 1 : 0;
     } else if (verb == "change") {
         changeLimit_ = IntOf(body, "limit", -1);
     } else if (verb == "pending") {
@@ -631,17 +687,22 @@ void DeviceModel::Control(const std::string& verb, const Json& body) {
     } else if (verb == "alerts") {
         alerts_ = Json::array();
         for (const auto& a : body) {
-            alerts_.push_back({{"AlertId", nextAlertId_++}, {"Source", IntOf(a, "Source", 0)}, {"Value", IntOf(a, "Value", 0)},
-                               {"Type", IntOf(a, "Type", 0)}, {"CurrencyId", a.value("CurrencyId", "EUR")}});
+            alerts_.push_back({{"AlertId", nextAlertId_++},
+                               {"Source", IntOf(a, "Source", 0)},
+                               {"Value", IntOf(a, "Value", 0)},
+                               {"Type", IntOf(a, "Type", 0)},
+                               {"CurrencyId", a.value("CurrencyId", "EUR")}});
         }
     } else if (verb == "reports") {
         for (const auto& r : body)
-            reports_.push_back({nextReportId_++, IntOf(r, "ReportType", 1), r.value("PosId", ""), r.value("Contents", "")});
+            reports_.push_back({nextReportId_++, IntOf(r, "ReportType", 1), r.value("PosId", ""),
+                                r.value("Contents", "")});
     } else if (verb == "users") {
         users_.clear();
         int id = 1;
         for (const auto& u : body)
-            users_.push_back({id++, u.at("Name").get<std::string>(), u.at("Password").get<std::string>(),
+            users_.push_back({id++, u.at("Name").get<std::string>(),
+                              u.at("Password").get<std::string>(),
                               u.value("Permissions", std::string(40, '1'))});
     } else if (verb == "diagnosis") {
         withError_ = body.at("WithError").get<bool>();
@@ -667,7 +728,10 @@ Json DeviceModel::State() {
     s["mode"] = mode_ == Mode::Normal ? "normal" : mode_ == Mode::Instant ? "instant" : "demo";
     Json levels = Json::array();
     for (const auto& p : pieces_)
-        levels.push_back({{"value", p.value}, {"bill", p.bill}, {"recycler", p.recycler}, {"cassette", p.cassette},
+        levels.push_back({{"value", p.value},
+                          {"bill", p.bill},
+                          {"recycler", p.recycler},
+                          {"cassette", p.cassette},
                           {"deposit", p.deposit}});
     s["levels"] = levels;
     Json ops = Json::array();
@@ -688,15 +752,21 @@ Json DeviceModel::State() {
     s["batches"] = batches;
     s["alerts"] = alerts_;
     s["diagnosis"] = {{"WithError", withError_}};
-    s["params"] = {{"versionSistema", version_}, {"redondeoFaltaMonedasBeneficiado", roundingFavour_},
-                   {"disablePayRounding", payRoundingDisabled_}, {"rounding_step", roundingStep_},
+    s["params"] = {{"versionSistema", version_},
+                   {"redondeoFaltaMonedasBeneficiado", roundingFavour_},
+                   {"disablePayRounding", payRoundingDisabled_},
+                   {"rounding_step", roundingStep_},
                    {"change_limit", changeLimit_}};
     Json reports = Json::array();
     for (const auto& r : reports_)
-        reports.push_back({{"ReportId", r.id}, {"ReportType", r.type}, {"PosId", r.posid}, {"printed", r.printed}});
+        reports.push_back({{"ReportId", r.id},
+                           {"ReportType", r.type},
+                           {"PosId", r.posid},
+                           {"printed", r.printed}});
     s["reports"] = reports;
     Json users = Json::array();
-    for (const auto& u : users_) users.push_back({{"Name", u.name}, {"Permissions", u.permissions}});
+    for (const auto& u : users_)
+        users.push_back({{"Name", u.name}, {"Permissions", u.permissions}});
     s["users"] = users;
     s["customers_waiting"] = customers_.size();
     return s;

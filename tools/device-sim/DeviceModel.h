@@ -6,12 +6,11 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace sim {
 
@@ -57,7 +56,7 @@ struct Operation {
     bool canceled = false;
     bool acknowledged = false;
     bool imported = false;
-    bool manual = false;  // made on the machine's own screen
+    bool manual = false;      // made on the machine's own screen
     std::string piecesParam;  // device-form pieces of a payment by denominations
     std::map<std::pair<bool, int>, OpPiece> pieces;  // (bill, value)
     Clock::time_point started;
@@ -96,7 +95,7 @@ struct Refusal {
 };
 
 class DeviceModel {
-public:
+  public:
     explicit DeviceModel(Mode mode = Mode::Normal);
 
     void Reset();
@@ -104,12 +103,14 @@ public:
     Mode GetMode() const;
 
     // Credentials of the configured users; nullopt when they match a user.
-    std::optional<Refusal> CheckCredentials(const std::string& name, const std::string& password) const;
+    std::optional<Refusal> CheckCredentials(const std::string& name,
+                                            const std::string& password) const;
     std::optional<Json> Login(const std::string& name, const std::string& password) const;
     Json UserList() const;
 
     // Single operations. Start returns the new id or a refusal.
-    std::variant<int, Refusal> StartOperation(int type, const std::string& parameters, const std::string& posid);
+    std::variant<int, Refusal> StartOperation(int type, const std::string& parameters,
+                                              const std::string& posid);
     std::optional<Refusal> Acknowledge(int id);
     // The askOperation document (as text): state "I" for an unknown id.
     std::string AskOperation(int id);
@@ -141,7 +142,7 @@ public:
     void Control(const std::string& verb, const Json& body);
     Json State();
 
-private:
+  private:
     int NextId() { return nextId_++; }
     void Advance(Operation& op);
     void InsertMoney(Operation& op, int amount);
@@ -172,8 +173,8 @@ private:
     int roundingFavour_ = 1;
     bool payRoundingDisabled_ = false;
     bool withError_ = false;
-    int roundingStep_ = 0;     // sales rounded to this multiple (0: none)
-    int changeLimit_ = -1;     // most change per operation (-1: what the recyclers hold)
+    int roundingStep_ = 0;  // sales rounded to this multiple (0: none)
+    int changeLimit_ = -1;  // most change per operation (-1: what the recyclers hold)
     int nextId_ = 100;
     int nextReportId_ = 1;
     int nextAlertId_ = 1;

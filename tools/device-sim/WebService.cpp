@@ -45,18 +45,42 @@ int NeedInt(const Params& p, const std::string& key) {
     throw BadRequest("Parámetro " + key + " incorrecto");
 }
 
-Json Ok(Json data) { return {{"code", 1}, {"descError", ""}, {"data", std::move(data)}}; }
-Json Fail(int code, const std::string& text) { return {{"code", code}, {"descError", text}, {"data", text}}; }
+Json Ok(Json data) {
+    return {{"code", 1}, {"descError", ""}, {"data", std::move(data)}};
+}
+Json Fail(int code, const std::string& text) {
+    return {{"code", code}, {"descError", text}, {"data", text}};
+}
 
-const std::vector<std::string> kOperations{
-    "doTest",         "startOperation",  "acknowledgeOperationId", "askOperation",        "askOperationExecuting",
-    "finishOperation", "startBatch",     "askBatch",               "finishRunningBatch",  "finishPosOperations",
-    "getMainCurrency", "getPiecesCurrency", "askActualLevel",      "haveLevels",          "getUserList",
-    "login",          "getTavorixParams", "setTavorixParam",       "getDiagnosis",        "getAlerts",
-    "askPendingOperations", "setOperationImported", "getPendingPrintReports", "markReportAsPrinted"};
+const std::vector<std::string> kOperations{"doTest",
+                                           "startOperation",
+                                           "acknowledgeOperationId",
+                                           "askOperation",
+                                           "askOperationExecuting",
+                                           "finishOperation",
+                                           "startBatch",
+                                           "askBatch",
+                                           "finishRunningBatch",
+                                           "finishPosOperations",
+                                           "getMainCurrency",
+                                           "getPiecesCurrency",
+                                           "askActualLevel",
+                                           "haveLevels",
+                                           "getUserList",
+                                           "login",
+                                           "getTavorixParams",
+                                           "setTavorixParam",
+                                           "getDiagnosis",
+                                           "getAlerts",
+                                           "askPendingOperations",
+                                           "setOperationImported",
+                                           "getPendingPrintReports",
+                                           "markReportAsPrinted"};
 
 // Operations that need no credentials.
-bool IsOpen(const std::string& op) { return op == "getUserList" || op == "getDiagnosis" || op == "getAlerts" || op == "login"; }
+bool IsOpen(const std::string& op) {
+    return op == "getUserList" || op == "getDiagnosis" || op == "getAlerts" || op == "login";
+}
 
 // Changes the askOperation document held as text in "data".
 void EditOperationDocument(Json& answer, const std::function<void(Json&)>& edit) {
@@ -69,10 +93,13 @@ void EditOperationDocument(Json& answer, const std::function<void(Json&)>& edit)
 
 }  // namespace
 
-long TlsHandshakes() { return gHandshakes.load(); }
+long TlsHandshakes() {
+    return gHandshakes.load();
+}
 
 WebService::WebService(DeviceModel& model, const TlsIdentity& tls, bool legacyTls) : model_(model) {
-    if (gHandshakeIndex < 0) gHandshakeIndex = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
+    if (gHandshakeIndex < 0)
+        gHandshakeIndex = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
     server_ = std::make_unique<httplib::SSLServer>([&tls, legacyTls](SSL_CTX& ctx) {
         SSL_CTX_set_info_callback(&ctx, CountHandshake);
         if (legacyTls) {
@@ -81,7 +108,8 @@ WebService::WebService(DeviceModel& model, const TlsIdentity& tls, bool legacyTl
             SSL_CTX_set_max_proto_version(&ctx, TLS1_1_VERSION);
             SSL_CTX_set_cipher_list(&ctx, "DEFAULT:@SECLEVEL=0");
         }
-        return SSL_CTX_use_certificate(&ctx, tls.cert) == 1 && SSL_CTX_use_PrivateKey(&ctx, tls.key) == 1;
+        return SSL_CTX_use_certificate(&ctx, tls.cert) == 1 &&
+               SSL_CTX_use_PrivateKey(&ctx, tls.key) == 1;
     });
     // Clients keep one connection for a whole run: never close it for being busy or idle a while.
     server_->set_keep_alive_max_count(1000000);
@@ -99,8 +127,12 @@ int WebService::Bind(const std::string& host, int port) {
     return server_->bind_to_port(host, port) ? port : -1;
 }
 
-void WebService::Listen() { server_->listen_after_bind(); }
-void WebService::Stop() { server_->stop(); }
+void WebService::Listen() {
+    server_->listen_after_bind();
+}
+void WebService::Stop() {
+    server_->stop();
+}
 
 void WebService::AddFault(const std::string& operation, Fault fault) {
     std::lock_guard lock(mutex_);
@@ -117,26 +149,30 @@ std::optional<Fault> WebService::TakeFault(const std::string& operation) {
 }
 
 void WebService::Routes() {
-    server_->Get("/Tavorix3WS/index.php", [this](const httplib::Request& req, httplib::Response& res) {
-        Params params;
-        for (const auto& [k, v] : req.params) params[k] = v;
-        std::string operation = params.count("operation") ? params["operation"] : "";
-        params.erase("operation");
-        ++requestCount_;
-        {
-            std::lock_guard lock(mutex_);
-            requests_.push_back({operation, params});
-        }
-        Answer a = HandleDevice(operation, params);
-        res.status = a.status;
-        if (a.closeConnection) {
-            // Headers go out, then the connection is dropped before the body.
-            res.set_content_provider(64, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
-            return;
-        }
-        res.set_content(a.body, "application/json");
-    });
-    auto page = [](const httplib::Request&, httplib::Response& res) { res.set_content(kDevicePage, "text/html; charset=utf-8"); };
+    server_->Get(
+        "/Tavorix3WS/index.php", [this](const httplib::Request& req, httplib::Response& res) {
+            Params params;
+            for (const auto& [k, v] : req.params) params[k] = v;
+            std::string operation = params.count("operation") ? params["operation"] : "";
+            params.erase("operation");
+            ++requestCount_;
+            {
+                std::lock_guard lock(mutex_);
+                requests_.push_back({operation, params});
+            }
+            Answer a = HandleDevice(operation, params);
+            res.status = a.status;
+            if (a.closeConnection) {
+                // Headers go out, then the connection is dropped before the body.
+                res.set_content_provider(64, "application/json",
+                                         [](size_t, size_t, httplib::DataSink&) { return false; });
+                return;
+            }
+            res.set_content(a.body, "application/json");
+        });
+    auto page = [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(kDevicePage, "text/html; charset=utf-8");
+    };
     server_->Get("/Tavorix3Web/", page);
     server_->Get("/Tavorix3Web/index.html", page);
     server_->Get("/", page);
@@ -172,9 +208,12 @@ WebService::Answer WebService::HandleDevice(const std::string& operation, const 
     } catch (const std::exception& e) {
         answer = Fail(-1, std::string("Error interno: ") + e.what());
     }
-    if (kind == "wrongType") answer["data"] = textData ? Json{{"unexpected", "object"}} : Json("unexpected text");
-    if (kind == "roundNull") EditOperationDocument(answer, [](Json& d) { d["operation"]["roundValue"] = nullptr; });
-    if (kind == "stateI") EditOperationDocument(answer, [](Json& d) { d["operation"]["state"] = "I"; });
+    if (kind == "wrongType")
+        answer["data"] = textData ? Json{{"unexpected", "object"}} : Json("unexpected text");
+    if (kind == "roundNull")
+        EditOperationDocument(answer, [](Json& d) { d["operation"]["roundValue"] = nullptr; });
+    if (kind == "stateI")
+        EditOperationDocument(answer, [](Json& d) { d["operation"]["state"] = "I"; });
     if (kind == "billState11") {
         EditOperationDocument(answer, [](Json& d) {
             for (auto& dev : d["devices"])
@@ -198,11 +237,15 @@ Json WebService::Dispatch(const std::string& op, const Params& p, bool& textData
         const auto& f = std::get<Refusal>(r);
         return Fail(f.code, f.text);
     };
-    auto confirm = [](const std::optional<Refusal>& r) { return r ? Fail(r->code, r->text) : Ok("OK"); };
+    auto confirm = [](const std::optional<Refusal>& r) {
+        return r ? Fail(r->code, r->text) : Ok("OK");
+    };
     if (op == "doTest") return Ok("OK");
     if (op == "startOperation")
-        return idOrRefusal(model_.StartOperation(NeedInt(p, "type"), Need(p, "parameters"), Need(p, "posid")));
-    if (op == "acknowledgeOperationId") return confirm(model_.Acknowledge(NeedInt(p, "operationId")));
+        return idOrRefusal(
+            model_.StartOperation(NeedInt(p, "type"), Need(p, "parameters"), Need(p, "posid")));
+    if (op == "acknowledgeOperationId")
+        return confirm(model_.Acknowledge(NeedInt(p, "operationId")));
     if (op == "askOperation") return Ok(model_.AskOperation(NeedInt(p, "operationId")));
     if (op == "askOperationExecuting") {
         auto doc = model_.OperationExecuting();
@@ -217,16 +260,20 @@ Json WebService::Dispatch(const std::string& op, const Params& p, bool& textData
         auto doc = model_.AskBatch(NeedInt(p, "batchid"));
         return doc ? Ok(*doc) : Fail(-1, "Lote no encontrado");
     }
-    if (op == "finishRunningBatch") return model_.FinishRunningBatch() ? Ok("OK") : Fail(-1, "No hay ningún lote en curso");
+    if (op == "finishRunningBatch")
+        return model_.FinishRunningBatch() ? Ok("OK") : Fail(-1, "No hay ningún lote en curso");
     if (op == "finishPosOperations")
-        return model_.FinishPosOperations(Need(p, "posid")) ? Ok("OK") : Fail(-1, "No hay operaciones del terminal");
+        return model_.FinishPosOperations(Need(p, "posid"))
+                   ? Ok("OK")
+                   : Fail(-1, "No hay operaciones del terminal");
     if (op == "askActualLevel") return Ok(model_.ActualLevels());
     if (op == "haveLevels") {
         Need(p, "posid");
         return Ok(model_.HaveLevels(Need(p, "levels")) ? "1" : "0");
     }
     if (op == "setOperationImported")
-        return model_.SetImported(NeedInt(p, "operationId")) ? Ok("OK") : Fail(-1, "Operación no encontrada");
+        return model_.SetImported(NeedInt(p, "operationId")) ? Ok("OK")
+                                                             : Fail(-1, "Operación no encontrada");
     if (op == "setTavorixParam") {
         if (Need(p, "param") != "disablePayRounding") throw BadRequest("Parámetro desconocido");
         model_.SetPayRoundingDisabled(NeedInt(p, "value") != 0);
@@ -234,11 +281,13 @@ Json WebService::Dispatch(const std::string& op, const Params& p, bool& textData
     }
     if (op == "askPendingOperations") {
         const std::string& manual = Need(p, "importManualOperations");
-        if (manual != "true" && manual != "false") throw BadRequest("Parámetro importManualOperations incorrecto");
+        if (manual != "true" && manual != "false")
+            throw BadRequest("Parámetro importManualOperations incorrecto");
         return Ok(model_.PendingOperations(Need(p, "terminal"), manual == "true").dump());
     }
     if (op == "markReportAsPrinted")
-        return model_.MarkReportPrinted(NeedInt(p, "reportid")) ? Ok("OK") : Fail(-1, "Informe no encontrado");
+        return model_.MarkReportPrinted(NeedInt(p, "reportid")) ? Ok("OK")
+                                                                : Fail(-1, "Informe no encontrado");
     textData = false;  // the rest answer with structured "data"
     if (op == "getMainCurrency") return Ok(model_.MainCurrency());
     if (op == "getPiecesCurrency") {
@@ -260,22 +309,24 @@ Json WebService::Dispatch(const std::string& op, const Params& p, bool& textData
     throw std::logic_error("operation without a handler: " + op);
 }
 
-void WebService::HandleControl(const std::string& verb, const std::string& method, const std::string& body,
-                               std::string& out, int& status) {
+void WebService::HandleControl(const std::string& verb, const std::string& method,
+                               const std::string& body, std::string& out, int& status) {
     try {
         if (verb == "state" && method == "GET") {
             out = model_.State().dump();
         } else if (verb == "requests" && method == "GET") {
             std::lock_guard lock(mutex_);
             Json list = Json::array();
-            for (const auto& r : requests_) list.push_back({{"operation", r.operation}, {"params", r.params}});
+            for (const auto& r : requests_)
+                list.push_back({{"operation", r.operation}, {"params", r.params}});
             out = list.dump();
         } else if (verb == "requests" && method == "DELETE") {
             std::lock_guard lock(mutex_);
             requests_.clear();
             out = "{}";
         } else if (verb == "stats" && method == "GET") {
-            out = Json{{"tls_handshakes", TlsHandshakes()}, {"requests", requestCount_.load()}}.dump();
+            out = Json{{"tls_handshakes", TlsHandshakes()}, {"requests", requestCount_.load()}}
+                      .dump();
         } else if (verb == "reset" && method == "POST") {
             model_.Reset();
             std::lock_guard lock(mutex_);
@@ -309,10 +360,11 @@ void WebService::ApplyScenario(const Json& scenario) {
     for (const auto& [key, value] : scenario.items()) {
         if (key == "faults") {
             for (const auto& f : value) {
-                static const std::vector<std::string> kinds{"http500", "empty",     "invalidJson", "wrongType", "code",
-                                                            "delay",   "close",     "roundNull",   "stateI",    "billState11"};
-                Fault fault{f.at("kind").get<std::string>(), f.value("times", 1), f.value("code", 0), f.value("data", ""),
-                            f.value("ms", 0)};
+                static const std::vector<std::string> kinds{
+                    "http500", "empty", "invalidJson", "wrongType", "code",
+                    "delay",   "close", "roundNull",   "stateI",    "billState11"};
+                Fault fault{f.at("kind").get<std::string>(), f.value("times", 1),
+                            f.value("code", 0), f.value("data", ""), f.value("ms", 0)};
                 if (std::find(kinds.begin(), kinds.end(), fault.kind) == kinds.end())
                     throw std::invalid_argument("unknown fault \"" + fault.kind + "\"");
                 AddFault(f.at("operation").get<std::string>(), fault);

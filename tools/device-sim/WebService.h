@@ -20,7 +20,8 @@ namespace sim {
 
 // A fault injected into the answers of one operation.
 struct Fault {
-    std::string kind;  // http500, empty, invalidJson, wrongType, code, delay, close, roundNull, stateI, billState11
+    std::string kind;  // http500, empty, invalidJson, wrongType, code, delay, close, roundNull,
+                       // stateI, billState11
     int times = 1;     // answers it applies to; -1 for all
     int code = 0;      // for "code"
     std::string data;  // for "code"
@@ -33,7 +34,7 @@ struct RecordedRequest {
 };
 
 class WebService {
-public:
+  public:
     // `legacyTls` makes the server speak only TLS 1.0 and 1.1, as old machines do.
     WebService(DeviceModel& model, const TlsIdentity& tls, bool legacyTls = false);
     ~WebService();
@@ -48,18 +49,20 @@ public:
     // Applies a scenario document: {"mode":..., "faults":[...], and any control verb as a key}.
     void ApplyScenario(const Json& scenario);
 
-private:
+  private:
     struct Answer {
         int status = 200;
         std::string body;
         bool closeConnection = false;
     };
     void Routes();
-    Answer HandleDevice(const std::string& operation, const std::map<std::string, std::string>& params);
-    Json Dispatch(const std::string& operation, const std::map<std::string, std::string>& params, bool& textData);
+    Answer HandleDevice(const std::string& operation,
+                        const std::map<std::string, std::string>& params);
+    Json Dispatch(const std::string& operation, const std::map<std::string, std::string>& params,
+                  bool& textData);
     std::optional<Fault> TakeFault(const std::string& operation);
-    void HandleControl(const std::string& verb, const std::string& method, const std::string& body, std::string& out,
-                       int& status);
+    void HandleControl(const std::string& verb, const std::string& method, const std::string& body,
+                       std::string& out, int& status);
 
     DeviceModel& model_;
     std::unique_ptr<httplib::SSLServer> server_;

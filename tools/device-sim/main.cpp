@@ -11,7 +11,8 @@
 
 namespace {
 
-const char* kHelp = R"(tavorix-device-sim: simulates a Tavorix cash machine for the link program and for POS
+const char* kHelp =
+    R"(tavorix-device-sim: simulates a Tavorix cash machine for the link program and for POS
 integrators: the device web service (https://HOST:PORT/Tavorix3WS/index.php?operation=...),
 the device pages (https://HOST:PORT/Tavorix3Web/index.html#/splash ...) and a control API.
 
@@ -95,7 +96,8 @@ bool Parse(int argc, char** argv, Options& o) {
             throw std::invalid_argument("unknown option " + a + " (see --help)");
         }
     }
-    if (o.cert.empty() != o.key.empty()) throw std::invalid_argument("--cert and --key go together");
+    if (o.cert.empty() != o.key.empty())
+        throw std::invalid_argument("--cert and --key go together");
     return true;
 }
 
@@ -110,9 +112,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     sim::TlsIdentity tls;
-    bool tlsOk = o.cert.empty() ? sim::GenerateSelfSigned(tls) : sim::LoadFromFiles(tls, o.cert, o.key);
+    bool tlsOk =
+        o.cert.empty() ? sim::GenerateSelfSigned(tls) : sim::LoadFromFiles(tls, o.cert, o.key);
     if (!tlsOk) {
-        std::cerr << "tavorix-device-sim: cannot " << (o.cert.empty() ? "make a certificate" : "read " + o.cert + " / " + o.key) << '\n';
+        std::cerr << "tavorix-device-sim: cannot "
+                  << (o.cert.empty() ? "make a certificate" : "read " + o.cert + " / " + o.key)
+                  << '\n';
         return 1;
     }
     // Signals are taken by a thread of their own, which stops the server cleanly.
@@ -141,8 +146,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "tavorix-device-sim listening on https://" << o.host << ':' << port << " (mode "
-              << (o.mode == sim::Mode::Normal ? "normal" : o.mode == sim::Mode::Instant ? "instant" : "demo") << ")\n"
-              << "device pages: https://" << o.host << ':' << port << "/Tavorix3Web/index.html#/splash\n"
+              << (o.mode == sim::Mode::Normal    ? "normal"
+                  : o.mode == sim::Mode::Instant ? "instant"
+                                                 : "demo")
+              << ")\n"
+              << "device pages: https://" << o.host << ':' << port
+              << "/Tavorix3Web/index.html#/splash\n"
               << "public key pin (sha256): " << sim::PublicKeyPin(tls) << std::endl;
     if (!o.portFile.empty()) {
         std::ofstream(o.portFile + ".tmp") << port << '\n';
