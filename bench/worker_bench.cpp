@@ -19,8 +19,8 @@ double Ms(Clock::duration d) {
 
 // CPU time (user + system) of a process, in seconds.
 double CpuSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string stat =
+        platform::ReadWholeFile("/proc/" + std::to_string(pid) + "/stat").value_or("");
     std::istringstream rest(stat.substr(stat.rfind(')') + 2));
     std::string field;
     unsigned long long utime = 0, stime = 0;

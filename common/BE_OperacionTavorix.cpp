@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include "platform/Diagnostics.h"
 #include "platform/Files.h"
+#include "platform/LocalTime.h"
 #include "platform/SystemInfo.h"
 
 void TBEOperacionTavorixResponse::Assign(const TBEOperacionTavorixResponse& o) {
@@ -67,9 +68,7 @@ bool TBEOperacionTavorix::UtilizaSemaforo() const {
 }
 
 int32_t TBEOperacionTavorix::Fecha() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    std::tm local = platform::LocalTime(std::chrono::system_clock::now());
     return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 

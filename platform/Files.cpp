@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 namespace platform {
@@ -76,6 +77,25 @@ bool WriteLockedRequest(const std::filesystem::path& file, std::string_view byte
     bool ok = RenameInto(tmp, file);
     ::close(fd);  // releases the lock, now under the final name
     return ok;
+}
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, size_t maxBytes) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string content;
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 || content.size() + static_cast<size_t>(n) > maxBytes) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        content.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return content;
 }
 
 void SyncFolder(const std::filesystem::path& folder) {

@@ -1,6 +1,9 @@
 #pragma once
 // File primitives with the guarantees the POS and crash recovery depend on.
+#include <cstddef>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -19,6 +22,11 @@ bool WriteDurably(const std::filesystem::path& file, std::string_view bytes,
 // holding an exclusive lock, renamed into place still locked, then released, so a reader
 // never sees a partial file under its final name.
 bool WriteLockedRequest(const std::filesystem::path& file, std::string_view bytes);
+
+// The whole content of a file, or nullopt when it cannot be opened or read. A file larger than
+// `maxBytes` is also nullopt: callers bound what they take from folders others write.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file,
+                                         size_t maxBytes = size_t(64) << 20);
 
 // Flushes a folder's entries (after a rename) to disk.
 void SyncFolder(const std::filesystem::path& folder);

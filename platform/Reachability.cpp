@@ -11,6 +11,8 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/Files.h"
+
 namespace platform {
 namespace {
 
@@ -107,8 +109,7 @@ bool ProbeHost(const std::string& host, int port, std::chrono::milliseconds limi
 
 bool IsFolderReachable(const std::filesystem::path& folder, std::chrono::milliseconds limit) {
     if (folder.empty()) return false;
-    std::ifstream mounts("/proc/mounts");
-    std::string table((std::istreambuf_iterator<char>(mounts)), std::istreambuf_iterator<char>());
+    std::string table = ReadWholeFile("/proc/mounts").value_or("");
     auto absolute = std::filesystem::absolute(folder);
     if (auto share = FindNetworkMount(absolute, table);
         share && !ProbeHost(share->server, share->probePort, limit))

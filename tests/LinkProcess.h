@@ -55,6 +55,9 @@ class LinkSetup {
         std::vector<std::string> env{"HOME=" + home.path().string(),
                                      "XDG_RUNTIME_DIR=" + (home / "run").string(),
                                      "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+        for (const char* name : {"TSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char* value = std::getenv(name))
+                env.push_back(name + ("=" + std::string(value)));
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -92,6 +95,13 @@ class LinkSetup {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return false;
+    }
+    // Waits until the link has made `calls` more device calls, so that a check of "nothing
+    // happened" comes after the link has really been through its cycles, however slow the
+    // machine is.
+    bool WaitCalls(long calls = 20, std::chrono::milliseconds limit = std::chrono::seconds(15)) {
+        long target = sim.CallCount() + calls;
+        return WaitUntil([&] { return sim.CallCount() >= target; }, limit);
     }
     std::string Reply(const std::string& file) const { return ReadFile(Out() / file); }
     std::set<std::string> OutFiles() const {

@@ -71,6 +71,8 @@ class SimProcess {
                            const nlohmann::json& body = nlohmann::json::object()) const;
     nlohmann::json Requests(const std::string& operation = "") const;
     long Handshakes() const;
+    // Web-service calls served since start (the link makes at least one every cycle).
+    long CallCount() const;
 
   private:
     TempDir dir_;
@@ -158,6 +160,11 @@ inline nlohmann::json SimProcess::Requests(const std::string& operation) const {
 inline long SimProcess::Handshakes() const {
     HttpsClient c;
     return c.Request(Base() + "/control/stats").Json()["tls_handshakes"].get<long>();
+}
+
+inline long SimProcess::CallCount() const {
+    HttpsClient c;
+    return c.Request(Base() + "/control/stats").Json()["requests"].get<long>();
 }
 
 }  // namespace testutil

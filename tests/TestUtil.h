@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/Files.h"
+
 namespace testutil {
 
 class TempDir {
@@ -53,8 +55,7 @@ inline std::chrono::system_clock::time_point LocalTime(int year, int month, int 
 }
 
 inline std::string ReadFile(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return platform::ReadWholeFile(p).value_or("");
 }
 
 }  // namespace testutil

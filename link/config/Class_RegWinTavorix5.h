@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
 
 // Built-in keys, moved to settings that default to these values.
@@ -36,7 +37,7 @@ struct TDatosConfig {
     bool LanzarSplashAjuste = false;
     bool UsarRespuestasNativasWS = false;
     // Settings of this platform (no registry counterpart).
-    std::string CodePage = "CP1252";
+    std::string CodePage = platform::kDefaultCodePage;
     std::string NombreTerminal;
     std::string ClaveFirma = kClaveFirmaPorDefecto;
     std::string ClaveCifrado = kClaveCifradoPorDefecto;

@@ -1,13 +1,15 @@
 #include "link/exchange/BL_GeneradorRespuestasTavorix.h"
 
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <vector>
 
+#include "common/XmlText.h"
 #include "link/exchange/ClassGenerarFirma.h"
+#include "platform/CodePage.h"
 #include "platform/Diagnostics.h"
 #include "platform/Files.h"
+#include "platform/LocalTime.h"
 #include "platform/Reachability.h"
 #include "platform/SystemInfo.h"
 
@@ -17,7 +19,7 @@ using T = TTipoOperacionTavorix;
 using Op = TBEOperacionTavorix;
 
 std::string Tag(std::string_view nombre, const std::string& valor) {
-    return "<" + std::string(nombre) + ">" + valor + "</" + std::string(nombre) + ">";
+    return XmlElement(nombre, valor);
 }
 std::string Bool(bool b) {
     return b ? "true" : "false";
@@ -193,20 +195,11 @@ std::string CuerpoNiveles(const Op& op, int32_t fecha) {
                   Tag("NivelCassette", Num(p.NivelCassette)) + Tag("Tipo", Num(Ordinal(p.Tipo))) +
                   "</Pieza>";
     }
-    return "<NivelesResponse>" + Tag("DetallePiezas", piezas) +
+    return "<NivelesResponse><DetallePiezas>" + piezas + "</DetallePiezas>" +
            Tag("ImporteCassette", Num(op.Response.ImporteIn)) + Tag("Fecha", Num(fecha)) +
            Tag("TipoEjecucion", Num(Ordinal(op.TipoEjecucion))) +
            Tag("FicheroOrigen", FicheroOrigen(op)) + Tag("MensajeError", op.Response.MensajeError) +
            "</NivelesResponse>";
-}
-
-std::string FechaHora(std::chrono::system_clock::time_point t, const char* formato) {
-    std::time_t tt = std::chrono::system_clock::to_time_t(t);
-    std::tm tm{};
-    localtime_r(&tt, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, formato, &tm);
-    return buf;
 }
 
 enum class Ficheros {
@@ -262,7 +255,7 @@ std::filesystem::path TGeneradorRespuestasTavorix::CarpetaSpoolPorDefecto() {
 }
 
 std::string TGeneradorRespuestasTavorix::CodePage() const {
-    return config_ ? config_->CodePage() : "CP1252";
+    return config_ ? config_->CodePage() : platform::kDefaultCodePage;
 }
 
 void TGeneradorRespuestasTavorix::AjustarRedondeo(TBEOperacionTavorix& op,
@@ -324,7 +317,7 @@ std::string TGeneradorRespuestasTavorix::NombreDiario(const TBEOperacionTavorix&
     if (fichero && (!op.FicheroCorrecto || op.TipoEjecucion != TTipoEjecucion::teManual)) {
         nombre = fichero->Nombre;
     } else {
-        std::string fechaHora = FechaHora(reloj_(), "%Y%m%d%H%M%S");
+        std::string fechaHora = platform::FormatLocalTime(reloj_(), "%Y%m%d%H%M%S");
         nombre = op.LetraInicialFichero() + fechaHora;
         if (fichero) {
             auto primero = fichero->Nombre.find('_');
@@ -442,17 +435,6 @@ std::vector<TPendiente> Pendientes(const std::filesystem::path& spool) {
     return lista;
 }
 
-std::string LeerTodo(const std::filesystem::path& ruta) {
-    std::string contenido;
-    if (FILE* f = std::fopen(ruta.c_str(), "rb")) {
-        char buf[4096];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) contenido.append(buf, n);
-        std::fclose(f);
-    }
-    return contenido;
-}
-
 }  // namespace
 
 size_t TGeneradorRespuestasTavorix::EntregarPendientes() {
@@ -462,7 +444,12 @@ size_t TGeneradorRespuestasTavorix::EntregarPendientes() {
     if (!platform::IsFolderReachable(carpeta)) return pendientes.size();
     size_t entregados = 0;
     for (const auto& p : pendientes) {
-        if (!Mover(carpeta, p.nombre, LeerTodo(p.ruta), p.anotar)) break;
+        auto contenido = platform::ReadWholeFile(p.ruta);
+        if (!contenido) {
+            platform::Diagnostic("No se pudo leer " + p.ruta.string() + " de la cola de entrega");
+            break;
+        }
+        if (!Mover(carpeta, p.nombre, *contenido, p.anotar)) break;
         std::error_code ec;
         std::filesystem::remove(p.ruta, ec);
         platform::SyncFolder(spool_);

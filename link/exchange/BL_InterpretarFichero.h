@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/BE_OperacionTavorix.h"
+#include "platform/CodePage.h"
 
 class TInterpreteFicherosTavorix {
   public:
@@ -13,7 +14,7 @@ class TInterpreteFicherosTavorix {
     explicit TInterpreteFicherosTavorix(TTipoFicheroTavorix tipo) : TipoFichero(tipo) {}
 
     TTipoFicheroTavorix TipoFichero = TTipoFicheroTavorix::tfNoDefinido;
-    std::string CodePage = "CP1252";  // the 8-bit code page of request files
+    std::string CodePage = platform::kDefaultCodePage;  // the 8-bit code page of request files
     // Pause between attempts to open a file that a writer still holds.
     std::chrono::milliseconds PausaReintento{5};
     // When set and true, the wait for a held file gives up (the worker is stopping).

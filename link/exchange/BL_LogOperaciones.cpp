@@ -1,29 +1,12 @@
 #include "link/exchange/BL_LogOperaciones.h"
 
 #include <cstdio>
-#include <ctime>
 #include <system_error>
 
 #include "platform/CodePage.h"
 #include "platform/Diagnostics.h"
+#include "platform/LocalTime.h"
 #include "platform/SystemInfo.h"
-
-namespace {
-
-std::tm Local(std::chrono::system_clock::time_point t) {
-    std::time_t tt = std::chrono::system_clock::to_time_t(t);
-    std::tm tm{};
-    localtime_r(&tt, &tm);
-    return tm;
-}
-
-std::string Formato(const std::tm& tm, const char* formato) {
-    char buf[32];
-    std::strftime(buf, sizeof buf, formato, &tm);
-    return buf;
-}
-
-}  // namespace
 
 std::filesystem::path TLogOperaciones::CarpetaPorDefecto() {
     return platform::DocumentsFolder() / "TavorixLink" / "Logs";
@@ -31,13 +14,13 @@ std::filesystem::path TLogOperaciones::CarpetaPorDefecto() {
 
 std::filesystem::path TLogOperaciones::FicheroDe(
     std::chrono::system_clock::time_point momento) const {
-    return carpeta_ / (Formato(Local(momento), "%Y%m%d") + ".txt");
+    return carpeta_ / (platform::FormatLocalTime(momento, "%Y%m%d") + ".txt");
 }
 
 bool TLogOperaciones::Escribir(const std::string& texto, const std::string& codePage) const {
     auto ahora = std::chrono::system_clock::now();
     std::string linea = platform::ToCodePage(
-        Formato(Local(ahora), "%H:%M:%S") + " --> " + texto + "\r\n", codePage);
+        platform::FormatLocalTime(ahora, "%H:%M:%S") + " --> " + texto + "\r\n", codePage);
     std::error_code ec;
     std::filesystem::create_directories(carpeta_, ec);
     auto fichero = FicheroDe(ahora);

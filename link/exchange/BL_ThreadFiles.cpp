@@ -2,14 +2,14 @@
 
 #include <QString>
 #include <algorithm>
-#include <ctime>
-#include <fstream>
 
 #include "link/exchange/BL_FicherosPeticion.h"
 #include "platform/CodePage.h"
 #include "platform/Diagnostics.h"
 #include "platform/Files.h"
+#include "platform/LocalTime.h"
 #include "platform/Reachability.h"
+#include "platform/ScopeExit.h"
 
 using T = TTipoOperacionTavorix;
 using RO = TResultadoOperacion;
@@ -20,22 +20,20 @@ std::string Mayusculas(const std::string& texto) {
     return QString::fromStdString(texto).toUpper().toStdString();
 }
 
-std::tm Ahora() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return tm;
-}
+// The in-progress record and the unfinished-operation files are a few short lines.
+constexpr size_t kMaxRegistro = 64 * 1024;
 
 // Reads a small text file in the code page as lines (CR LF or LF).
 std::vector<std::string> LeerLineas(const std::filesystem::path& ruta,
                                     const std::string& codePage) {
-    std::ifstream in(ruta, std::ios::binary);
     std::vector<std::string> lineas;
-    std::string linea;
-    while (std::getline(in, linea)) {
+    std::string texto = platform::ReadWholeFile(ruta, kMaxRegistro).value_or("");
+    for (size_t inicio = 0; inicio < texto.size();) {
+        size_t fin = std::min(texto.find('\n', inicio), texto.size());
+        std::string linea = texto.substr(inicio, fin - inicio);
         if (!linea.empty() && linea.back() == '\r') linea.pop_back();
         lineas.push_back(platform::FromCodePage(linea, codePage));
+        inicio = fin + 1;
     }
     return lineas;
 }
@@ -215,11 +213,8 @@ void TBLThreadFiles::Ciclo() {
         }
     }
     if (!paused_ && !listaFicheros_.empty()) {
-        struct Marca {
-            std::atomic<bool>& f;
-            ~Marca() { f = false; }
-        } marca{tratandoFicheros_};
         tratandoFicheros_ = true;
+        platform::ScopeExit fin([this] { tratandoFicheros_ = false; });
         std::stable_sort(listaFicheros_.begin(), listaFicheros_.end(),
                          [](const auto& a, const auto& b) { return a->Fecha < b->Fecha; });
         for (const auto& fichero : listaFicheros_) {
@@ -269,11 +264,9 @@ void TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fic
     VaciarEnCurso();
     std::filesystem::create_directories(CarpetaEnCurso(), ec);
     op->SaveEnCurso(config_->DirPeticiones(), config_->CodePage());
-    std::ifstream original(fichero->RutaCompleta(), std::ios::binary);
-    std::string contenido((std::istreambuf_iterator<char>(original)),
-                          std::istreambuf_iterator<char>());
-    original.close();
-    bool copiado = platform::WriteDurably(CarpetaEnCurso() / fichero->NombreCompleto(), contenido);
+    auto contenido = platform::ReadWholeFile(fichero->RutaCompleta());
+    bool copiado = contenido &&
+                   platform::WriteDurably(CarpetaEnCurso() / fichero->NombreCompleto(), *contenido);
     if (!copiado || !std::filesystem::remove(fichero->RutaCompleta(), ec)) {
         // A request that cannot be taken out of the folder is not run: running it would run
         // it again in every cycle.
@@ -291,16 +284,12 @@ void TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fic
     respuestaAnticipadaHecha_ = false;
     bool credencialesCambiadas = false;
     std::pair<std::string, std::string> configuradas;
-    struct Fin {
-        TBLThreadFiles& w;
-        bool& cambiadas;
-        std::pair<std::string, std::string>& configuradas;
-        ~Fin() {
-            if (cambiadas) w.config_->SetCredenciales(configuradas.first, configuradas.second);
-            w.operacion_ = nullptr;
-            w.isEAN13Operation_ = false;
-        }
-    } fin{*this, credencialesCambiadas, configuradas};
+    platform::ScopeExit fin([&] {
+        if (credencialesCambiadas)
+            config_->SetCredenciales(configuradas.first, configuradas.second);
+        operacion_ = nullptr;
+        isEAN13Operation_ = false;
+    });
 
     auto responderYVaciar = [&](RO resultado, const std::string& mensaje) {
         op->Response.Resultado = resultado;
@@ -380,10 +369,7 @@ void TBLThreadFiles::EjecutarOperacion(TBEOperacionTavorix& op) {
     }
     bool venta = nombre == "Sell";
     cancelacion_.SetActivo(venta);
-    struct Desactivar {
-        TThreadFileCancel& c;
-        ~Desactivar() { c.SetActivo(false); }
-    } desactivar{cancelacion_};
+    platform::ScopeExit desactivar([this] { cancelacion_.SetActivo(false); });
     cliente_.SendOperacion(nombre, op);
 }
 
@@ -404,10 +390,8 @@ void TBLThreadFiles::Responder(TBEOperacionTavorix& op) {
 // ---------------------------------------------------------------- markers
 
 void TBLThreadFiles::EscribirMarcaVenta() {
-    char nombre[32];
-    std::tm tm = Ahora();
-    std::strftime(nombre, sizeof nombre, "%Y%m%d%H%M%S.blc", &tm);
-    marcaVenta_ = CarpetaRespuestas() / nombre;
+    marcaVenta_ = CarpetaRespuestas() /
+                  platform::FormatLocalTime(std::chrono::system_clock::now(), "%Y%m%d%H%M%S.blc");
     hayMarcas_ = true;
     if (!platform::WriteDurably(marcaVenta_, ""))
         platform::Diagnostic("No se pudo escribir la marca de venta " + marcaVenta_.string());
@@ -421,7 +405,7 @@ void TBLThreadFiles::BorrarMarcaVenta() {
 }
 
 void TBLThreadFiles::EscribirMarcaOcupado() {
-    std::tm tm = Ahora();
+    std::tm tm = platform::LocalTime(std::chrono::system_clock::now());
     std::string nombre = std::to_string(tm.tm_year + 1900) + std::to_string(tm.tm_mon + 1) +
                          std::to_string(tm.tm_mday) + std::to_string(tm.tm_hour) +
                          std::to_string(tm.tm_min) + std::to_string(tm.tm_sec) + ".blc";
@@ -528,10 +512,7 @@ void TBLThreadFiles::RecuperarOperacion() {
             } else {
                 operacion_ = op.get();
                 respuestaAnticipadaHecha_ = false;
-                struct Limpiar {
-                    TBEOperacionTavorix*& op;
-                    ~Limpiar() { op = nullptr; }
-                } limpiar{operacion_};
+                platform::ScopeExit limpiar([this] { operacion_ = nullptr; });
                 cliente_.GetStateOperation(id, *op);
             }
             generador_.GenerarRespuesta(*op);

@@ -1,5 +1,6 @@
 #include "link/printing/TThreadImpresion.h"
 
+#include "platform/CodePage.h"
 #include "platform/Diagnostics.h"
 #include "platform/SettingsStore.h"
 
@@ -16,7 +17,8 @@ void TThreadImpresion::Iniciar() {
     hilo_.Start(Intervalo, {.atStart =
                                 [this] {
                                     impresora_ = std::make_unique<TImpresora>(
-                                        LeerIdioma(), config_ ? config_->CodePage() : "CP1252");
+                                        LeerIdioma(),
+                                        config_ ? config_->CodePage() : platform::kDefaultCodePage);
                                 },
                             .pass = [this] { Pasada(*impresora_); },
                             .atEnd = [this] { impresora_.reset(); }});

@@ -146,7 +146,7 @@ TEST(Link, BusyMarkersFollowTheMachine) {
     ASSERT_TRUE(esperar([&] { return !marcas().empty(); }));
     EXPECT_EQ(testutil::ReadFile(link.Out() / marcas()[0]), "FICHERO BLOQUEO\r\n");
     link.Request("V1.txt", "300");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(link.WaitCalls());
     EXPECT_TRUE(std::filesystem::exists(link.In() / "V1.txt"));  // nothing taken while busy
     link.sim.Control("cancel-operation");
     ASSERT_TRUE(esperar([&] { return !std::filesystem::exists(link.In() / "V1.txt"); }));
@@ -154,6 +154,8 @@ TEST(Link, BusyMarkersFollowTheMachine) {
     ASSERT_TRUE(esperar([&] {
         return marcas().size() == 1 && testutil::ReadFile(link.Out() / marcas()[0]).empty();
     }));
+    // The marker is written before the sale starts on the device: pay only once it has.
+    ASSERT_TRUE(esperar([&] { return !link.sim.Requests("acknowledgeOperationId").empty(); }));
     EXPECT_EQ(marcas()[0].size(), std::string("20241213143005.blc").size());
     EXPECT_FALSE(std::filesystem::exists(link.Out() / "V1.OK"));
     link.sim.Control("insert", {{"amount", 500}});
@@ -166,7 +168,7 @@ TEST(Link, CancelFileEndsTheRunningSale) {
     LinkSetup link;
     link.StartLink();
     link.Request("Cancel.txt", "");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(link.WaitCalls());
     EXPECT_TRUE(std::filesystem::exists(link.In() / "Cancel.txt"));  // no sale: it waits
     link.Request("V7.txt", "1000");
     ASSERT_TRUE(link.WaitFor("V7.KO", std::chrono::seconds(6)));
@@ -213,7 +215,7 @@ TEST(Link, OperationsMadeOnTheMachineAreImported) {
     EXPECT_TRUE(Contains(
         link.Reply(diario),
         "<ImporteTransaccion>1000</ImporteTransaccion>  <ImporteCobrado>1000</ImporteCobrado>"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(link.WaitCalls());
     int nop = 0;
     for (const auto& f : link.OutFiles()) nop += Contains(f, "NOP");
     EXPECT_EQ(nop, 1);  // the unknown type is marked, not answered; the running one waits

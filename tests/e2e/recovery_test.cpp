@@ -61,7 +61,7 @@ TEST(Recovery, KilledBeforeTheDeviceAcceptedTheSale) {
     link.StartLink();
     ASSERT_TRUE(link.WaitFor("V2.KO"));
     EXPECT_TRUE(Contains(link.Reply("V2.KO"), "<MensajeError></MensajeError>"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(link.WaitCalls());
     link.StopLink();
     EXPECT_EQ(link.OutFiles(), (std::set<std::string>{"V2.KO", "V2.cd"}));
     EXPECT_TRUE(link.sim.Requests("startOperation").empty());
@@ -79,7 +79,7 @@ TEST(Recovery, KilledAfterTheSaleEndedButBeforeTheReply) {
     EXPECT_FALSE(std::filesystem::exists(link.Out() / "V3.OK"));
     link.StartLink();
     ASSERT_TRUE(link.WaitFor("V3.OK"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(link.WaitCalls());
     link.StopLink();
     EXPECT_EQ(link.OutFiles(), (std::set<std::string>{"V3.OK", "V3.cd"}));
     EXPECT_EQ(link.sim.Requests("startOperation").size(), 1u);  // followed, never started again
@@ -153,7 +153,7 @@ TEST(Recovery, ReliabilityRunWithFaultsAndKills) {
     ASSERT_TRUE(
         WaitUntil([&] { return respondidas() >= nombres.size(); }, std::chrono::seconds(120)))
         << respondidas() << " of " << nombres.size();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(link.WaitCalls());
     link.StopLink();
     auto salida = link.OutFiles();
     int ko = 0;

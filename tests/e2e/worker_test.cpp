@@ -140,7 +140,7 @@ TEST_F(Trabajador, EarlyReplyThenSettlementWithoutNativeAmounts) {
     Arrancar();
     link.Request("V1.txt", "1003");
     ASSERT_TRUE(link.WaitFor("V1.OK"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(link.WaitCalls());
     auto cuerpo = link.Reply("V1.OK");
     EXPECT_TRUE(Contains(
         cuerpo,

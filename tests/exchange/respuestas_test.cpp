@@ -173,14 +173,14 @@ TEST_F(Respuestas, BodiesOfEveryKind) {
         auto op = Op(T::toCambioManual, "C1.txt", E::teAutomatica, 0);
         op.Response.ImporteIn = 1000;
         op.Response.ImporteOut = 1000;
-        op.Response.MensajeError = "Error <1> & \"2\"";
-        casos.push_back({"change with a raw message", op,
+        op.Response.MensajeError = "Error <1> & \"2\" 'x'";
+        casos.push_back({"change with a message that needs escaping", op,
                          "<CambioResponse>  <ImporteIntroducido>1000</ImporteIntroducido>  "
                          "<ImportePagado>1000</ImportePagado>"
                          "  <Fecha>20240315</Fecha>  "
                          "<TipoEjecucion>1</TipoEjecucion><FicheroOrigen>C1.txt</FicheroOrigen>"
-                         "<MensajeError>Error <1> & "
-                         "\"2\"</MensajeError><Incidencia></Incidencia></CambioResponse>"});
+                         "<MensajeError>Error &lt;1&gt; &amp; &quot;2&quot; &apos;x&apos;"
+                         "</MensajeError><Incidencia></Incidencia></CambioResponse>"});
     }
     {
         auto op = Op(T::toCarga, "", E::teManual, 0);
@@ -286,6 +286,15 @@ TEST_F(Respuestas, BodiesOfEveryKind) {
             {"signature check", op,
              "<ControlFirma><Mensaje>hola</"
              "Mensaje><Firma>ff1298d8dc4dc4598d4d01dee54041f2ac0f7319</Firma></ControlFirma>"});
+    }
+    {
+        // The text is escaped in the body; the signature stays over the text as the POS sent it.
+        const std::string texto = "a</Mensaje>&b";
+        TBEOperacionTavorix op(T::toControlFirma, Fichero("W2.txt"), texto);
+        casos.push_back({"signature check of a text with markup", op,
+                         "<ControlFirma><Mensaje>a&lt;/Mensaje&gt;&amp;b</Mensaje><Firma>" +
+                             CalcularFirmaTexto(texto, "VXRTavorixFirma5", "CP1252") +
+                             "</Firma></ControlFirma>"});
     }
     for (const auto& c : casos)
         EXPECT_EQ(generador.ConstruirCuerpo(c.op, 20240315), c.cuerpo) << c.nombre;
