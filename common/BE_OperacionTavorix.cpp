@@ -49,9 +49,9 @@ bool TBEOperacionTavorix::NecesitaPermiso() const {
 }
 
 TTipoOperacionTavorix TBEOperacionTavorix::TipoEfectivo() const {
-    bool venta =
-        Tipo == TTipoOperacionTavorix::toVenta || Tipo == TTipoOperacionTavorix::toIngresoImporte;
-    return venta && Request.Importe < 0 ? TTipoOperacionTavorix::toPago : Tipo;
+    // A kind sent with its signed amount pays out when the amount is negative.
+    bool conImporte = InfoTipo(Tipo).Parametros == TParametrosDispositivo::Importe;
+    return conImporte && Request.Importe < 0 ? TTipoOperacionTavorix::toPago : Tipo;
 }
 
 int32_t TBEOperacionTavorix::CambioNoEntregado() const {
@@ -61,10 +61,15 @@ int32_t TBEOperacionTavorix::CambioNoEntregado() const {
 }
 
 bool TBEOperacionTavorix::UtilizaSemaforo() const {
-    using T = TTipoOperacionTavorix;
-    if (Tipo == T::toCambioNoDisponible) return true;
-    bool venta = Tipo == T::toVenta || Tipo == T::toVentaPendiente || Tipo == T::toIngresoImporte;
-    return venta && TipoEjecucion != TTipoEjecucion::teManual;
+    switch (InfoTipo(Tipo).MarcaOcupado) {
+        case TMarcaOcupado::Siempre:
+            return true;
+        case TMarcaOcupado::SiAutomatica:
+            return TipoEjecucion != TTipoEjecucion::teManual;
+        case TMarcaOcupado::Nunca:
+            break;
+    }
+    return false;
 }
 
 int32_t TBEOperacionTavorix::Fecha() {

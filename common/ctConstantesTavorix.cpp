@@ -1,42 +1,48 @@
 #include "common/ctConstantesTavorix.h"
 
-#include <array>
-
 namespace {
 using T = TTipoOperacionTavorix;
+using E = TEnvioDispositivo;
+using P = TParametrosDispositivo;
+using M = TMarcaOcupado;
 
+// One row per kind, in ordinal order. Columns: kind, request letters, journal letter, amount
+// line, permission, sale, busy marker, permission positions (coins, bills), how it is sent,
+// parameters, device operation, its bills variant, imported device types, response element.
+// clang-format off
 constexpr std::array<TInfoTipoOperacion, kNumTiposOperacion> kTipos{{
-    {T::toNoDefinida, "", "", false, "", ""},
-    {T::toVenta, "V", "V", false, "Sell", "VentaResponse"},
-    {T::toPago, "P", "P", true, "Pay", "PagoResponse"},
-    {T::toCambioManual, "CT", "C", true, "ChangeManual", "CambioResponse"},
-    {T::toCarga, "L", "L", true, "Load", "CargaResponse"},
-    {T::toRetirarCassette, "U", "U", true, "WithdrawCassetteCoins", "RetirarCassetteResponse"},
-    {T::toCargaRetirada, "S", "S", true, "", "CargaRetiradaResponse"},
-    {T::toTotalNivelPorPieza, "I", "I", false, "AskLevels", "NivelesResponse"},
-    {T::toCambioAutomatico, "", "T", true, "ChangeAutomatic", "CambioResponse"},
-    {T::toCierre, "Z", "Z", true, "closingCash", "CierreResponse"},
-    {T::toTraspasarACassette, "N", "N", false, "TransferBills", "EnvioResponse"},
-    {T::toConfigPiezasEfectivo, "", "", false, "", ""},
-    {T::toConfigAlertas, "", "", false, "", ""},
-    {T::toConsultaMovimientos, "", "D", false, "", ""},
-    {T::toMenuTavorix, "M", "", false, "", ""},
-    {T::toCargarLogsYMasOpciones, "", "", false, "", ""},
-    {T::toImprimirTestComprobante, "", "", false, "", ""},
-    {T::toRecargarConfiguracion, "", "", false, "", ""},
-    {T::toRetirada, "R", "R", true, "Unload", "RetiradaResponse"},
-    {T::toPagoCambioNoDisponible, "", "P", false, "", ""},
-    {T::toConsultaEfectivo, "", "", false, "", ""},
-    {T::toVentaPendiente, "B", "B", false, "", "VentaResponse"},
-    {T::toIngreso, "G", "G", false, "Charge", "IngresoResponse"},
-    {T::toFianza, "", "", false, "", ""},
-    {T::toIngresoImporte, "E", "E", false, "ChargeByAmount", "IngresoImporteResponse"},
-    {T::toCambioNoDisponible, "", "H", false, "", "CambioNoDisponibleResponse"},
-    {T::toCambioPredefinido, "", "", false, "", ""},
-    {T::toControlFirma, "W", "W", false, "", "ControlFirma"},
-    {T::toDescuadreNiveles, "", "", false, "", ""},
-    {T::toDescuadre, "", "", false, "", ""},
+    {T::toNoDefinida,              "",   "",  false, false, false, M::Nunca,        0,  0,  E::Ninguno,           P::Ninguno,         {},                            {},                            {},               ""},
+    {T::toVenta,                   "V",  "V", true , false, true , M::SiAutomatica, 4,  4,  E::Operacion,         P::Importe,         {"Sell", 4},                   {},                            {4},              "VentaResponse"},
+    {T::toPago,                    "P",  "P", true , true , false, M::Nunca,        6,  6,  E::Operacion,         P::ImporteAbsoluto, {"Pay", 3},                    {},                            {3},              "PagoResponse"},
+    {T::toCambioManual,            "CT", "C", false, true , false, M::Nunca,        31, 31, E::Operacion,         P::Ninguno,         {"ChangeManual", 18},          {},                            {18},             "CambioResponse"},
+    {T::toCarga,                   "L",  "L", false, true , false, M::Nunca,        5,  5,  E::Operacion,         P::Ninguno,         {"Load", 1},                   {},                            {1},              "CargaResponse"},
+    {T::toRetirarCassette,         "U",  "U", false, true , false, M::Nunca,        21, 14, E::Operacion,         P::Ninguno,         {"WithdrawCassetteCoins", 11}, {"WithdrawCassetteBills", 10}, {10, 11, 33, 34}, "RetirarCassetteResponse"},
+    {T::toCargaRetirada,           "S",  "S", false, true , false, M::Nunca,        0,  0,  E::Ninguno,           P::Ninguno,         {},                            {},                            {},               "CargaRetiradaResponse"},
+    {T::toTotalNivelPorPieza,      "I",  "I", false, false, false, M::Nunca,        0,  0,  E::Niveles,           P::Ninguno,         {"AskLevels", 0},              {},                            {},               "NivelesResponse"},
+    {T::toCambioAutomatico,        "",   "T", false, true , false, M::Nunca,        31, 31, E::Operacion,         P::Ninguno,         {"ChangeAutomatic", 19},       {},                            {19},             "CambioResponse"},
+    {T::toCierre,                  "Z",  "Z", false, true , false, M::Nunca,        39, 39, E::Cierre,            P::Ninguno,         {"closingCash", 35},           {},                            {},               "CierreResponse"},
+    {T::toTraspasarACassette,      "N",  "N", false, false, false, M::Nunca,        0,  0,  E::OperacionDescarga, P::Ninguno,         {"TransferBills", 8},          {},                            {8, 32},          "EnvioResponse"},
+    {T::toConfigPiezasEfectivo,    "",   "",  false, false, false, M::Nunca,        0,  0,  E::Ninguno,           P::Ninguno,         {},                            {},                            {},               ""},
+    {T::toConfigAlertas,           "",   "",  false, false, false, M::Nunca,        0,  0,  E::Ninguno,           P::Ninguno,         {},                            {},                            {},               ""},
+    {T::toConsultaMovimientos,     "",   "D", false, false, false, M::Nunca,        0,  0,  E::Ninguno,           P::Ninguno,         {},                            {},                            {},               ""},
+    {T::toMenuTavorix,             "M",  "",  false, false, false, M::Nunca,        0,  0,  E::Ninguno,           P::Ninguno,         {},                            {},                            {},               ""},
+    {T::toCargarLogsYMasOpciones,  "",   "",  false, false, false, M::Nunca,        0,  0,  E::Ninguno,           P::Ninguno,         {},                            {},                            {},               ""},
+    {T::toImprimirTestComprobante, "",   "",  false, false, false, M::Nunca,        0,  0,  E::Ninguno,           P::Ninguno,         {},                            {},                            {},               ""},
+    {T::toRecargarConfiguracion,   "",   "",  false, false, false, M::Nunca,        0,  0,  E::Ninguno,           P::Ninguno,         {},                            {},                            {},               ""},
+    {T::toRetirada,                "R",  "R", false, true , false, M::Nunca,        7,  7,  E::OperacionDescarga, P::Ninguno,         {"Unload", 2},                 {},                            {2},              "RetiradaResponse"},
+    {T::toPagoCambioNoDisponible,  "",   "P", false, false, false, M::Nunca,        0,  0,  E::Ninguno,           P::Ninguno,         {},                            {},                            {},               ""},
+    {T::toConsultaEfectivo,        "",   "",  false, false, false, M::Nunca,        0,  0,  E::Ninguno,           P::Ninguno,         {},                            {},                            {},               ""},
+    {T::toVentaPendiente,          "B",  "B", true , false, true , M::SiAutomatica, 0,  0,  E::Ninguno,           P::Ninguno,         {},                            {},                            {},               "VentaResponse"},
+    {T::toIngreso,                 "G",  "G", false, false, false, M::Nunca,        29, 29, E::Operacion,         P::Ninguno,         {"Charge", 16},                {},                            {16},             "IngresoResponse"},
+    {T::toFianza,                  "",   "",  false, false, false, M::Nunca,        0,  0,  E::Ninguno,           P::Ninguno,         {},                            {},                            {},               ""},
+    {T::toIngresoImporte,          "E",  "E", true , false, true , M::SiAutomatica, 30, 30, E::Operacion,         P::Importe,         {"ChargeByAmount", 17},        {},                            {17},             "IngresoImporteResponse"},
+    {T::toCambioNoDisponible,      "",   "H", false, false, false, M::Siempre,      0,  0,  E::Ninguno,           P::Ninguno,         {},                            {},                            {},               "CambioNoDisponibleResponse"},
+    {T::toCambioPredefinido,       "",   "",  false, false, false, M::Nunca,        0,  0,  E::Ninguno,           P::Ninguno,         {},                            {},                            {},               ""},
+    {T::toControlFirma,            "W",  "W", false, false, false, M::Nunca,        0,  0,  E::Ninguno,           P::Ninguno,         {},                            {},                            {},               "ControlFirma"},
+    {T::toDescuadreNiveles,        "",   "",  false, false, false, M::Nunca,        0,  0,  E::Ninguno,           P::Ninguno,         {},                            {},                            {-2},             ""},
+    {T::toDescuadre,               "",   "",  false, false, false, M::Nunca,        0,  0,  E::Ninguno,           P::Ninguno,         {},                            {},                            {-1},             ""},
 }};
+// clang-format on
 
 constexpr bool OrdinalsMatch() {
     for (size_t i = 0; i < kTipos.size(); ++i)
@@ -45,6 +51,10 @@ constexpr bool OrdinalsMatch() {
 }
 static_assert(OrdinalsMatch(), "the kinds table must be in ordinal order");
 }  // namespace
+
+const std::array<TInfoTipoOperacion, kNumTiposOperacion>& TablaTipos() {
+    return kTipos;
+}
 
 const TInfoTipoOperacion& InfoTipo(TTipoOperacionTavorix tipo) {
     auto i = static_cast<size_t>(tipo);
@@ -60,4 +70,18 @@ TTipoOperacionTavorix TipoPorLetra(char letra) {
 std::optional<TTipoOperacionTavorix> TipoPorOrdinal(int64_t ordinal) {
     if (ordinal < 0 || ordinal >= kNumTiposOperacion) return std::nullopt;
     return static_cast<TTipoOperacionTavorix>(ordinal);
+}
+
+std::optional<TTipoOperacionTavorix> TipoImportado(int32_t tipoDispositivo) {
+    if (tipoDispositivo == 0) return std::nullopt;
+    for (const auto& info : kTipos)
+        for (int32_t t : info.TiposImportados)
+            if (t == tipoDispositivo) return info.Tipo;
+    return std::nullopt;
+}
+
+TOperacionDispositivo OperacionDispositivo(TTipoOperacionTavorix tipo, bool deBilletes) {
+    const auto& info = InfoTipo(tipo);
+    return deBilletes && !info.OperacionBilletes.Nombre.empty() ? info.OperacionBilletes
+                                                                : info.Operacion;
 }

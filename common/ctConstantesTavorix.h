@@ -1,6 +1,7 @@
 #pragma once
 // Enumerations shared by the whole link program. Ordinals are fixed: they are written
 // into files and compared numerically.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -63,24 +64,68 @@ enum class TTipoOperacionTavorix : int32_t {
 
 inline constexpr int32_t kNumTiposOperacion = 30;
 
-// What each kind means to the rest of the program. Empty texts mean "none".
+// How the worker sends a kind to the device.
+enum class TEnvioDispositivo : int32_t {
+    Ninguno,            // nothing to send (answered without the device, or not implemented)
+    Operacion,          // startOperation, then follow it
+    OperacionDescarga,  // startOperation, follow it on the device's unload page
+    Niveles,            // a levels query, no operation
+    Cierre,             // startBatch: the closing
+};
+
+// When a kind marks the responses folder busy while it runs.
+enum class TMarcaOcupado : int32_t { Nunca, Siempre, SiAutomatica };
+
+// The parameters a device operation takes.
+enum class TParametrosDispositivo : int32_t { Ninguno, Importe, ImporteAbsoluto };
+
+// A device operation: its name in the web service's vocabulary and its type number.
+struct TOperacionDispositivo {
+    std::string_view Nombre;
+    int32_t Tipo = -1;
+};
+
+// What each kind means to the whole program: one row per kind, read by the request
+// interpreter, the worker, the device client, the response writer and the import.
+// Empty texts mean "none".
 struct TInfoTipoOperacion {
     TTipoOperacionTavorix Tipo;
-    std::string_view LetrasPeticion;  // request letters that produce it
-    std::string_view LetraNombre;     // LetraInicialFichero
-    bool NecesitaPermiso;
-    std::string_view OperacionDispositivo;  // device operation the worker sends
-    std::string_view ElementoRespuesta;     // root element of the response body
+    std::string_view LetrasPeticion;  // request-file letters that ask for it
+    std::string_view LetraNombre;     // LetraInicialFichero: first letter of its journals
+    bool ConImporte;                  // its request carries an amount line
+    bool NecesitaPermiso;             // runs in the foreground, the user's permission checked
+    bool EsVenta;                     // a sale: rounding, busy marker, early reply
+    TMarcaOcupado MarcaOcupado;       // the sale marker while it runs
+    int32_t PosicionPermiso;          // 1-based position in the user's permissions; 0 never
+    int32_t PosicionPermisoBilletes;  // the same for its bills variant
+    TEnvioDispositivo Envio;
+    TParametrosDispositivo Parametros;
+    TOperacionDispositivo Operacion;          // what the worker sends
+    TOperacionDispositivo OperacionBilletes;  // its bills variant, when it has one
+    std::array<int32_t, 4> TiposImportados;   // device types imported as this kind; 0 ends
+    std::string_view ElementoRespuesta;       // root element of the response body
 };
 
 // The kinds table, indexed by ordinal.
 const TInfoTipoOperacion& InfoTipo(TTipoOperacionTavorix tipo);
+const std::array<TInfoTipoOperacion, kNumTiposOperacion>& TablaTipos();
 
 // The kind a request letter asks for; toNoDefinida for any other character.
 TTipoOperacionTavorix TipoPorLetra(char letra);
 
 // The kind with this ordinal, or nullopt when the ordinal is out of range.
 std::optional<TTipoOperacionTavorix> TipoPorOrdinal(int64_t ordinal);
+
+// The kind an operation of the device's own history (its type number) is imported as.
+std::optional<TTipoOperacionTavorix> TipoImportado(int32_t tipoDispositivo);
+
+// The device operation a kind runs as; `deBilletes` picks the bills variant where one exists.
+TOperacionDispositivo OperacionDispositivo(TTipoOperacionTavorix tipo, bool deBilletes);
+
+// Sale, pending sale and charge by amount: the kinds settled as a sale.
+inline bool EsVenta(TTipoOperacionTavorix tipo) {
+    return InfoTipo(tipo).EsVenta;
+}
 
 template <typename E>
 constexpr int32_t Ordinal(E e) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <thread>
 
 #include "link/device/JsonLectura.h"
@@ -19,61 +18,28 @@ int64_t Abs(int64_t v) {
     return v < 0 ? -v : v;
 }
 
-// The kinds the worker sends and what each becomes on the device.
-enum class TParametros { Ninguno, Importe, ImporteAbsoluto, PiezasPago };
-enum class TEspecial { Ninguna, CaseteMonedas, Descarga, Niveles, Cierre };
-struct TTipoEnvio {
-    int32_t tipoDispositivo;
-    TParametros parametros;
-    TEspecial especial;
+// What a device operation name becomes on the device: the type number, its parameters and
+// the way the worker follows it, from the kinds table. Payment by pieces is the one operation
+// no kind names.
+constexpr std::string_view kPagoPorPiezas = "PayDenomination";
+struct TEnvio {
+    TOperacionDispositivo operacion;
+    TEnvioDispositivo forma;
+    bool piezas;  // parameters are the pieces text, not an amount
+    TParametrosDispositivo parametros;
 };
 
-const std::map<std::string, TTipoEnvio>& TiposEnvio() {
-    static const std::map<std::string, TTipoEnvio> tipos{
-        {"Sell", {4, TParametros::Importe, TEspecial::Ninguna}},
-        {"Pay", {3, TParametros::ImporteAbsoluto, TEspecial::Ninguna}},
-        {"PayDenomination", {3, TParametros::PiezasPago, TEspecial::Ninguna}},
-        {"ChangeManual", {18, TParametros::Ninguno, TEspecial::Ninguna}},
-        {"ChangeAutomatic", {19, TParametros::Ninguno, TEspecial::Ninguna}},
-        {"Load", {1, TParametros::Ninguno, TEspecial::Ninguna}},
-        {"WithdrawCassetteCoins", {11, TParametros::Ninguno, TEspecial::CaseteMonedas}},
-        {"WithdrawCassetteBills", {10, TParametros::Ninguno, TEspecial::Ninguna}},
-        {"Charge", {16, TParametros::Ninguno, TEspecial::Ninguna}},
-        {"ChargeByAmount", {17, TParametros::Importe, TEspecial::Ninguna}},
-        {"Unload", {2, TParametros::Ninguno, TEspecial::Descarga}},
-        {"TransferCoins", {8, TParametros::Ninguno, TEspecial::Descarga}},
-        {"TransferBills", {8, TParametros::Ninguno, TEspecial::Descarga}},
-        {"AskLevels", {0, TParametros::Ninguno, TEspecial::Niveles}},
-        {"closingCash", {35, TParametros::Ninguno, TEspecial::Cierre}},
-    };
-    return tipos;
-}
-
-// 1-based position of the permission character for each kind; 0 means never granted.
-int PosicionPermiso(T tipo, bool deBilletes) {
-    switch (tipo) {
-        case T::toVenta:
-            return 4;
-        case T::toCarga:
-            return 5;
-        case T::toPago:
-            return 6;
-        case T::toRetirada:
-            return 7;
-        case T::toRetirarCassette:
-            return deBilletes ? 14 : 21;
-        case T::toIngreso:
-            return 29;
-        case T::toIngresoImporte:
-            return 30;
-        case T::toCambioManual:
-        case T::toCambioAutomatico:
-            return 31;
-        case T::toCierre:
-            return 39;
-        default:
-            return 0;
-    }
+std::optional<TEnvio> BuscarEnvio(const std::string& nombre) {
+    if (nombre == kPagoPorPiezas)
+        return TEnvio{{kPagoPorPiezas, InfoTipo(T::toPago).Operacion.Tipo},
+                      TEnvioDispositivo::Operacion,
+                      true,
+                      TParametrosDispositivo::Ninguno};
+    for (const auto& info : TablaTipos())
+        for (const auto& operacion : {info.Operacion, info.OperacionBilletes})
+            if (!operacion.Nombre.empty() && operacion.Nombre == nombre)
+                return TEnvio{operacion, info.Envio, false, info.Parametros};
+    return std::nullopt;
 }
 
 void ReemplazarTodo(std::string& texto, const std::string& buscado, const std::string& nuevo) {
@@ -265,9 +231,8 @@ std::string TBLHttpClientTavorix::TextoFalloInicio(int32_t code, const std::stri
 
 void TBLHttpClientTavorix::SendOperacion(const std::string& tipoOp, TBEOperacionTavorix& op) {
     op.UrlProgreso = UrlSplash();
-    auto tipo = TiposEnvio().find(tipoOp);
-    if (tipo != TiposEnvio().end() && tipo->second.especial == TEspecial::Niveles)
-        return LoadNivelesActuales(op);
+    auto envio = BuscarEnvio(tipoOp);
+    if (envio && envio->forma == TEnvioDispositivo::Niveles) return LoadNivelesActuales(op);
     if (!DoGetDiagnosis()) {
         if (OnShowDiagnosis) OnShowDiagnosis();
         op.Response.Resultado = TResultadoOperacion::roKO;
@@ -284,27 +249,27 @@ void TBLHttpClientTavorix::SendOperacion(const std::string& tipoOp, TBEOperacion
             if (OnAskCaseteCoins) OnAskCaseteCoins(accion);
             if (accion == 0) return fallo("Operación cancelada");
         }
-        if (tipo == TiposEnvio().end()) return fallo("Not Implemented");
-        const TTipoEnvio& envio = tipo->second;
-        if (envio.especial == TEspecial::Cierre) {
+        if (!envio) return fallo("Not Implemented");
+        if (envio->forma == TEnvioDispositivo::Cierre) {
             if (!SendOperacionCierre(op)) op.Response.Resultado = TResultadoOperacion::roKO;
             return;
         }
         std::string parametros;
-        if (envio.parametros == TParametros::Importe)
+        if (envio->piezas) parametros = GetJSONPiezasPago(op.Request.ValorString1);
+        if (envio->parametros == TParametrosDispositivo::Importe)
             parametros = GetJSONImporte(op.Request.Importe);
-        if (envio.parametros == TParametros::ImporteAbsoluto)
+        if (envio->parametros == TParametrosDispositivo::ImporteAbsoluto)
             parametros = GetJSONImporte(static_cast<int32_t>(Abs(op.Request.Importe)));
-        if (envio.parametros == TParametros::PiezasPago)
-            parametros = GetJSONPiezasPago(op.Request.ValorString1);
         std::string serror;
-        int32_t id = StartOperacion(envio.tipoDispositivo, parametros, serror, 3, NombreTerminal());
+        const int32_t tipoDispositivo = envio->operacion.Tipo;
+        int32_t id = StartOperacion(tipoDispositivo, parametros, serror, 3, NombreTerminal());
         if (id == -1) {
             if (OnShowDiagnosis) OnShowDiagnosis();
             return fallo(serror);
         }
-        if (envio.especial == TEspecial::Descarga) {
-            op.UrlProgreso = UrlDescarga(id, envio.tipoDispositivo == 2);
+        if (envio->forma == TEnvioDispositivo::OperacionDescarga) {
+            const bool retirada = tipoDispositivo == InfoTipo(T::toRetirada).Operacion.Tipo;
+            op.UrlProgreso = UrlDescarga(id, retirada);
             EsperarOperacionEnEjecucion(id);
         }
         op.OperationId = id;
@@ -407,7 +372,7 @@ bool TBLHttpClientTavorix::SendOperacionPagoPorDenominacion(const std::string& J
         MSGError = "Pago no disponible";
         return false;
     }
-    SendOperacion("PayDenomination", op);
+    SendOperacion(std::string(kPagoPorPiezas), op);
     MSGError = op.Response.MensajeError;
     return MSGError.empty();
 }
@@ -609,7 +574,8 @@ bool TBLHttpClientTavorix::UsuarioTienePermiso(const std::string& Usuario,
         bExisteUsuario = true;
         if (s->data.is_null()) return false;
         std::string permisos = jl::Texto(jl::ObjetoDe(s->data), "Permissions");
-        int posicion = PosicionPermiso(TipoOp, DeBilletes);
+        int posicion = DeBilletes ? InfoTipo(TipoOp).PosicionPermisoBilletes
+                                  : InfoTipo(TipoOp).PosicionPermiso;
         return posicion > 0 && static_cast<int>(permisos.size()) >= posicion &&
                permisos[posicion - 1] == '1';
     } catch (const std::exception&) {
@@ -824,7 +790,7 @@ void TBLHttpClientTavorix::EsperarFinOperacion(TBEOperacionTavorix& op) {
     TPausaCreciente pausa(PausaMaxima);
     bool cancelada = false, anticipadaHecha = false, anticipadaEsperada = false;
     int estadosI = 0;
-    const bool venta = op.Tipo == T::toVenta || op.Tipo == T::toIngresoImporte;
+    const bool venta = EsVenta(op.Tipo);
     const int64_t I = op.Request.Importe;
     for (;;) {
         ComprobarDetener();
@@ -882,8 +848,7 @@ void TBLHttpClientTavorix::RellenarRespuesta(const TInfoOperationTavorix& info, 
     r.ImporteIn = info.ImporteIn;
     r.ImporteOut = info.ImporteOut;
     r.IsCanceled = cancelada;
-    if ((op.Tipo == T::toVenta || op.Tipo == T::toIngresoImporte) && op.Request.Importe > 0)
-        AjustarImportesVenta(info, op);
+    if (EsVenta(op.Tipo) && op.Request.Importe > 0) AjustarImportesVenta(info, op);
     r.PiezasOperacion = ConstruirXMLPiezasOperacion(info.Pieces);
     r.NivelesOperacion = ConstruirXMLNivelesOperacion(info.Pieces);
     r.ImporteOperacionRedondeado = info.ImporteOperacionRedondeado;

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <string_view>
 
+#include "common/ctConstantesTavorix.h"
+
 namespace {
 
 bool IgualSinMayusculas(std::string_view a, std::string_view b) {
@@ -14,7 +16,6 @@ bool IgualSinMayusculas(std::string_view a, std::string_view b) {
            });
 }
 
-constexpr std::string_view kLetrasPeticion = "PCULSITZNMRGEWVB";
 constexpr std::array<std::string_view, 4> kExtensionesPropias{"rqs", "rsp", "cd", "blc"};
 
 }  // namespace
@@ -26,7 +27,7 @@ bool EsFicheroPeticion(const std::string& nombreFichero) {
     if (std::find(kExtensionesPropias.begin(), kExtensionesPropias.end(), extension) !=
         kExtensionesPropias.end())
         return false;
-    return kLetrasPeticion.find(nombre.front()) != std::string_view::npos;
+    return TipoPorLetra(nombre.front()) != TTipoOperacionTavorix::toNoDefinida;
 }
 
 std::vector<std::shared_ptr<TBEFicheroTavorix>> ListarPeticiones(

@@ -340,8 +340,7 @@ void TGeneradorRespuestasTavorix::GenerarRespuesta(TBEOperacionTavorix& op) {
         op.FicheroCorrecto = true;
         op.TipoEjecucion = TTipoEjecucion::teManual;
     }
-    const bool venta =
-        op.Tipo == T::toVenta || op.Tipo == T::toVentaPendiente || op.Tipo == T::toIngresoImporte;
+    const bool venta = EsVenta(op.Tipo);
     const bool alSuperarTotal = config_ && config_->GenerarRespuestaVentaAlSuperarTotal();
     const int32_t redondeo = op.Response.ImporteRedondeado;
     if (venta)
@@ -357,8 +356,10 @@ void TGeneradorRespuestasTavorix::GenerarRespuesta(TBEOperacionTavorix& op) {
                      (ficheros == Ficheros::RespuestaSiAutomatica && automatica) ||
                      (ficheros == Ficheros::RespuestaSiAutomaticaODefectuosa &&
                       (automatica || !op.FicheroCorrecto));
-    if (respuesta) EscribirRespuesta(op, cuerpo);
+    // The journal goes first: a reply in the folder then means its journal is there too, so
+    // recovery, which stops at an existing reply, never leaves an operation without one.
     if (ficheros != Ficheros::SoloRespuesta) EscribirDiario(op, cuerpo);
+    if (respuesta) EscribirRespuesta(op, cuerpo);
     // A sale answered as soon as the total was reached books its rounding apart.
     if (venta && alSuperarTotal && redondeo < 0) GenerarFicheroAutomaticoCDPago(-redondeo);
     if (venta && alSuperarTotal && redondeo > 0) GenerarFicheroAutomaticoCDIngreso(redondeo);

@@ -18,8 +18,7 @@ using T = TTipoOperacionTavorix;
 constexpr std::streamsize kMaxBytesLeidos = 1 << 20;
 
 bool ConImporte(T tipo) {
-    return tipo == T::toVenta || tipo == T::toPago || tipo == T::toVentaPendiente ||
-           tipo == T::toIngresoImporte;
+    return InfoTipo(tipo).ConImporte;
 }
 
 bool EsBlanco(char c) {

@@ -1,7 +1,6 @@
 // Sale settlement: the early sale reply, the end of a sale answered early, and the import of
 // operations made on the machine's own screen.
 #include <cstdlib>
-#include <map>
 #include <optional>
 
 #include "link/exchange/BL_ThreadFiles.h"
@@ -10,29 +9,6 @@ using T = TTipoOperacionTavorix;
 using RO = TResultadoOperacion;
 
 namespace {
-
-// The kind an operation of the device's own history becomes.
-std::optional<T> TipoImportado(int32_t tipoDispositivo) {
-    static const std::map<int32_t, T> tipos{{1, T::toCarga},
-                                            {2, T::toRetirada},
-                                            {3, T::toPago},
-                                            {4, T::toVenta},
-                                            {8, T::toTraspasarACassette},
-                                            {32, T::toTraspasarACassette},
-                                            {10, T::toRetirarCassette},
-                                            {11, T::toRetirarCassette},
-                                            {33, T::toRetirarCassette},
-                                            {34, T::toRetirarCassette},
-                                            {16, T::toIngreso},
-                                            {17, T::toIngresoImporte},
-                                            {18, T::toCambioManual},
-                                            {19, T::toCambioAutomatico},
-                                            {-2, T::toDescuadreNiveles},
-                                            {-1, T::toDescuadre}};
-    auto it = tipos.find(tipoDispositivo);
-    if (it == tipos.end()) return std::nullopt;
-    return it->second;
-}
 
 int32_t Abs32(int32_t v) {
     return static_cast<int32_t>(std::abs(int64_t{v}));
@@ -111,7 +87,7 @@ void TBLThreadFiles::ImportarOperacion(int32_t id) {
         auto& r = op.Response;
         std::optional<TBEOperacionTavorix> cambioNoDisponible;
         bool escribir = true;
-        if (*tipo == T::toVenta || *tipo == T::toIngresoImporte) {
+        if (EsVenta(*tipo)) {
             r.ImporteOperacionRedondeado = info->Importe;
             if (Abs32(info->ImporteIn) < Abs32(info->Importe)) {
                 r.ImporteIn = -info->ImporteIn;

@@ -50,14 +50,6 @@ bool EsEntero(const std::string& s, int32_t& valor) {
     }
 }
 
-// The device operation each effective kind runs.
-std::string OperacionDispositivo(T tipo, bool deBilletes) {
-    if (tipo == T::toRetirarCassette)
-        return deBilletes ? "WithdrawCassetteBills" : "WithdrawCassetteCoins";
-    if (tipo == T::toCargaRetirada || tipo == T::toVentaPendiente) return "";
-    return std::string(InfoTipo(tipo).OperacionDispositivo);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- cancel watcher
@@ -361,14 +353,13 @@ void TBLThreadFiles::EjecutarOperacion(TBEOperacionTavorix& op) {
     }
     op.EnPrimerPlano =
         op.TipoEjecucion == TTipoEjecucion::teAutomaticaPrimerPlano || op.NecesitaPermiso();
-    std::string nombre = OperacionDispositivo(op.TipoEfectivo(), op.DeBilletes);
+    std::string nombre(OperacionDispositivo(op.TipoEfectivo(), op.DeBilletes).Nombre);
     if (nombre.empty()) {
         op.Response.Resultado = RO::roKO;
         op.Response.MensajeError = "Operation not implemented";
         return;
     }
-    bool venta = nombre == "Sell";
-    cancelacion_.SetActivo(venta);
+    cancelacion_.SetActivo(op.TipoEfectivo() == T::toVenta);
     platform::ScopeExit desactivar([this] { cancelacion_.SetActivo(false); });
     cliente_.SendOperacion(nombre, op);
 }
