@@ -27,3 +27,14 @@ struct TBEAlerta {
 };
 
 using TListaAlertas = std::vector<TBEAlerta>;
+
+// An alert as the device reports it: the unit that raised it and its type.
+struct TAlertaDispositivo {
+    int32_t Fuente = 0;
+    int32_t Tipo = 0;
+};
+
+// What the operator is shown for the device's alerts, in the device's order, then the
+// summaries of the recyclers' level alerts. The texts are the untranslated ones (windows
+// translate them in the "TBEAlerta" context; logs and files keep them as they are).
+TListaAlertas AlertasDeDispositivo(const std::vector<TAlertaDispositivo>& alertas);

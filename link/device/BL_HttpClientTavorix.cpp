@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "link/device/JsonLectura.h"
+#include "platform/Diagnostics.h"
 
 namespace jl = json_lectura;
 using Json = nlohmann::json;
@@ -67,9 +68,6 @@ class TPausaCreciente {
     std::chrono::milliseconds maxima_;
     std::chrono::milliseconds actual_{10};
 };
-
-// Alert texts of the alert bar.
-constexpr const char* kPulseAjustar = "PULSE SOBRE ESTA BARRA PARA AJUSTAR NIVELES";
 
 }  // namespace
 
@@ -635,62 +633,17 @@ bool TBLHttpClientTavorix::DoGetDiagnosis() {
 // ---------------------------------------------------------------- alerts
 
 TListaAlertas TBLHttpClientTavorix::GetAlerts() {
-    TListaAlertas lista;
-    using A = TAccionAlerta;
-    using S = TTipoAlerta;
-    struct TRegla {
-        int fuente, tipo;
-        A accion;
-        S severidad;
-        const char* mensaje;
-    };
-    static const TRegla kReglas[] = {
-        {3, 0, A::taRetirarCaseteMonedas, S::taProhibido,
-         "SISTEMA DETENIDO. EL CASETE DE MONEDAS ESTA LLENO. PULSE SOBRE ESTA BARRA PARA RETIRAR "
-         "EL CASETE DE MONEDAS"},
-        {3, 3, A::taRetirarCaseteMonedas, S::taAtencion,
-         "CASETE DE MONEDAS CASI LLENO. PULSE SOBRE ESTA BARRA PARA RETIRAR EL CASETE DE MONEDAS"},
-        {4, 0, A::taRetirarCaseteBilletes, S::taProhibido,
-         "SISTEMA DETENIDO. EL CASETE DE BILLETES ESTA LLENO. PULSE SOBRE ESTA BARRA PARA RETIRAR "
-         "EL CASETE DE BILLETES"},
-        {4, 3, A::taRetirarCaseteBilletes, S::taAtencion,
-         "CASETE DE BILLETES CASI LLENO. PULSE SOBRE ESTA BARRA PARA RETIRAR EL CASETE DE "
-         "BILLETES"},
-        {5, 0, A::taRetirarMonedas, S::taProhibido,
-         "SISTEMA DETENIDO. EL DISPENSADOR DE MONEDAS ESTA LLENO. PULSE SOBRE ESTA BARRA PARA "
-         "AJUSTAR NIVELES"},
-        {5, 3, A::taRetirarMonedas, S::taAtencion,
-         "DISPENSADOR DE MONEDAS CASI LLENO. PULSE SOBRE ESTA BARRA PARA AJUSTAR NIVELES"},
-        {5, 5, A::taRetirarMonedas, S::taAtencion, "NIVELES DE MONEDAS DESCOMPENSADOS"},
-    };
     try {
         auto s = Llamar("getAlerts", {});
-        if (!s || s->code != 1 || !s->data.is_array()) return lista;
-        bool niveles = false, inhibida = false, minimo = false;
-        for (const auto& a : s->data) {
-            int fuente = jl::Entero(a, "Source"), tipo = jl::Entero(a, "Type");
-            if (fuente == 1 || fuente == 2) {
-                niveles |= tipo == 0;
-                inhibida |= tipo == 1;
-                minimo |= tipo == 2;
-            }
-        }
-        for (const auto& a : s->data) {
-            int fuente = jl::Entero(a, "Source"), tipo = jl::Entero(a, "Type");
-            for (const auto& r : kReglas)
-                if (r.fuente == fuente && r.tipo == tipo)
-                    lista.emplace_back(r.accion, r.mensaje, "", r.severidad);
-        }
-        auto resumen = [&](bool flag, S severidad, const std::string& texto) {
-            if (flag) lista.emplace_back(A::taCargar, texto + ". " + kPulseAjustar, "", severidad);
-        };
-        resumen(niveles, S::taAtencion, "NIVELES DE MONEDAS DESCOMPENSADOS");
-        resumen(inhibida, S::taProhibido, "MONEDA INHIBIDA");
-        resumen(minimo, S::taAviso, "NIVEL DE MONEDAS / BILLETES BAJO MINIMO");
-    } catch (const std::exception&) {
-        // The records built so far are returned.
+        if (!s || s->code != 1 || !s->data.is_array()) return {};
+        std::vector<TAlertaDispositivo> alertas;
+        for (const auto& a : s->data)
+            alertas.push_back({jl::Entero(a, "Source"), jl::Entero(a, "Type")});
+        return AlertasDeDispositivo(alertas);
+    } catch (const std::exception& e) {
+        platform::Diagnostic(std::string("Alertas del dispositivo: ") + e.what());
+        return {};
     }
-    return lista;
 }
 
 // ---------------------------------------------------------------- pending operations and reports
