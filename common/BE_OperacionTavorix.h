@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,10 @@ class TBEOperacionTavorixResponse {
     bool RedondeadoFavorCliente = false;
     bool CambioNoDisponible = false;
     double ImporteCambioNoDisponible = 0.0;  // major units
-    std::string PiezasOperacion;             // Entradas + Salidas fragment
-    std::string NivelesOperacion;            // Niveles fragment
+    // What the device reported of the operation's pieces and finishing levels; none when it
+    // reported nothing (the reply then has no such blocks).
+    std::optional<TPiezasOperacion> PiezasOperacion;
+    std::optional<std::vector<TBEPiezaTavorix>> NivelesOperacion;
     std::string MensajeError;
     bool IsCanceled = false;
 

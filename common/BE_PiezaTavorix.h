@@ -1,6 +1,7 @@
 #pragma once
 // One denomination of the currency, with its counts.
 #include <cstdint>
+#include <vector>
 
 #include "common/ctConstantesTavorix.h"
 
@@ -15,4 +16,11 @@ class TBEPiezaTavorix {
     TTipoPiezaTavorix Tipo;
 
     bool operator==(const TBEPiezaTavorix&) const = default;
+};
+
+// The pieces an operation took in and paid out, in the device's order (Cantidad: units).
+struct TPiezasOperacion {
+    std::vector<TBEPiezaTavorix> Entradas;
+    std::vector<TBEPiezaTavorix> Salidas;
+    bool operator==(const TPiezasOperacion&) const = default;
 };

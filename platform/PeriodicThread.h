@@ -24,11 +24,11 @@ class PeriodicThread {
     PeriodicThread(const PeriodicThread&) = delete;
     PeriodicThread& operator=(const PeriodicThread&) = delete;
 
-    // Starts the thread unless it runs already. `interval` is read before every wait.
-    void Start(const std::chrono::milliseconds& interval, Hooks hooks) {
+    // Starts the thread unless it runs already; the interval and hooks are the thread's own.
+    void Start(std::chrono::milliseconds interval, Hooks hooks) {
         if (thread_.joinable()) return;
         stop_ = false;
-        thread_ = std::thread([this, &interval, hooks = std::move(hooks)] {
+        thread_ = std::thread([this, interval, hooks = std::move(hooks)] {
             if (hooks.atStart) hooks.atStart();
             if (!hooks.waitFirst || Wait(interval)) {
                 do {

@@ -48,6 +48,12 @@ struct TPieceCurrency {
     int32_t Destination = 0;
 };
 
+// The device's main currency and its denominations, in the device's order.
+struct TMonedaPrincipal {
+    std::string Id;
+    std::vector<TPieceCurrency> Piezas;
+};
+
 // A report the device queued for this till.
 struct TReportTavorix {
     int32_t ReportId = 0;
@@ -60,14 +66,4 @@ struct TReportTavorix {
 struct TUserList {
     int32_t UserId = 0;
     std::string Name;
-};
-
-// The answer envelope common to every call.
-struct TGenericResponse {
-    int32_t code = 0;
-    std::string descError;
-};
-
-struct TResponseUserList : TGenericResponse {
-    std::vector<TUserList> data;
 };

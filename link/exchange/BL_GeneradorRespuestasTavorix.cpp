@@ -148,39 +148,28 @@ const std::map<std::string_view, TFormato>& Formatos() {
     return formatos;
 }
 
-// First occurrence of <tag>value</tag> inside `texto`, as an integer (0 when not a number).
-int32_t ValorEntero(std::string_view texto, const std::string& tag) {
-    auto inicio = texto.find("<" + tag + ">");
-    if (inicio == std::string_view::npos) return 0;
-    inicio += tag.size() + 2;
-    auto fin = texto.find("</" + tag + ">", inicio);
-    if (fin == std::string_view::npos) return 0;
-    std::string valor(texto.substr(inicio, fin - inicio));
-    char* resto = nullptr;
-    errno = 0;
-    long long n = std::strtoll(valor.c_str(), &resto, 10);
-    if (valor.empty() || *resto != '\0' || errno != 0 || n < INT32_MIN || n > INT32_MAX) return 0;
-    return static_cast<int32_t>(n);
+// A piece in or out: "<Pieza> <Valor>v</Valor> <Cantidad>n</Cantidad> <Tipo>t</Tipo></Pieza>".
+std::string BloquePiezas(std::string_view bloque, const std::vector<TBEPiezaTavorix>& piezas) {
+    std::string out = "<" + std::string(bloque) + ">";
+    for (const auto& p : piezas)
+        out += "<Pieza> " + XmlElement("Valor", p.Valor) + " " +
+               XmlElement("Cantidad", p.Cantidad) + " " + XmlElement("Tipo", Ordinal(p.Tipo)) +
+               "</Pieza>";
+    return out + "</" + std::string(bloque) + ">";
 }
 
-// Rebuilds the <bloque> of a pieces fragment, or nothing when the fragment lacks it.
-std::string RehacerBloque(const std::string& fragmento, const std::string& bloque) {
-    auto inicio = fragmento.find("<" + bloque + ">");
-    auto fin = fragmento.find("</" + bloque + ">");
-    if (inicio == std::string::npos || fin == std::string::npos || fin < inicio) return {};
-    std::string_view parte(fragmento);
-    parte = parte.substr(inicio, fin - inicio);
-    std::string out = "<" + bloque + ">";
-    for (auto p = parte.find("<Pieza>"); p != std::string_view::npos;
-         p = parte.find("<Pieza>", p + 1)) {
-        auto finPieza = parte.find("</Pieza>", p);
-        auto pieza = parte.substr(
-            p, finPieza == std::string_view::npos ? std::string_view::npos : finPieza - p);
-        out += "<Pieza> " + Tag("Valor", Num(ValorEntero(pieza, "Valor"))) + " " +
-               Tag("Cantidad", Num(ValorEntero(pieza, "Cantidad"))) + " " +
-               Tag("Tipo", Num(ValorEntero(pieza, "Tipo"))) + "</Pieza>";
-    }
-    return out + "</" + bloque + ">";
+// A denomination with its levels, as the levels block and the levels reply list them.
+std::string PiezaConNiveles(const TBEPiezaTavorix& p) {
+    return "<Pieza>" + XmlElement("Valor", p.Valor) + XmlElement("Cantidad", p.Cantidad) +
+           XmlElement("NivelReciclador", p.NivelReciclador) +
+           XmlElement("NivelCassette", p.NivelCassette) + XmlElement("Tipo", Ordinal(p.Tipo)) +
+           "</Pieza>";
+}
+
+std::string BloqueNiveles(const std::vector<TBEPiezaTavorix>& niveles) {
+    std::string out = "<Niveles>";
+    for (const auto& p : niveles) out += PiezaConNiveles(p);
+    return out + "</Niveles>";
 }
 
 std::string FicheroOrigen(const Op& op) {
@@ -189,12 +178,7 @@ std::string FicheroOrigen(const Op& op) {
 
 std::string CuerpoNiveles(const Op& op, int32_t fecha) {
     std::string piezas;
-    for (const auto& p : op.Response.Piezas) {
-        piezas += "<Pieza>" + Tag("Valor", Num(p.Valor)) + Tag("Cantidad", Num(p.Cantidad)) +
-                  Tag("NivelReciclador", Num(p.NivelReciclador)) +
-                  Tag("NivelCassette", Num(p.NivelCassette)) + Tag("Tipo", Num(Ordinal(p.Tipo))) +
-                  "</Pieza>";
-    }
+    for (const auto& p : op.Response.Piezas) piezas += PiezaConNiveles(p);
     return "<NivelesResponse><DetallePiezas>" + piezas + "</DetallePiezas>" +
            Tag("ImporteCassette", Num(op.Response.ImporteIn)) + Tag("Fecha", Num(fecha)) +
            Tag("TipoEjecucion", Num(Ordinal(op.TipoEjecucion))) +
@@ -305,9 +289,11 @@ std::string TGeneradorRespuestasTavorix::ConstruirCuerpo(const TBEOperacionTavor
                     : "";
         cuerpo += Tag("Firma", firma);
     }
-    if (f.entradas) cuerpo += RehacerBloque(op.Response.PiezasOperacion, "Entradas");
-    if (f.salidas) cuerpo += RehacerBloque(op.Response.PiezasOperacion, "Salidas");
-    cuerpo += op.Response.NivelesOperacion;
+    if (const auto& piezas = op.Response.PiezasOperacion) {
+        if (f.entradas) cuerpo += BloquePiezas("Entradas", piezas->Entradas);
+        if (f.salidas) cuerpo += BloquePiezas("Salidas", piezas->Salidas);
+    }
+    if (const auto& niveles = op.Response.NivelesOperacion) cuerpo += BloqueNiveles(*niveles);
     return cuerpo + "<Incidencia></Incidencia></" + std::string(raiz) + ">";
 }
 

@@ -16,10 +16,10 @@ int32_t Abs32(int32_t v) {
 
 }  // namespace
 
-void TBLThreadFiles::RespuestaVentaAnticipada(int32_t importeOp, int32_t, int32_t importeIn,
-                                              int32_t valorRedondeado, const std::string& piezas,
-                                              const std::string& niveles) {
+void TBLThreadFiles::RespuestaVentaAnticipada(const TVentaPagada& venta) {
     if (!operacion_) return;
+    const int32_t importeOp = venta.ImporteOperacion, importeIn = venta.ImporteIn,
+                  valorRedondeado = venta.ValorRedondeado;
     TBEOperacionTavorix copia;
     copia.Assign(*operacion_);
     copia.Response = TBEOperacionTavorixResponse{};
@@ -36,8 +36,8 @@ void TBLThreadFiles::RespuestaVentaAnticipada(int32_t importeOp, int32_t, int32_
         copia.Response.ImporteOut = importeIn - importeOp;
     }
     copia.Response.ImporteRedondeado = valorRedondeado;
-    copia.Response.PiezasOperacion = piezas;
-    copia.Response.NivelesOperacion = niveles;
+    copia.Response.PiezasOperacion = venta.Piezas;
+    copia.Response.NivelesOperacion = venta.Niveles;
     generador_.GenerarRespuesta(copia);
     respuestaAnticipadaHecha_ = true;
 }
@@ -67,16 +67,16 @@ void TBLThreadFiles::ResponderFinVenta(TBEOperacionTavorix& op) {
 }
 
 void TBLThreadFiles::ImportarOperaciones() {
-    std::vector<int32_t> ids;
-    cliente_.GetTransactionsFromTavorix(ids);
-    for (int32_t id : ids) {
+    auto ids = cliente_->GetTransactionsFromTavorix();
+    if (!ids) return;  // asked again next cycle
+    for (int32_t id : *ids) {
         if (Parar()) return;
         ImportarOperacion(id);
     }
 }
 
 void TBLThreadFiles::ImportarOperacion(int32_t id) {
-    auto info = cliente_.GetInfoOperation(id);
+    auto info = cliente_->GetInfoOperation(id);
     if (!info) return;  // not marked: offered again
     auto tipo = TipoImportado(info->Tipo);
     if (info->State == "F" && tipo) {
@@ -118,17 +118,17 @@ void TBLThreadFiles::ImportarOperacion(int32_t id) {
             // A level correction has no pieces of its own and keeps its computed amounts.
             bool descuadre = *tipo == T::toDescuadreNiveles || *tipo == T::toDescuadre;
             if (!descuadre) {
-                r.PiezasOperacion = cliente_.ConstruirXMLPiezasOperacion(info->Pieces);
-                r.NivelesOperacion = cliente_.ConstruirXMLNivelesOperacion(info->Pieces);
+                r.PiezasOperacion = PiezasDeOperacion(info->Pieces);
+                r.NivelesOperacion = NivelesDeOperacion(info->Pieces, ejecutor_->Moneda());
             }
             if (config_->UsarRespuestasNativasWS() && !descuadre) {
-                cliente_.GenerarRespuestaNativaWebservice(*info, op);
+                GenerarRespuestaNativaWebservice(*info, op);
             } else {
-                cliente_.GenerarRespuestaEnFuncionImportes(op);
+                GenerarRespuestaEnFuncionImportes(op);
             }
             generador_.GenerarRespuesta(op);
             if (cambioNoDisponible) generador_.GenerarRespuesta(*cambioNoDisponible);
         }
     }
-    cliente_.SetOperationImported(id);
+    ejecutor_->MarcarImportada(id);
 }

@@ -70,7 +70,7 @@ void TThreadFileCancel::Iniciar() {
             platform::Diagnostic(std::string("Vigilante de cancelación: ") + e.what());
         }
     };
-    hilo_.Start(Intervalo, std::move(hooks));
+    hilo_.Start(intervalo_, std::move(hooks));
 }
 
 void TThreadFileCancel::Detener() {
@@ -83,23 +83,37 @@ void TThreadFileCancel::Revisar() {
     std::error_code ec;
     if (!std::filesystem::exists(fichero, ec)) return;
     std::filesystem::remove(fichero, ec);
-    int32_t id = cliente_.AskOperationExecuting();
-    if (id <= 0) return;
-    auto info = cliente_.GetInfoOperation(id);
-    if (info && info->PosId == cliente_.NombreTerminal()) {
-        std::string error;
-        cliente_.FinishOperation(id, error);
-    }
+    auto id = cliente_.AskOperationExecuting();
+    if (!id || *id <= 0) return;
+    auto info = cliente_.GetInfoOperation(*id);
+    if (!info || info->PosId != cliente_.NombreTerminal()) return;
+    if (auto fin = cliente_.FinishOperation(*id); !fin)
+        platform::Diagnostic("No se pudo cancelar la venta " + std::to_string(*id) + ": " +
+                             fin.Error().Texto);
 }
 
 // ---------------------------------------------------------------- worker
 
-TBLThreadFiles::TBLThreadFiles(uint32_t PidPadre) : pidPadre_(PidPadre) {
-    auto impresion = std::make_unique<TThreadImpresion>();
-    impresion_ = impresion.get();
-    tareaImpresion_ = std::move(impresion);
-    ConectarEventosCliente();
-    cliente_.Detener = [this] { return Parar(); };
+TBLThreadFiles::TBLThreadFiles() : TBLThreadFiles(Opciones{}) {}
+
+TBLThreadFiles::TBLThreadFiles(Opciones opciones, uint32_t PidPadre)
+    : opciones_(std::move(opciones)),
+      pidPadre_(PidPadre),
+      cliente_(std::move(opciones_.Cliente)),
+      cancelacion_(opciones_.IntervaloCancelacion),
+      tareaImpresion_(std::move(opciones_.TareaImpresion)) {
+    if (!cliente_) {
+        auto http = std::make_unique<TBLHttpClientTavorix>([this] { return Parar(); });
+        http_ = http.get();
+        cliente_ = std::move(http);
+    }
+    if (!tareaImpresion_) {
+        auto impresion = std::make_unique<TThreadImpresion>();
+        impresion_ = impresion.get();
+        tareaImpresion_ = std::move(impresion);
+    }
+    if (opciones_.Log) generador_.SetLog(opciones_.Log);
+    if (!opciones_.CarpetaSpool.empty()) generador_.SetCarpetaSpool(opciones_.CarpetaSpool);
     interprete_.Cancelado = [this] { return Parar(); };
 }
 
@@ -107,39 +121,37 @@ TBLThreadFiles::~TBLThreadFiles() {
     Stop();
 }
 
-void TBLThreadFiles::ConectarEventosCliente() {
-    cliente_.OnShowProgress = [this](const std::string& url, bool fg, bool parciales,
-                                     bool estados) {
+OperationEvents TBLThreadFiles::EventosOperacion() {
+    OperationEvents e;
+    e.OnShowProgress = [this](const std::string& url, bool fg, bool parciales, bool estados) {
+        // A barcode sale shows its progress in the foreground with the units' states.
         if (isEAN13Operation_) {
             fg = true;
             parciales = false;
             estados = true;
         }
-        if (OnShowProgress) OnShowProgress(url, fg, parciales, estados);
+        if (callbacks_.OnShowProgress) callbacks_.OnShowProgress(url, fg, parciales, estados);
     };
-    cliente_.OnHideProgress = [this](const std::string& url, bool fg) {
-        if (OnHideProgress) OnHideProgress(url, fg);
+    e.OnHideProgress = callbacks_.OnHideProgress;
+    e.OnAskCaseteCoins = callbacks_.OnAskCaseteCoins;
+    e.OnShowProgressOperation = callbacks_.OnProgressOperation;
+    e.OnShowDiagnosis = callbacks_.OnShowDiagnosis;
+    e.OnGenerarRespuestaVentaAnticipada = [this](const TVentaPagada& venta) {
+        RespuestaVentaAnticipada(venta);
     };
-    cliente_.OnAskCaseteCoins = [this](int32_t& accion) {
-        if (OnAskCaseteCoins) OnAskCaseteCoins(accion);
-    };
-    cliente_.OnShowProgressOperation = [this](int32_t total, int32_t in, int32_t out,
-                                              int32_t monedero, int32_t billetero) {
-        if (OnProgressOperation) OnProgressOperation(total, in, out, monedero, billetero);
-    };
-    cliente_.OnShowDiagnosis = [this] {
-        if (OnShowDiagnosis) OnShowDiagnosis();
-    };
-    cliente_.OnGenerarRespuestaVentaAnticipada = [this](int32_t op, int32_t redondeado, int32_t in,
-                                                        int32_t valor, const std::string& piezas,
-                                                        const std::string& niveles) {
-        RespuestaVentaAnticipada(op, redondeado, in, valor, piezas, niveles);
-    };
+    e.OnRegistrar = [this](const TBEOperacionTavorix& op) { RegistrarEnCurso(op); };
+    return e;
+}
+
+void TBLThreadFiles::RegistrarEnCurso(const TBEOperacionTavorix& op) {
+    if (!op.SaveEnCurso(config_->DirPeticiones(), config_->CodePage()))
+        platform::Diagnostic("No se pudo registrar la operación en curso " +
+                             std::to_string(op.OperationId));
 }
 
 void TBLThreadFiles::SetConfig(TRegWinTavorix5& config) {
     config_ = &config;
-    cliente_.SetConfig(config);
+    if (http_) http_->SetConfig(config);
     generador_.SetConfig(config);
     generador_.SetConfigService(configService_);
     cancelacion_.SetConfig(config);
@@ -155,10 +167,14 @@ std::filesystem::path TBLThreadFiles::CarpetaRespuestas() const {
     return config_->DirRespuestas();
 }
 
-void TBLThreadFiles::Start() {
-    hilo_.Start(PausaCiclo, {.atStart = [this] { AlIniciar(); },
-                             .pass = [this] { Pasada(); },
-                             .atEnd = [this] { AlTerminar(); }});
+void TBLThreadFiles::Start(Callbacks callbacks) {
+    if (!config_) return;
+    callbacks_ = std::move(callbacks);
+    ejecutor_ = std::make_unique<OperationRunner>(*cliente_, *config_, EventosOperacion(),
+                                                  opciones_.Pausas, [this] { return Parar(); });
+    hilo_.Start(opciones_.PausaCiclo, {.atStart = [this] { AlIniciar(); },
+                                       .pass = [this] { Pasada(); },
+                                       .atEnd = [this] { AlTerminar(); }});
 }
 
 void TBLThreadFiles::Stop() {
@@ -166,14 +182,21 @@ void TBLThreadFiles::Stop() {
 }
 
 void TBLThreadFiles::AlIniciar() {
-    ComprobarAlertas();
+    MostrarAlertas();
     if (tareaImpresion_) tareaImpresion_->Iniciar();
     cancelacion_.Iniciar();
-    EliminarFicherosSemaforo();
+    BorrarMarcas();
+}
+
+void TBLThreadFiles::AtenderPeticiones() {
+    if (alertasPedidas_.exchange(false)) MostrarAlertas();
+    if (recargarServicioPedida_.exchange(false)) CargarServicio();
+    if (eliminarMarcasPedida_.exchange(false)) BorrarMarcas();
 }
 
 void TBLThreadFiles::Pasada() {
     try {
+        AtenderPeticiones();
         Ciclo();
         generador_.EntregarPendientes();
     } catch (const EDetenido&) {
@@ -191,16 +214,16 @@ void TBLThreadFiles::AlTerminar() {
 void TBLThreadFiles::Ciclo() {
     if (!config_) return;
     if (!paused_) {
-        if (!piezasCargadas_ && cliente_.LoadPiezasMonedaPrincipal(idMonedaPrincipal_))
-            piezasCargadas_ = true;
-        if (!parametrosCargados_ && CargarConfigService()) parametrosCargados_ = true;
+        if (!piezasCargadas_) CargarMoneda();
+        if (!parametrosCargados_) CargarServicio();
         RecuperarOperacion();
         listaFicheros_.clear();
-        if (cliente_.AskOperationExecuting() != -1) {
+        // A device that does not answer is not busy: the requests are taken and answered.
+        if (cliente_->AskOperationExecuting().ValorO(-1) != -1) {
             EscribirMarcaOcupado();
         } else {
             // Only this program writes markers: the folder is searched only when one may be there.
-            if (hayMarcas_) EliminarFicherosSemaforo();
+            if (hayMarcas_) BorrarMarcas();
             ListarPeticiones();
         }
     }
@@ -211,9 +234,9 @@ void TBLThreadFiles::Ciclo() {
                          [](const auto& a, const auto& b) { return a->Fecha < b->Fecha; });
         for (const auto& fichero : listaFicheros_) {
             if (paused_ || Parar()) break;
-            pidAppPadre_ = ProcesoEnPrimerPlano ? ProcesoEnPrimerPlano() : 0;
+            pidAppPadre_ = callbacks_.ProcesoEnPrimerPlano ? callbacks_.ProcesoEnPrimerPlano() : 0;
             TratarFichero(fichero);
-            if (pidAppPadre_ != 0 && DevolverFoco) DevolverFoco(pidAppPadre_);
+            if (pidAppPadre_ != 0 && callbacks_.DevolverFoco) callbacks_.DevolverFoco(pidAppPadre_);
         }
     }
     if (!paused_) ImportarOperaciones();
@@ -249,7 +272,7 @@ void TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fic
     isEAN13Operation_ = fichero->NombreCompleto().find("EAN13") != std::string::npos;
     if (isEAN13Operation_) op->TipoEjecucion = TTipoEjecucion::teManual;
     op->IdMonedaPrincipal = idMonedaPrincipal_;
-    if (OnHideAlertas) OnHideAlertas();
+    if (callbacks_.OnHideAlertas) callbacks_.OnHideAlertas();
 
     // Taken: the request moves into the in-progress folder with its record, so a crash from
     // here on is recovered at the next start.
@@ -291,7 +314,8 @@ void TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fic
     };
     if (op->Tipo == T::toControlFirma) {
         responderYVaciar(RO::roOK, "");
-    } else if (std::string error; !cliente_.ServiceCDRunning(error)) {
+    } else if (auto conectado = cliente_->ServiceCDRunning(); !conectado) {
+        const std::string& error = conectado.Error().Texto;
         responderYVaciar(RO::roKO,
                          "TAVORIX\r\n" + Mayusculas(error.empty() ? "No conectado" : error));
     } else if (!op->FicheroCorrecto) {
@@ -300,7 +324,7 @@ void TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fic
         EjecutarOperacion(*op);
         Responder(*op);
     }
-    ComprobarAlertas();
+    MostrarAlertas();
 }
 
 bool TBLThreadFiles::Autorizar(TBEOperacionTavorix& op, bool& credencialesCambiadas,
@@ -316,21 +340,21 @@ bool TBLThreadFiles::Autorizar(TBEOperacionTavorix& op, bool& credencialesCambia
     };
     if (op.Tipo == T::toRetirarCassette) {
         TTipoRetirada tipo = TTipoRetirada::trNone;
-        if (OnAskTipoRetirada) OnAskTipoRetirada(tipo);
+        if (callbacks_.OnAskTipoRetirada) callbacks_.OnAskTipoRetirada(tipo);
         if (tipo == TTipoRetirada::trNone) return rechazar("Operación cancelada");
         op.DeBilletes = tipo == TTipoRetirada::trBillete;
     }
     auto [usuario, password] = config_->Credenciales();
     bool existe = false;
-    if (cliente_.UsuarioTienePermiso(usuario, password, aComprobar, op.DeBilletes, existe))
+    if (cliente_->UsuarioTienePermiso(usuario, password, aComprobar, op.DeBilletes, existe))
         return true;
-    if (OnPedirUsuarioPassword) {
+    if (callbacks_.OnPedirUsuarioPassword) {
         std::string otroUsuario, otraPassword;
-        OnPedirUsuarioPassword(otroUsuario, otraPassword);
+        callbacks_.OnPedirUsuarioPassword(otroUsuario, otraPassword);
         bool otroExiste = false;
         if (!otroUsuario.empty() &&
-            cliente_.UsuarioTienePermiso(otroUsuario, otraPassword, aComprobar, op.DeBilletes,
-                                         otroExiste)) {
+            cliente_->UsuarioTienePermiso(otroUsuario, otraPassword, aComprobar, op.DeBilletes,
+                                          otroExiste)) {
             configuradas = {usuario, password};
             config_->SetCredenciales(otroUsuario, otraPassword);
             credencialesCambiadas = true;
@@ -347,7 +371,7 @@ void TBLThreadFiles::EjecutarOperacion(TBEOperacionTavorix& op) {
         generador_.LogOperaciones().Escribir(op.FicheroAsociado->NombreCompleto(),
                                              config_->CodePage());
     if (op.Tipo == T::toMenuTavorix) {
-        if (OnMostrarMenu) OnMostrarMenu();
+        if (callbacks_.OnMostrarMenu) callbacks_.OnMostrarMenu();
         op.Response.Resultado = RO::roOK;
         return;
     }
@@ -361,7 +385,7 @@ void TBLThreadFiles::EjecutarOperacion(TBEOperacionTavorix& op) {
     }
     cancelacion_.SetActivo(op.TipoEfectivo() == T::toVenta);
     platform::ScopeExit desactivar([this] { cancelacion_.SetActivo(false); });
-    cliente_.SendOperacion(nombre, op);
+    ejecutor_->SendOperacion(nombre, op);
 }
 
 void TBLThreadFiles::Responder(TBEOperacionTavorix& op) {
@@ -372,8 +396,8 @@ void TBLThreadFiles::Responder(TBEOperacionTavorix& op) {
         BorrarMarcaVenta();
         generador_.GenerarRespuesta(op);
     }
-    if (op.Response.CambioNoDisponible && OnShowCambioNoDisponible)
-        OnShowCambioNoDisponible(op.CambioNoEntregado());
+    if (op.Response.CambioNoDisponible && callbacks_.OnShowCambioNoDisponible)
+        callbacks_.OnShowCambioNoDisponible(op.CambioNoEntregado());
     VaciarEnCurso();
     BorrarMarcaVenta();
 }
@@ -406,7 +430,7 @@ void TBLThreadFiles::EscribirMarcaOcupado() {
                            platform::ToCodePage("FICHERO BLOQUEO\r\n", config_->CodePage()));
 }
 
-void TBLThreadFiles::EliminarFicherosSemaforo() {
+void TBLThreadFiles::BorrarMarcas() {
     if (!config_ || config_->DirRespuestas().empty()) return;
     hayMarcas_ = false;
     std::error_code ec;
@@ -420,23 +444,29 @@ void TBLThreadFiles::EliminarFicherosSemaforo() {
 
 // ---------------------------------------------------------------- start-up helpers
 
-bool TBLThreadFiles::CargarConfigService() {
-    try {
-        bool ok = cliente_.LoadConfigService(configService_);
-        generador_.SetConfigService(configService_);
-        return ok;
-    } catch (const std::exception&) {
-        return false;
-    }
+void TBLThreadFiles::CargarMoneda() {
+    auto moneda = cliente_->LoadPiezasMonedaPrincipal();
+    if (!moneda) return;  // asked again next cycle, until the device answers
+    idMonedaPrincipal_ = moneda->Id;
+    ejecutor_->SetMoneda(moneda->Piezas);
+    piezasCargadas_ = true;
 }
 
-void TBLThreadFiles::ComprobarAlertas() {
-    try {
-        auto alertas = cliente_.GetAlerts();
-        if (!alertas.empty() && OnShowAlertas) OnShowAlertas(alertas);
-    } catch (const std::exception& e) {
-        platform::Diagnostic(std::string("Comprobación de alertas: ") + e.what());
+void TBLThreadFiles::CargarServicio() {
+    auto servicio = cliente_->LoadConfigService();
+    if (!servicio) return;  // asked again next cycle, until the device answers
+    configService_ = *servicio;
+    generador_.SetConfigService(configService_);
+    parametrosCargados_ = true;
+}
+
+void TBLThreadFiles::MostrarAlertas() {
+    auto alertas = cliente_->GetAlerts();
+    if (!alertas) {
+        platform::Diagnostic("Comprobación de alertas: " + alertas.Error().Texto);
+        return;
     }
+    if (!alertas->empty() && callbacks_.OnShowAlertas) callbacks_.OnShowAlertas(*alertas);
 }
 
 void TBLThreadFiles::CrearRespuestasOperacionesNoFinalizadas() {
@@ -504,7 +534,7 @@ void TBLThreadFiles::RecuperarOperacion() {
                 operacion_ = op.get();
                 respuestaAnticipadaHecha_ = false;
                 platform::ScopeExit limpiar([this] { operacion_ = nullptr; });
-                cliente_.GetStateOperation(id, *op);
+                ejecutor_->GetStateOperation(id, *op);
             }
             generador_.GenerarRespuesta(*op);
         }

@@ -3,6 +3,11 @@
 // answers the POS, recovers an operation interrupted by a crash and imports operations made
 // on the machine itself. Its cancel watcher ends a running sale when the POS drops
 // "Cancel.txt".
+//
+// Threads: the worker's thread owns its device client, its operation runner and everything
+// below "private". Callbacks and intervals are given before the thread starts and never change
+// while it runs. Methods marked "any thread" may be called while it runs (the windows do);
+// the others belong to the thread that made the worker, before Start or after Stop.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -17,90 +22,105 @@
 #include "link/device/BL_HttpClientTavorix.h"
 #include "link/exchange/BL_GeneradorRespuestasTavorix.h"
 #include "link/exchange/BL_InterpretarFichero.h"
+#include "link/exchange/OperationRunner.h"
 #include "link/printing/TThreadImpresion.h"
 #include "platform/PeriodicThread.h"
 
-// Looks for "Cancel.txt" every 2000 ms while a sale runs and ends that sale on the device.
+// Looks for "Cancel.txt" every interval while a sale runs and ends that sale on the device.
 class TThreadFileCancel {
   public:
-    TThreadFileCancel() = default;
+    explicit TThreadFileCancel(std::chrono::milliseconds intervalo = std::chrono::seconds(2))
+        : intervalo_(intervalo) {}
     void SetConfig(TRegWinTavorix5& config);
     void Iniciar();
-    void Detener();  // does not wait
-    void SetActivo(bool activo) { activo_ = activo; }
-    std::chrono::milliseconds Intervalo{2000};
+    void Detener();                                    // does not wait
+    void SetActivo(bool activo) { activo_ = activo; }  // any thread
 
   private:
     void Revisar();
 
+    const std::chrono::milliseconds intervalo_;
     TRegWinTavorix5* config_ = nullptr;
-    TBLHttpClientTavorix cliente_;
+    TBLHttpClientTavorix cliente_;  // the watcher thread's own
     std::atomic<bool> activo_{false};
     platform::PeriodicThread hilo_;
 };
 
 class TBLThreadFiles {
   public:
-    explicit TBLThreadFiles(uint32_t PidPadre = 0);
+    // What the worker asks of the windows, called on the worker's thread (the windows layer
+    // runs them on its own thread while the worker waits). Unassigned ones give their
+    // defaults, which is what the headless program uses.
+    struct Callbacks {
+        std::function<void()> OnMostrarMenu;
+        std::function<void(TTipoRetirada& R)> OnAskTipoRetirada;  // default trNone
+        std::function<void(const std::string& sUrl, bool bEnPrimerPlano, bool bMostrarParciales,
+                           bool bMostrarEstadoDispositivos)>
+            OnShowProgress;
+        std::function<void(const std::string& sUrl, bool bEnPrimerPlano)> OnHideProgress;
+        std::function<void(int32_t& action)> OnAskCaseteCoins;  // default 0: cancel
+        std::function<void(int32_t total, int32_t totalin, int32_t totalout,
+                           int32_t iEstadoMonedero, int32_t iEstadoBilletero)>
+            OnProgressOperation;
+        std::function<void(const TListaAlertas& L)> OnShowAlertas;
+        std::function<void()> OnHideAlertas;
+        std::function<void(int32_t importe)> OnShowCambioNoDisponible;
+        std::function<void(std::string& Usuario, std::string& Password)> OnPedirUsuarioPassword;
+        std::function<void()> OnShowDiagnosis;
+        std::function<void(const std::string& texto)> OnShowMessage;  // wired, never raised
+        // The process owning the foreground window, and giving it the focus back.
+        std::function<uint32_t()> ProcesoEnPrimerPlano;
+        std::function<void(uint32_t pid)> DevolverFoco;
+    };
+
+    // How the worker is built; the defaults are the program's.
+    struct Opciones {
+        std::chrono::milliseconds PausaCiclo{20};
+        std::chrono::milliseconds IntervaloCancelacion{2000};
+        OperationPauses Pausas;
+        // The operation log and the spool of undelivered replies (default: the user's folders).
+        std::shared_ptr<TLogOperaciones> Log;
+        std::filesystem::path CarpetaSpool;
+        // The device client of the worker's thread (default: a TBLHttpClientTavorix on the
+        // settings given to SetConfig).
+        std::unique_ptr<IDeviceClient> Cliente;
+        // The printing task, started and stopped with the worker (default: TThreadImpresion on
+        // the same settings; one given here is configured by the caller).
+        std::unique_ptr<ITareaImpresion> TareaImpresion;
+    };
+
+    TBLThreadFiles();
+    explicit TBLThreadFiles(Opciones opciones, uint32_t PidPadre = 0);
     ~TBLThreadFiles();
     TBLThreadFiles(const TBLThreadFiles&) = delete;
     TBLThreadFiles& operator=(const TBLThreadFiles&) = delete;
 
-    // Callbacks, called on the worker's thread (the windows layer runs them on its own thread
-    // while the worker waits). Unassigned ones give their defaults.
-    std::function<void()> OnMostrarMenu;
-    std::function<void(TTipoRetirada& R)> OnAskTipoRetirada;  // default trNone
-    std::function<void(const std::string& sUrl, bool bEnPrimerPlano, bool bMostrarParciales,
-                       bool bMostrarEstadoDispositivos)>
-        OnShowProgress;
-    std::function<void(const std::string& sUrl, bool bEnPrimerPlano)> OnHideProgress;
-    std::function<void(int32_t& action)> OnAskCaseteCoins;  // default 0: cancel
-    std::function<void(int32_t total, int32_t totalin, int32_t totalout, int32_t iEstadoMonedero,
-                       int32_t iEstadoBilletero)>
-        OnProgressOperation;
-    std::function<void(const TListaAlertas& L)> OnShowAlertas;
-    std::function<void()> OnHideAlertas;
-    std::function<void(int32_t importe)> OnShowCambioNoDisponible;
-    std::function<void(std::string& Usuario, std::string& Password)> OnPedirUsuarioPassword;
-    std::function<void()> OnShowDiagnosis;
-    std::function<void(const std::string& texto)>
-        OnShowMessage;  // wired by the windows, never raised
-    // The process owning the foreground window, and giving it the focus back (desktop only).
-    std::function<uint32_t()> ProcesoEnPrimerPlano;
-    std::function<void(uint32_t pid)> DevolverFoco;
-
     void SetConfig(TRegWinTavorix5& config);
-    // The printing task, owned, started and stopped with the worker (its own by default; one
-    // given here is configured by the caller).
-    void SetTareaImpresion(std::unique_ptr<ITareaImpresion> tarea) {
-        tareaImpresion_ = std::move(tarea);
-        impresion_ = nullptr;
-    }
-    TGeneradorRespuestasTavorix& GeneradorRespuestas() { return generador_; }
-    TBLHttpClientTavorix& WebService() { return cliente_; }
-    TThreadFileCancel& VigilanteCancelacion() { return cancelacion_; }
-    std::chrono::milliseconds PausaCiclo{20};
 
+    // Any thread.
     void PausarEjecucion() { paused_ = true; }
     void ResumeEjecucion() { paused_ = false; }
     bool Paused() const { return paused_; }
-    void EliminarFicherosSemaforo();
-    void CrearRespuestasOperacionesNoFinalizadas();
-    bool CargarConfigService();
-    void ComprobarAlertas();
     bool TratandoFicheros() const { return tratandoFicheros_; }
     bool PiezasCargadas() const { return piezasCargadas_; }
-    const TBEConfigService& ConfigService() const { return configService_; }
+    // Asks the worker's thread to do these at the start of its next cycle.
+    void ComprobarAlertas() { alertasPedidas_ = true; }
+    void CargarConfigService() { recargarServicioPedida_ = true; }
+    void EliminarFicherosSemaforo() { eliminarMarcasPedida_ = true; }
+
+    // Before Start: answers the unfinished operations the last run left (".ttt" files).
+    void CrearRespuestasOperacionesNoFinalizadas();
 
     // The thread: Start runs the cycle until Stop; Stop asks it to end and waits. An
     // operation under way is left on the device and recovered at the next start.
-    void Start();
+    void Start(Callbacks callbacks = {});
     void Stop();
 
   private:
     void AlIniciar();
     void Pasada();
     void AlTerminar();
+    void AtenderPeticiones();
     void Ciclo();
     void ListarPeticiones();
     void TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero);
@@ -109,25 +129,32 @@ class TBLThreadFiles {
     void EjecutarOperacion(TBEOperacionTavorix& op);
     void Responder(TBEOperacionTavorix& op);
     void ResponderFinVenta(TBEOperacionTavorix& op);
-    void RespuestaVentaAnticipada(int32_t importeOp, int32_t importeOpRedondeado, int32_t importeIn,
-                                  int32_t valorRedondeado, const std::string& piezas,
-                                  const std::string& niveles);
+    void RespuestaVentaAnticipada(const TVentaPagada& venta);
     void RecuperarOperacion();
     void ImportarOperaciones();
     void ImportarOperacion(int32_t id);
+    void RegistrarEnCurso(const TBEOperacionTavorix& op);
     void VaciarEnCurso();
     std::filesystem::path CarpetaEnCurso() const;
     std::filesystem::path CarpetaRespuestas() const;
     void EscribirMarcaVenta();
     void BorrarMarcaVenta();
     void EscribirMarcaOcupado();
-    void ConectarEventosCliente();
+    void BorrarMarcas();
+    void CargarMoneda();
+    void CargarServicio();
+    void MostrarAlertas();
+    OperationEvents EventosOperacion();
     bool Parar() const { return hilo_.StopRequested(); }
 
+    Opciones opciones_;
     uint32_t pidPadre_;
     TRegWinTavorix5* config_ = nullptr;
+    Callbacks callbacks_;  // set by Start, before the thread runs
     TBEConfigService configService_;
-    TBLHttpClientTavorix cliente_;
+    std::unique_ptr<IDeviceClient> cliente_;
+    TBLHttpClientTavorix* http_ = nullptr;  // the default client, while it is the one in use
+    std::unique_ptr<OperationRunner> ejecutor_;
     TInterpreteFicherosTavorix interprete_{TTipoFicheroTavorix::tfTavorix};
     TGeneradorRespuestasTavorix generador_{"OK", "KO"};
     TThreadFileCancel cancelacion_;
@@ -146,5 +173,8 @@ class TBLThreadFiles {
     std::atomic<bool> piezasCargadas_{false};
     std::atomic<bool> paused_{true};
     std::atomic<bool> tratandoFicheros_{false};
+    std::atomic<bool> alertasPedidas_{false};
+    std::atomic<bool> recargarServicioPedida_{false};
+    std::atomic<bool> eliminarMarcasPedida_{false};
     platform::PeriodicThread hilo_;
 };

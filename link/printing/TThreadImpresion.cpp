@@ -14,14 +14,14 @@ void TThreadImpresion::SetConfig(TRegWinTavorix5& config) {
 }
 
 void TThreadImpresion::Iniciar() {
-    hilo_.Start(Intervalo, {.atStart =
-                                [this] {
-                                    impresora_ = std::make_unique<TImpresora>(
-                                        LeerIdioma(),
-                                        config_ ? config_->CodePage() : platform::kDefaultCodePage);
-                                },
-                            .pass = [this] { Pasada(*impresora_); },
-                            .atEnd = [this] { impresora_.reset(); }});
+    hilo_.Start(intervalo_, {.atStart =
+                                 [this] {
+                                     impresora_ = std::make_unique<TImpresora>(
+                                         LeerIdioma(), config_ ? config_->CodePage()
+                                                               : platform::kDefaultCodePage);
+                                 },
+                             .pass = [this] { Pasada(*impresora_); },
+                             .atEnd = [this] { impresora_.reset(); }});
 }
 
 void TThreadImpresion::Detener() {
@@ -40,9 +40,16 @@ void TThreadImpresion::Pasada(TImpresora& impresora) {
     if (!config_ || config_->NombreImpresora().empty()) return;
     try {
         impresora.SetNombreImpresora(config_->NombreImpresora());
-        std::vector<TReportTavorix> informes;
-        FWebService.GetImpresionesFromTavorix(informes);
-        for (const auto& informe : informes) {
+        auto informes = FWebService.GetImpresionesFromTavorix();
+        if (!informes) {
+            // Asked again every pass: a device that stays away is written down once.
+            if (!sinInformes_)
+                platform::Diagnostic("Informes pendientes de impresión: " + informes.Error().Texto);
+            sinInformes_ = true;
+            return;
+        }
+        sinInformes_ = false;
+        for (const auto& informe : *informes) {
             if (hilo_.StopRequested()) return;
             // One report that fails in an unexpected way does not stop the others.
             try {
@@ -50,7 +57,7 @@ void TThreadImpresion::Pasada(TImpresora& impresora) {
             } catch (const std::exception& e) {
                 platform::Diagnostic("Impresión del informe " + std::to_string(informe.ReportId) +
                                      ": " + e.what());
-                FWebService.MarkReportAsPrinted(informe.ReportId);
+                MarcarImpreso(informe.ReportId);
             }
         }
     } catch (const std::exception& e) {
@@ -87,11 +94,22 @@ void TThreadImpresion::ImprimirReport(const TReportTavorix& report, TImpresora& 
         std::string error;
         if (!impresora.Print(error, false, false)) platform::Diagnostic("Impresión: " + error);
     }
-    FWebService.MarkReportAsPrinted(report.ReportId);
+    MarcarImpreso(report.ReportId);
+}
+
+void TThreadImpresion::MarcarImpreso(int32_t id) {
+    if (auto marcado = FWebService.MarkReportAsPrinted(id); !marcado)
+        platform::Diagnostic("No se pudo marcar impreso el informe " + std::to_string(id) + ": " +
+                             marcado.Error().Texto);
 }
 
 std::string TThreadImpresion::GenerarQRCargaFaltante() {
-    return BloqueQR(FWebService.GetJSONPiezasCargaFaltante());
+    auto faltante = FWebService.GetJSONPiezasCargaFaltante();
+    if (!faltante) {
+        platform::Diagnostic("Carga faltante para el código QR: " + faltante.Error().Texto);
+        return {};
+    }
+    return BloqueQR(*faltante);
 }
 
 std::string TThreadImpresion::BloqueQR(const std::string& json) {

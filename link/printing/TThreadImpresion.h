@@ -11,12 +11,12 @@
 
 class TThreadImpresion : public ITareaImpresion {
   public:
-    TThreadImpresion() = default;
+    explicit TThreadImpresion(std::chrono::milliseconds intervalo = std::chrono::seconds(2))
+        : intervalo_(intervalo) {}
     ~TThreadImpresion() override;
     void SetConfig(TRegWinTavorix5& config);
     void Iniciar() override;
     void Detener() override;  // does not wait; the destructor does
-    std::chrono::milliseconds Intervalo{2000};
 
     // One report, on the path the settings choose; the report is marked printed whatever
     // happened.
@@ -30,9 +30,12 @@ class TThreadImpresion : public ITareaImpresion {
 
   private:
     void Pasada(TImpresora& impresora);
+    void MarcarImpreso(int32_t id);
 
+    const std::chrono::milliseconds intervalo_;
     TRegWinTavorix5* config_ = nullptr;
     TBLHttpClientTavorix FWebService;
     std::unique_ptr<TImpresora> impresora_;  // lives while the task runs
+    bool sinInformes_ = false;               // the last fetch failed (already reported)
     platform::PeriodicThread hilo_;
 };

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QString>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -121,14 +122,11 @@ std::string SecuenciaABytes(const std::string& notacion, const std::string& code
         std::string pieza =
             notacion.substr(inicio, fin == std::string::npos ? std::string::npos : fin - inicio);
         if (!pieza.empty()) {
+            // Anything but a whole decimal number stands for the byte 0.
             long codigo = 0;
-            try {
-                size_t usado = 0;
-                codigo = std::stol(pieza, &usado);
-                if (usado != pieza.size()) codigo = 0;
-            } catch (const std::exception&) {
-                codigo = 0;
-            }
+            const char* finPieza = pieza.data() + pieza.size();
+            auto leido = std::from_chars(pieza.data(), finPieza, codigo);
+            if (leido.ec != std::errc() || leido.ptr != finPieza) codigo = 0;
             bytes += static_cast<char>(pagina.Encode(static_cast<char32_t>(codigo)));
         }
         if (fin == std::string::npos) break;

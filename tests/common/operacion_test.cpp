@@ -126,8 +126,8 @@ TEST(OperacionTavorix, AssignCopiesAllButCurrencyLevelsAndCancel) {
     r.ImporteOperacionRedondeado = 702;
     r.CambioRedondeado = r.RedondeadoFavorCliente = r.CambioNoDisponible = true;
     r.ImporteCambioNoDisponible = 0.3;
-    r.PiezasOperacion = "<Entradas></Entradas>";
-    r.NivelesOperacion = "<Niveles></Niveles>";
+    r.PiezasOperacion = TPiezasOperacion{{r.Piezas[0]}, {}};
+    r.NivelesOperacion = r.Piezas;
     r.MensajeError = "m";
     r.IsCanceled = true;
 
@@ -154,7 +154,7 @@ TEST(OperacionTavorix, AssignCopiesAllButCurrencyLevelsAndCancel) {
     EXPECT_DOUBLE_EQ(dst.Response.ImporteCambioNoDisponible, 0.3);
     EXPECT_EQ(dst.Response.PiezasOperacion, r.PiezasOperacion);
     EXPECT_EQ(dst.Response.MensajeError, "m");
-    EXPECT_EQ(dst.Response.NivelesOperacion, "");
+    EXPECT_EQ(dst.Response.NivelesOperacion, std::nullopt);
     EXPECT_FALSE(dst.Response.IsCanceled);
 }
 

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "link/device/BL_HttpClientTavorix.h"
+#include "link/exchange/OperationRunner.h"
 #include "tests/SimProcess.h"
 
 using nlohmann::json;
@@ -23,8 +24,24 @@ class Cliente : public ::testing::Test {
         config.SetDirPeticiones((dir / "in").string());
         config.SetNombreTerminal("TILL1");
         cliente.SetConfig(config);
-        cliente.PausaSondeo = std::chrono::milliseconds(1);
-        cliente.PausaMaxima = std::chrono::milliseconds(20);
+        pausas.Sondeo = std::chrono::milliseconds(1);
+        pausas.Maxima = std::chrono::milliseconds(20);
+        // The record is written as the worker writes it; `acksAlRegistrar` shows it came first.
+        eventos.OnRegistrar = [this](const TBEOperacionTavorix& op) {
+            acksAlRegistrar = Count("acknowledgeOperationId");
+            op.SaveEnCurso(config.DirPeticiones(), config.CodePage());
+        };
+    }
+    // A runner on this client with the events and pauses set so far.
+    OperationRunner Ejecutor() {
+        OperationRunner ejecutor(cliente, config, eventos, pausas, detener);
+        ejecutor.SetMoneda(moneda);
+        return ejecutor;
+    }
+    void CargarMoneda() {
+        auto principal = cliente.LoadPiezasMonedaPrincipal();
+        ASSERT_TRUE(principal) << principal.Error().Texto;
+        moneda = principal->Piezas;
     }
     void Fault(const std::string& op, json f) {
         f["operation"] = op;
@@ -41,7 +58,25 @@ class Cliente : public ::testing::Test {
     SimProcess sim;
     TRegWinTavorix5 config;
     TBLHttpClientTavorix cliente;
+    OperationEvents eventos;
+    OperationPauses pausas;
+    std::function<bool()> detener;
+    std::vector<TPieceCurrency> moneda;
+    size_t acksAlRegistrar = 99;
 };
+
+// Pieces as "valuexunits/type" and levels as "valuexunits/type recycler+cassette", in order.
+std::string Piezas(const std::vector<TBEPiezaTavorix>& piezas) {
+    std::string t;
+    for (const auto& p : piezas)
+        t += (t.empty() ? "" : " ") + std::to_string(p.Valor) + "x" + std::to_string(p.Cantidad) +
+             "/" + std::to_string(Ordinal(p.Tipo));
+    return t;
+}
+std::string Nivel(const TBEPiezaTavorix& p) {
+    return Piezas({p}) + " " + std::to_string(p.NivelReciclador) + "+" +
+           std::to_string(p.NivelCassette);
+}
 
 class ClienteInstantaneo : public Cliente {
   protected:
@@ -51,54 +86,51 @@ class ClienteInstantaneo : public Cliente {
 }  // namespace
 
 TEST_F(Cliente, ConnectionTestAndReachability) {
-    EXPECT_EQ(cliente.DoTest().code, 0);
-    std::string error;
-    EXPECT_TRUE(cliente.ServiceCDRunning(error));
-    EXPECT_EQ(error, "");
+    EXPECT_TRUE(cliente.DoTest());
+    EXPECT_TRUE(cliente.ServiceCDRunning());
 
     config.SetPassword("wrong");
     auto r = cliente.DoTest();
-    EXPECT_EQ(r.code, -1);
-    EXPECT_EQ(r.descError, "Usuario o contraseña incorrectos");
+    EXPECT_EQ(r.Error(), (TErrorDispositivo{-1, "Usuario o contraseña incorrectos"}));
     sim.Requests();
-    EXPECT_FALSE(cliente.ServiceCDRunning(error));
-    EXPECT_EQ(error, "Usuario o contraseña incorrectos");
+    auto conectado = cliente.ServiceCDRunning();
+    ASSERT_FALSE(conectado);
+    EXPECT_EQ(conectado.Error().Texto, "Usuario o contraseña incorrectos");
     config.SetPassword("admin");
 
     struct Caso {
         std::string fallo;
-        int32_t code;
         std::string texto;
     };
-    for (const auto& c :
-         std::vector<Caso>{{"http500", -1, "HTTP Error: 500"},
-                           {"empty", -1, "Sin conexión"},
-                           {"invalidJson", -1, "Invalid json: {\"code\":1,\"data\":"},
-                           {"close", -1, ""}}) {
+    for (const auto& c : std::vector<Caso>{{"http500", "HTTP Error: 500"},
+                                           {"empty", "Sin conexión"},
+                                           {"invalidJson", "Invalid json: {\"code\":1,\"data\":"},
+                                           {"close", ""}}) {
         Fault("doTest", {{"kind", c.fallo}});
         auto t = cliente.DoTest();
-        EXPECT_EQ(t.code, c.code) << c.fallo;
+        EXPECT_TRUE(t.SinRespuesta()) << c.fallo;
         if (!c.texto.empty()) {
-            EXPECT_EQ(t.descError, c.texto) << c.fallo;
+            EXPECT_EQ(t.Error().Texto, c.texto) << c.fallo;
         }
-        EXPECT_FALSE(t.descError.empty()) << c.fallo;
+        EXPECT_FALSE(t.Error().Texto.empty()) << c.fallo;
     }
-    EXPECT_EQ(cliente.DoTest().code, 0);  // and the connection recovers
+    EXPECT_TRUE(cliente.DoTest());  // and the connection recovers
 
     config.SetIP("");
-    EXPECT_EQ(cliente.DoTest().code, -1);
-    EXPECT_FALSE(cliente.ServiceCDRunning(error));
-    EXPECT_EQ(error, "Sin conexión ");
+    EXPECT_TRUE(cliente.DoTest().SinRespuesta());
+    conectado = cliente.ServiceCDRunning();
+    ASSERT_FALSE(conectado);
+    EXPECT_EQ(conectado.Error().Texto, "Sin conexión ");
 }
 
 TEST_F(Cliente, ServiceRunningTriesTenTimes) {
     Fault("doTest", {{"kind", "empty"}, {"times", 9}});
-    std::string error;
-    EXPECT_TRUE(cliente.ServiceCDRunning(error));
+    EXPECT_TRUE(cliente.ServiceCDRunning());
     EXPECT_EQ(Count("doTest"), 10u);
     Fault("doTest", {{"kind", "empty"}, {"times", 10}});
-    EXPECT_FALSE(cliente.ServiceCDRunning(error));
-    EXPECT_EQ(error, "Sin conexión " + sim.Host());
+    auto conectado = cliente.ServiceCDRunning();
+    ASSERT_FALSE(conectado);
+    EXPECT_EQ(conectado.Error().Texto, "Sin conexión " + sim.Host());
     EXPECT_EQ(Count("doTest"), 20u);
 }
 
@@ -107,7 +139,7 @@ TEST_F(Cliente, InsertedValuesArePercentEncoded) {
                                        {"Password", "p&ss#w=rd+%"},
                                        {"Permissions", std::string(40, '1')}}}));
     config.SetCredenciales("caja 1&x=2", "p&ss#w=rd+%");
-    EXPECT_EQ(cliente.DoTest().code, 0);
+    EXPECT_TRUE(cliente.DoTest());
     auto r = sim.Requests("doTest");
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0]["params"]["name"], "caja 1&x=2");
@@ -120,66 +152,64 @@ TEST_F(Cliente, InsertedValuesArePercentEncoded) {
 }
 
 TEST_F(Cliente, ASaleFromStartToEnd) {
-    std::string moneda;
-    ASSERT_TRUE(cliente.LoadPiezasMonedaPrincipal(moneda));
-    EXPECT_EQ(moneda, "EUR");
-    ASSERT_EQ(cliente.Piezas().size(), 14u);
-    EXPECT_EQ(cliente.Piezas().front().Tipo, 0);
-    EXPECT_EQ(cliente.Piezas().back().Tipo, 1);
+    auto principal = cliente.LoadPiezasMonedaPrincipal();
+    ASSERT_TRUE(principal);
+    EXPECT_EQ(principal->Id, "EUR");
+    ASSERT_EQ(principal->Piezas.size(), 14u);
+    EXPECT_EQ(principal->Piezas.front().Tipo, 0);
+    EXPECT_EQ(principal->Piezas.back().Tipo, 1);
+    moneda = principal->Piezas;
 
-    std::vector<std::string> eventos;
-    cliente.OnShowProgress = [&](const std::string& url, bool fg, bool parciales, bool estados) {
-        eventos.push_back("show " + url + (fg ? " fg" : "") + (parciales ? " parciales" : "") +
-                          (estados ? " estados" : ""));
+    std::vector<std::string> vistos;
+    eventos.OnShowProgress = [&](const std::string& url, bool fg, bool parciales, bool estados) {
+        vistos.push_back("show " + url + (fg ? " fg" : "") + (parciales ? " parciales" : "") +
+                         (estados ? " estados" : ""));
     };
-    cliente.OnShowProgressOperation = [&](int32_t total, int32_t in, int32_t, int32_t, int32_t) {
-        if (eventos.back().rfind("progress", 0) != 0) eventos.push_back("progress");
+    eventos.OnShowProgressOperation = [&](int32_t total, int32_t in, int32_t, int32_t, int32_t) {
+        if (vistos.back().rfind("progress", 0) != 0) vistos.push_back("progress");
         EXPECT_EQ(total, 1250);
         if (in == 0) sim.Control("insert", {{"amount", 2000}});
     };
-    cliente.OnHideProgress = [&](const std::string& url, bool fg) {
-        eventos.push_back("hide " + url + (fg ? " fg" : ""));
+    eventos.OnHideProgress = [&](const std::string& url, bool fg) {
+        vistos.push_back("hide " + url + (fg ? " fg" : ""));
     };
     auto op = Op(T::toVenta, 1250);
     op.FicheroAsociado = std::make_shared<TBEFicheroTavorix>("V9", "txt", dir / "in",
                                                              std::filesystem::file_time_type{});
-    cliente.SendOperacion("Sell", op);
+    Ejecutor().SendOperacion("Sell", op);
 
     const std::string splash = "https://" + sim.Host() + "/Tavorix3Web/index.html#/splash/true";
-    EXPECT_EQ(eventos, (std::vector<std::string>{"show " + splash + " fg parciales estados",
-                                                 "progress", "hide " + splash + " fg"}));
+    EXPECT_EQ(vistos, (std::vector<std::string>{"show " + splash + " fg parciales estados",
+                                                "progress", "hide " + splash + " fg"}));
     EXPECT_EQ(op.Response.Resultado, RO::roOK) << op.Response.MensajeError;
     EXPECT_EQ(op.Response.ImporteIn, 2000);
     EXPECT_EQ(op.Response.ImporteOut, -750);
     EXPECT_GT(op.OperationId, 0);
     // A 2000 bill in; 750 back as 500 + 200 + 50, coins listed first as the device lists them.
-    EXPECT_EQ(op.Response.PiezasOperacion,
-              "<Entradas><Pieza><Valor>2000</Valor><Cantidad>1</Cantidad><Tipo>1</Tipo></Pieza></"
-              "Entradas>"
-              "<Salidas><Pieza><Valor>50</Valor><Cantidad>1</Cantidad><Tipo>0</Tipo></Pieza>"
-              "<Pieza><Valor>200</Valor><Cantidad>1</Cantidad><Tipo>0</Tipo></Pieza>"
-              "<Pieza><Valor>500</Valor><Cantidad>1</Cantidad><Tipo>1</Tipo></Pieza></Salidas>");
-    EXPECT_NE(
-        op.Response.NivelesOperacion.find(
-            "<Pieza><Valor>2000</Valor><Cantidad>26</Cantidad><NivelReciclador>21</NivelReciclador>"
-            "<NivelCassette>5</NivelCassette><Tipo>1</Tipo></Pieza>"),
-        std::string::npos);
-    EXPECT_EQ(op.Response.NivelesOperacion.substr(0, 124),
-              "<Niveles><Pieza><Valor>1</Valor><Cantidad>50</Cantidad><NivelReciclador>50</"
-              "NivelReciclador><NivelCassette>0</NivelCassette>");
+    ASSERT_TRUE(op.Response.PiezasOperacion);
+    EXPECT_EQ(Piezas(op.Response.PiezasOperacion->Entradas), "2000x1/1");
+    EXPECT_EQ(Piezas(op.Response.PiezasOperacion->Salidas), "50x1/0 200x1/0 500x1/1");
+    ASSERT_TRUE(op.Response.NivelesOperacion);
+    const auto& niveles = *op.Response.NivelesOperacion;
+    ASSERT_EQ(niveles.size(), 14u);  // every denomination, in the currency's order
+    EXPECT_EQ(Nivel(niveles.front()), "1x50/0 50+0");
+    auto billete2000 = std::find_if(niveles.begin(), niveles.end(), [](const TBEPiezaTavorix& p) {
+        return p.Valor == 2000 && p.Tipo == TTipoPiezaTavorix::tpBillete;
+    });
+    ASSERT_NE(billete2000, niveles.end());
+    EXPECT_EQ(Nivel(*billete2000), "2000x26/1 21+5");
     auto start = sim.Requests("startOperation");
     ASSERT_EQ(start.size(), 1u);
     EXPECT_EQ(start[0]["params"]["type"], "4");
     EXPECT_EQ(start[0]["params"]["parameters"], R"({"amount":"1250"})");
     EXPECT_EQ(start[0]["params"]["posid"], "TILL1");
     EXPECT_EQ(Count("acknowledgeOperationId"), 1u);
+    EXPECT_EQ(acksAlRegistrar, 0u);  // the id was recorded before it was acknowledged
     EXPECT_EQ(Count("setOperationImported"), 1u);
     EXPECT_EQ(testutil::ReadFile(dir / "in/EnCurso/EnCurso.txt"),
               "1\r\nV9\r\ntxt\r\n" + std::to_string(op.OperationId) + "\r\n" +
                   std::to_string(TBEOperacionTavorix::Fecha()) + "\r\n");
-    std::vector<int32_t> pendientes;
-    cliente.GetTransactionsFromTavorix(pendientes);
-    EXPECT_TRUE(pendientes.empty());
+    EXPECT_TRUE(cliente.GetTransactionsFromTavorix()->empty());
 }
 
 TEST_F(ClienteInstantaneo, TheEarlySaleAnswerComesOnceAfterOnePause) {
@@ -188,21 +218,19 @@ TEST_F(ClienteInstantaneo, TheEarlySaleAnswerComesOnceAfterOnePause) {
     sim.Control("faults", {{"operation", "askOperation"},
                            {"kind", "billState11"},
                            {"times", 3}});  // change still being paid
-    std::string moneda;
-    cliente.LoadPiezasMonedaPrincipal(moneda);
+    CargarMoneda();
     std::vector<int32_t> anticipadas;
     auto inicio = std::chrono::steady_clock::now();
     std::chrono::steady_clock::duration cuando{};
-    cliente.OnGenerarRespuestaVentaAnticipada = [&](int32_t importe, int32_t redondeado, int32_t in,
-                                                    int32_t valor, const std::string& piezas,
-                                                    const std::string& niveles) {
+    eventos.OnGenerarRespuestaVentaAnticipada = [&](const TVentaPagada& v) {
         cuando = std::chrono::steady_clock::now() - inicio;
-        anticipadas.insert(anticipadas.end(), {importe, redondeado, in, valor});
-        EXPECT_NE(piezas.find("<Entradas>"), std::string::npos);
-        EXPECT_NE(niveles.find("<Niveles>"), std::string::npos);
+        anticipadas.insert(anticipadas.end(), {v.ImporteOperacion, v.ImporteOperacionRedondeado,
+                                               v.ImporteIn, v.ValorRedondeado});
+        EXPECT_EQ(Piezas(v.Piezas.Entradas), "2000x1/1");
+        EXPECT_EQ(v.Niveles.size(), 14u);
     };
     auto op = Op(T::toVenta, 1000);
-    cliente.SendOperacion("Sell", op);
+    Ejecutor().SendOperacion("Sell", op);
     EXPECT_EQ(anticipadas, (std::vector<int32_t>{1000, 1000, 2000, 0}));
     EXPECT_GE(cuando, std::chrono::milliseconds(1000));
     EXPECT_EQ(op.Response.Resultado, RO::roOK);
@@ -230,9 +258,9 @@ TEST_F(Cliente, StartFailuresAndTheirTexts) {
         sim.Control("reset");
         Fault("startOperation", c.fallo);
         int diagnosticos = 0;
-        cliente.OnShowDiagnosis = [&] { ++diagnosticos; };
+        eventos.OnShowDiagnosis = [&] { ++diagnosticos; };
         auto op = Op(T::toPago, 500);
-        cliente.SendOperacion("Pay", op);
+        Ejecutor().SendOperacion("Pay", op);
         SCOPED_TRACE(c.fallo.dump());
         EXPECT_EQ(op.Response.Resultado, RO::roKO);
         EXPECT_EQ(op.Response.MensajeError, c.texto);
@@ -241,15 +269,15 @@ TEST_F(Cliente, StartFailuresAndTheirTexts) {
     }
     sim.Control("reset");
     Fault("acknowledgeOperationId", {{"kind", "code"}, {"code", -1}, {"data", "no"}, {"times", 4}});
-    std::string serror;
-    EXPECT_EQ(cliente.StartOperacion(3, R"({"amount":"1"})", serror, 3, "TILL1"), -1);
-    EXPECT_EQ(serror, "Error DoAcknowledgeOperation.Cause: no");
+    auto pago = Op(T::toPago, 1);
+    Ejecutor().SendOperacion("Pay", pago);
+    EXPECT_EQ(pago.Response.MensajeError, "Error DoAcknowledgeOperation.Cause: no");
+    EXPECT_EQ(pago.OperationId, -1);
     EXPECT_EQ(Count("startOperation"), 4u);
 }
 
 TEST_F(ClienteInstantaneo, EveryKindName) {
-    std::string moneda;
-    cliente.LoadPiezasMonedaPrincipal(moneda);
+    CargarMoneda();
     struct Caso {
         std::string nombre;
         T tipo;
@@ -274,7 +302,7 @@ TEST_F(ClienteInstantaneo, EveryKindName) {
     for (const auto& c : casos) {
         sim.Control("reset");
         auto op = Op(c.tipo, c.importe);
-        cliente.SendOperacion(c.nombre, op);
+        Ejecutor().SendOperacion(c.nombre, op);
         SCOPED_TRACE(c.nombre);
         EXPECT_EQ(op.Response.Resultado, c.resultado) << op.Response.MensajeError;
         EXPECT_EQ(op.Response.MensajeError, c.mensaje);
@@ -289,23 +317,23 @@ TEST_F(ClienteInstantaneo, EveryKindName) {
     }
     sim.Control("reset");
     auto descarga = Op(T::toRetirada, 0);
-    cliente.SendOperacion("Unload", descarga);
+    Ejecutor().SendOperacion("Unload", descarga);
     EXPECT_EQ(descarga.UrlProgreso, "https://" + sim.Host() + "/Tavorix3Web/index.html#/unload/" +
                                         std::to_string(descarga.OperationId) +
                                         "/true?username=admin&password=admin");
     auto pago = Op(T::toPago, 700);
-    cliente.SendOperacion("Pay", pago);
+    Ejecutor().SendOperacion("Pay", pago);
     EXPECT_EQ(pago.Response.ImporteOut, 700);
 }
 
 TEST_F(Cliente, RefusalsBeforeAnythingStarts) {
     int diagnosticos = 0;
-    cliente.OnShowDiagnosis = [&] { ++diagnosticos; };
+    eventos.OnShowDiagnosis = [&] { ++diagnosticos; };
     auto casete = Op(T::toRetirarCassette, 0);
-    cliente.SendOperacion("WithdrawCassetteCoins", casete);
+    Ejecutor().SendOperacion("WithdrawCassetteCoins", casete);
     EXPECT_EQ(casete.Response.MensajeError, "Operación cancelada");
-    cliente.OnAskCaseteCoins = [](int32_t& accion) { EXPECT_EQ(accion, 0); };
-    cliente.SendOperacion("WithdrawCassetteCoins", casete);
+    eventos.OnAskCaseteCoins = [](int32_t& accion) { EXPECT_EQ(accion, 0); };
+    Ejecutor().SendOperacion("WithdrawCassetteCoins", casete);
     EXPECT_EQ(casete.Response.MensajeError, "Operación cancelada");
     auto todas = sim.Requests();
     ASSERT_EQ(todas.size(), 2u);
@@ -314,15 +342,17 @@ TEST_F(Cliente, RefusalsBeforeAnythingStarts) {
 
     sim.Control("diagnosis", {{"WithError", true}});
     auto venta = Op(T::toVenta, 100);
-    cliente.SendOperacion("Sell", venta);
+    Ejecutor().SendOperacion("Sell", venta);
     EXPECT_EQ(venta.Response.Resultado, RO::roKO);
     EXPECT_EQ(venta.Response.MensajeError, "Tavorix no operativo");
     EXPECT_EQ(diagnosticos, 1);
     sim.Control("diagnosis", {{"WithError", false}});
     Fault("getDiagnosis", {{"kind", "http500"}});
-    EXPECT_THROW(cliente.SendOperacion("Sell", venta), EWebServiceError);
+    Ejecutor().SendOperacion("Sell", venta);  // a diagnosis without answer: not operative
+    EXPECT_EQ(venta.Response.MensajeError, "Tavorix no operativo");
+    EXPECT_EQ(diagnosticos, 2);
     std::string mensaje;
-    EXPECT_FALSE(cliente.SendOperacionPagoPorDenominacion(
+    EXPECT_FALSE(Ejecutor().SendOperacionPagoPorDenominacion(
         R"({"pay":[{"t":"B","d":"20000","q":"1"}]})", mensaje));
     EXPECT_EQ(mensaje, "Pago no disponible");
     EXPECT_TRUE(sim.Requests("startOperation").empty());
@@ -330,8 +360,8 @@ TEST_F(Cliente, RefusalsBeforeAnythingStarts) {
 
 TEST_F(Cliente, PaymentByPiecesRunsAsPayDenomination) {
     std::string mensaje;
-    EXPECT_TRUE(cliente.SendOperacionPagoPorDenominacion(R"({"pay":[{"t":"C","d":"200","q":"2"}]})",
-                                                         mensaje))
+    EXPECT_TRUE(Ejecutor().SendOperacionPagoPorDenominacion(
+        R"({"pay":[{"t":"C","d":"200","q":"2"}]})", mensaje))
         << mensaje;
     auto start = sim.Requests("startOperation");
     ASSERT_EQ(start.size(), 1u);
@@ -341,10 +371,9 @@ TEST_F(Cliente, PaymentByPiecesRunsAsPayDenomination) {
 }
 
 TEST_F(Cliente, ClosingByBatch) {
-    std::string moneda;
-    cliente.LoadPiezasMonedaPrincipal(moneda);
+    CargarMoneda();
     std::atomic<bool> mostrado{false};
-    cliente.OnShowProgress = [&](const std::string& url, bool, bool parciales, bool estados) {
+    eventos.OnShowProgress = [&](const std::string& url, bool, bool parciales, bool estados) {
         EXPECT_NE(url.find("/Tavorix3Web/#/closingcash?username=admin&password=admin&batchid="),
                   std::string::npos);
         EXPECT_FALSE(parciales || estados);
@@ -356,21 +385,20 @@ TEST_F(Cliente, ClosingByBatch) {
         sim.Control("finish-batch");
     });
     auto op = Op(T::toCierre, 0);
-    cliente.SendOperacion("closingCash", op);
+    Ejecutor().SendOperacion("closingCash", op);
     operador.join();
     EXPECT_EQ(op.Response.Resultado, RO::roOK);
     EXPECT_EQ(op.Response.ImporteIn, 0);
     EXPECT_EQ(op.Response.ImporteOut, 5 * (500 + 1000 + 2000 + 5000) + 2 * (10000 + 20000));
     EXPECT_EQ(op.OperationId, -1);
-    EXPECT_NE(op.Response.PiezasOperacion.find(
-                  "<Salidas><Pieza><Valor>500</Valor><Cantidad>5</Cantidad><Tipo>1</Tipo></Pieza>"),
-              std::string::npos);
+    ASSERT_TRUE(op.Response.PiezasOperacion);
+    EXPECT_EQ(Piezas(op.Response.PiezasOperacion->Salidas).substr(0, 7), "500x5/1");
     EXPECT_GT(Count("askBatch"), 1u);
 
     sim.Control("reset");
     Fault("startBatch", {{"kind", "code"}, {"code", -4}, {"data", "x"}});
     auto rechazado = Op(T::toCierre, 0);
-    cliente.SendOperacion("closingCash", rechazado);
+    Ejecutor().SendOperacion("closingCash", rechazado);
     EXPECT_EQ(rechazado.Response.Resultado, RO::roKO);
     EXPECT_EQ(rechazado.Response.MensajeError, "El usuario no tiene permiso");
     EXPECT_EQ(Count("startBatch"), 1u);
@@ -378,7 +406,7 @@ TEST_F(Cliente, ClosingByBatch) {
 
 TEST_F(Cliente, LevelsAndMissingLoad) {
     auto op = Op(T::toTotalNivelPorPieza, 0);
-    cliente.SendOperacion("AskLevels", op);
+    Ejecutor().SendOperacion("AskLevels", op);
     EXPECT_EQ(op.Response.Resultado, RO::roOK);
     ASSERT_EQ(op.Response.Piezas.size(), 14u);
     EXPECT_EQ(op.Response.Piezas[7].Valor, 200);
@@ -387,29 +415,27 @@ TEST_F(Cliente, LevelsAndMissingLoad) {
     EXPECT_EQ(op.Response.ImporteIn, 5 * (500 + 1000 + 2000 + 5000) + 2 * (10000 + 20000));
     EXPECT_TRUE(sim.Requests("getDiagnosis").empty());  // the levels query starts nothing
     Fault("askActualLevel", {{"kind", "code"}, {"code", -1}, {"data", "x"}});
-    cliente.LoadNivelesActuales(op);
+    Ejecutor().SendOperacion("AskLevels", op);
     EXPECT_EQ(op.Response.Resultado, RO::roKO);
     EXPECT_EQ(op.Response.MensajeError, "x");
     Fault("askActualLevel", {{"kind", "wrongType"}});
-    EXPECT_THROW(cliente.LoadNivelesActuales(op), EWebServiceError);
+    EXPECT_TRUE(cliente.LoadNivelesActuales().SinRespuesta());
 
-    EXPECT_EQ(cliente.GetJSONPiezasCargaFaltante(), "");
+    EXPECT_EQ(*cliente.GetJSONPiezasCargaFaltante(), "");
     sim.Control("levels",
                 json::array({{{"value", 200}, {"recycler", 38}, {"deposit", 40}},
                              {{"value", 1000}, {"bill", true}, {"recycler", 9}, {"deposit", 10}},
                              {{"value", 5}, {"recycler", 0}, {"deposit", 0}}}));
-    EXPECT_EQ(cliente.GetJSONPiezasCargaFaltante(),
+    EXPECT_EQ(*cliente.GetJSONPiezasCargaFaltante(),
               R"({"pay":[{"t":"C","d":"200","q":"2"},{"t":"B","d":"1000","q":"1"}]})");
     sim.Control("levels", json::array({{{"value", 200}, {"recycler", 40}}}));
-    EXPECT_EQ(cliente.GetJSONPiezasCargaFaltante(), R"({"pay":[{"t":"B","d":"1000","q":"1"}]})");
+    EXPECT_EQ(*cliente.GetJSONPiezasCargaFaltante(), R"({"pay":[{"t":"B","d":"1000","q":"1"}]})");
     Fault("getMainCurrency", {{"kind", "code"}, {"code", -1}, {"data", "x"}});
-    EXPECT_EQ(cliente.GetJSONPiezasCargaFaltante(), "");
-    EXPECT_TRUE(cliente.GetIsPosiblePagarPiezas(
+    EXPECT_EQ(cliente.GetJSONPiezasCargaFaltante().Error(), (TErrorDispositivo{-1, "x"}));
+    EXPECT_TRUE(*cliente.GetIsPosiblePagarPiezas(
         R"({"piezas":{"pieza":[{"isBillete":"false","valor":"200","nivel":"2"}]}})"));
     Fault("getPiecesCurrency", {{"kind", "wrongType"}});
-    std::string moneda;
-    EXPECT_FALSE(cliente.LoadPiezasMonedaPrincipal(moneda));
-    EXPECT_TRUE(cliente.Piezas().empty());
+    EXPECT_TRUE(cliente.LoadPiezasMonedaPrincipal().SinRespuesta());
 }
 
 TEST_F(Cliente, PermissionsByPosition) {
@@ -440,22 +466,21 @@ TEST_F(Cliente, PermissionsByPosition) {
 
     auto usuarios = cliente.DoGetUserList();
     ASSERT_TRUE(usuarios);
-    EXPECT_EQ(usuarios->data.size(), 3u);
-    EXPECT_EQ(usuarios->data[1].Name, "cierre");
+    EXPECT_EQ(usuarios->size(), 3u);
+    EXPECT_EQ((*usuarios)[1].Name, "cierre");
 }
 
 TEST_F(Cliente, DeviceParameters) {
-    TBEConfigService servicio;
-    ASSERT_TRUE(cliente.LoadConfigService(servicio));
-    EXPECT_EQ(servicio.Version, "3.4.2-sim");
-    EXPECT_TRUE(servicio.RedondeoFavorCliente);
+    auto servicio = cliente.LoadConfigService();
+    ASSERT_TRUE(servicio);
+    EXPECT_EQ(servicio->Version, "3.4.2-sim");
+    EXPECT_TRUE(servicio->RedondeoFavorCliente);
     sim.Control("params", {{"redondeoFaltaMonedasBeneficiado", 2}, {"versionSistema", "9"}});
-    ASSERT_TRUE(cliente.LoadConfigService(servicio));
-    EXPECT_FALSE(servicio.RedondeoFavorCliente);
+    servicio = cliente.LoadConfigService();
+    ASSERT_TRUE(servicio);
+    EXPECT_FALSE(servicio->RedondeoFavorCliente);
     Fault("getTavorixParams", {{"kind", "wrongType"}});
-    servicio.Version = "kept";
-    EXPECT_FALSE(cliente.LoadConfigService(servicio));
-    EXPECT_EQ(servicio.Version, "kept");
+    EXPECT_TRUE(cliente.LoadConfigService().SinRespuesta());
 
     Fault("setTavorixParam", {{"kind", "code"}, {"code", -1}, {"data", "x"}});
     cliente.SetParametroRedondeoEnPago(true);
@@ -500,33 +525,33 @@ TEST_F(Cliente, AlertsBecomeOperatorMessages) {
          }) {
         sim.Control("alerts", c.alertas);
         auto lista = cliente.GetAlerts();
+        ASSERT_TRUE(lista);
         std::vector<std::pair<A, S>> obtenido;
-        for (const auto& a : lista) obtenido.emplace_back(a.Accion, a.Tipo);
+        for (const auto& a : *lista) obtenido.emplace_back(a.Accion, a.Tipo);
         EXPECT_EQ(obtenido, c.esperado) << c.alertas.dump();
     }
     sim.Control("alerts", json::array({{{"Source", 3}, {"Type", 0}},
                                        {{"Source", 5}, {"Type", 5}},
                                        {{"Source", 1}, {"Type", 1}}}));
-    auto lista = cliente.GetAlerts();
+    auto lista = *cliente.GetAlerts();
     ASSERT_EQ(lista.size(), 3u);
     EXPECT_EQ(lista[0].Mensaje, kCasete);
     EXPECT_EQ(lista[1].Mensaje, "NIVELES DE MONEDAS DESCOMPENSADOS");
     EXPECT_EQ(lista[2].Mensaje, "MONEDA INHIBIDA. PULSE SOBRE ESTA BARRA PARA AJUSTAR NIVELES");
     for (const char* fallo : {"http500", "empty", "invalidJson", "wrongType", "close"}) {
         Fault("getAlerts", {{"kind", fallo}});
-        EXPECT_TRUE(cliente.GetAlerts().empty()) << fallo;
+        EXPECT_FALSE(cliente.GetAlerts()) << fallo;
     }
 }
 
 TEST_F(Cliente, PendingOperationsAndReports) {
     sim.Control("pending", {{"type", 4}, {"total", 500}, {"totalin", 500}, {"posid", "TILL1"}});
     sim.Control("pending", {{"type", 1}, {"totalin", 2000}, {"manual", true}});
-    std::vector<int32_t> ids;
-    cliente.GetTransactionsFromTavorix(ids);
+    auto ids = *cliente.GetTransactionsFromTavorix();
     EXPECT_EQ(ids.size(), 1u);
     EXPECT_EQ(sim.Requests("askPendingOperations")[0]["params"]["importManualOperations"], "false");
     config.SetImportarOperacionesManuales(true);
-    cliente.GetTransactionsFromTavorix(ids);
+    ids = *cliente.GetTransactionsFromTavorix();
     ASSERT_EQ(ids.size(), 2u);
     EXPECT_EQ(sim.Requests("askPendingOperations")[1]["params"]["importManualOperations"], "true");
     EXPECT_EQ(sim.Requests("askPendingOperations")[1]["params"]["terminal"], "TILL1");
@@ -537,20 +562,18 @@ TEST_F(Cliente, PendingOperationsAndReports) {
     EXPECT_EQ(info->State, "F");
 
     Fault("setOperationImported", {{"kind", "code"}, {"code", 0}, {"data", "x"}, {"times", 3}});
-    cliente.SetOperationImported(ids[0]);
+    Ejecutor().MarcarImportada(ids[0]);
     EXPECT_EQ(Count("setOperationImported"), 4u);
     Fault("setOperationImported", {{"kind", "http500"}});
-    cliente.SetOperationImported(ids[1]);  // an error ends it silently
+    Ejecutor().MarcarImportada(ids[1]);  // a failed call ends it (written to the diagnostic log)
     EXPECT_EQ(Count("setOperationImported"), 5u);
-    cliente.GetTransactionsFromTavorix(ids);
-    EXPECT_EQ(ids.size(), 1u);
+    EXPECT_EQ(cliente.GetTransactionsFromTavorix()->size(), 1u);
 
     sim.Control("reports",
                 json::array({{{"ReportType", 35}, {"PosId", "TILL1"}, {"Contents", "a\nb"}},
                              {{"ReportType", 1}, {"PosId", "TILL1"}, {"Contents", "c"}},
                              {{"ReportType", 1000}, {"PosId", ""}, {"Contents", "d"}}}));
-    std::vector<TReportTavorix> informes;
-    cliente.GetImpresionesFromTavorix(informes);
+    auto informes = *cliente.GetImpresionesFromTavorix();
     ASSERT_EQ(informes.size(), 3u);
     EXPECT_EQ(sim.Requests("getPendingPrintReports")[0]["params"]["gettavorixreports"], "1");
     EXPECT_EQ(informes[0].Contents, "a\nb");
@@ -558,16 +581,15 @@ TEST_F(Cliente, PendingOperationsAndReports) {
     for (const auto& r : informes) EXPECT_TRUE(cliente.MarkReportAsPrinted(r.ReportId));
     EXPECT_EQ(Count("markReportAsPrinted"), 3u);
     EXPECT_FALSE(cliente.MarkReportAsPrinted(999));
-    cliente.GetImpresionesFromTavorix(informes);
-    EXPECT_TRUE(informes.empty());
+    EXPECT_TRUE(cliente.GetImpresionesFromTavorix()->empty());
 }
 
 TEST_F(Cliente, FollowUpOfOddAnswers) {
     sim.Control("rounding", {{"step", 5}});
     sim.Control("customer", {{"pays", 1000}});
-    std::string serror;
-    int id = cliente.StartOperacion(4, R"({"amount":"1003"})", serror, 3, "TILL1");
-    ASSERT_GT(id, 0) << serror;
+    auto inicio = cliente.StartOperacion(4, R"({"amount":"1003"})");
+    ASSERT_TRUE(inicio) << inicio.Error().Texto;
+    int id = *inicio;
     Fault("askOperation", {{"kind", "roundNull"}});
     auto info = cliente.GetInfoOperation(id);
     ASSERT_TRUE(info);
@@ -583,7 +605,7 @@ TEST_F(Cliente, FollowUpOfOddAnswers) {
     Fault("askOperation", {{"kind", "billState11"}, {"times", 2}});
     auto op = Op(T::toVenta, 1003);
     op.OperationId = id;
-    cliente.EsperarFinOperacion(op);
+    Ejecutor().EsperarFinOperacion(op);
     EXPECT_EQ(op.Response.Resultado, RO::roOK);
     EXPECT_EQ(op.Response.ImporteIn, 1003);  // rounded down and the rounded amount paid
     EXPECT_TRUE(op.Response.CambioRedondeado);
@@ -593,45 +615,43 @@ TEST_F(Cliente, FollowUpOfOddAnswers) {
 
     auto fantasma = Op(T::toVenta, 100);
     fantasma.OperationId = 424242;
-    cliente.EsperarFinOperacion(fantasma);
+    Ejecutor().EsperarFinOperacion(fantasma);
     EXPECT_EQ(fantasma.Response.Resultado, RO::roKO);
     EXPECT_EQ(fantasma.Response.MensajeError, "La operación no existe");
 }
 
 TEST_F(Cliente, ExecutingOperationAndFinishing) {
-    EXPECT_EQ(cliente.AskOperationExecuting(), -1);
-    std::string serror;
-    int id = cliente.StartOperacion(4, R"({"amount":"800"})", serror, 3, "TILL1");
-    EXPECT_EQ(cliente.AskOperationExecuting(), id);
-    EXPECT_TRUE(cliente.EsperarOperacionEnEjecucion(id));
-    std::string s;
-    EXPECT_TRUE(cliente.FinishOperation(id, s));
+    EXPECT_EQ(*cliente.AskOperationExecuting(), -1);
+    int id = *cliente.StartOperacion(4, R"({"amount":"800"})");
+    EXPECT_EQ(*cliente.AskOperationExecuting(), id);
+    EXPECT_TRUE(Ejecutor().EsperarOperacionEnEjecucion(id));
+    EXPECT_TRUE(cliente.FinishOperation(id));
     EXPECT_EQ(sim.Requests("finishOperation")[0]["params"]["type"], "3");
-    EXPECT_FALSE(cliente.FinishOperation(id, s));
+    EXPECT_FALSE(cliente.FinishOperation(id));
     auto info = cliente.GetInfoOperation(id);
     EXPECT_TRUE(info->Canceled);
     auto tarde = std::chrono::steady_clock::now();
-    cliente.EsperaEjecucion = std::chrono::milliseconds(5);
-    EXPECT_FALSE(cliente.EsperarOperacionEnEjecucion(id));  // finished: ten other answers
+    pausas.Ejecucion = std::chrono::milliseconds(5);
+    EXPECT_FALSE(Ejecutor().EsperarOperacionEnEjecucion(id));  // finished: ten other answers
     EXPECT_LT(std::chrono::steady_clock::now() - tarde, std::chrono::seconds(2));
     Fault("finishOperation", {{"kind", "http500"}});
-    EXPECT_THROW(cliente.FinishOperation(id, s), EWebServiceError);
+    EXPECT_EQ(cliente.FinishOperation(id).Error(),
+              (TErrorDispositivo{kSinRespuesta, "HTTP Error: 500"}));
     EXPECT_FALSE(cliente.FinishRunningBatch());
-    EXPECT_FALSE(cliente.FinishPosOperations(s));
+    EXPECT_FALSE(cliente.FinishPosOperations());
 }
 
 TEST_F(Cliente, AStopRequestEndsTheWaitsWithoutAnswer) {
-    std::string serror;
-    int id = cliente.StartOperacion(4, R"({"amount":"800"})", serror, 3, "TILL1");
+    int id = *cliente.StartOperacion(4, R"({"amount":"800"})");
     std::atomic<bool> parar{false};
-    cliente.Detener = [&] { return parar.load(); };
+    detener = [&] { return parar.load(); };
     auto op = Op(T::toVenta, 800);
     op.OperationId = id;
     std::thread t([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         parar = true;
     });
-    EXPECT_THROW(cliente.EsperarFinOperacion(op), EDetenido);
+    EXPECT_THROW(Ejecutor().EsperarFinOperacion(op), EDetenido);
     t.join();
     EXPECT_EQ(op.Response.Resultado, RO::roNoDefinido);
 }
@@ -645,19 +665,19 @@ TEST(ClienteTls, OneHandshakeForAWholeRunAndAPinnedKey) {
     TBLHttpClientTavorix cliente;
     cliente.SetConfig(config);
     long antes = sim.Handshakes();
-    for (int i = 0; i < 200; ++i) ASSERT_EQ(cliente.DoTest().code, 0);
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(cliente.DoTest());
     EXPECT_EQ(sim.Handshakes() - antes, 2);  // this client's, plus the one that read the count
 
     config.SetHuellaDispositivo(sim.Pin());
     TBLHttpClientTavorix fijado;
     fijado.SetConfig(config);
-    EXPECT_EQ(fijado.DoTest().code, 0);
+    EXPECT_TRUE(fijado.DoTest());
     config.SetHuellaDispositivo("AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=");
     TBLHttpClientTavorix otro;
     otro.SetConfig(config);
     auto r = otro.DoTest();
-    EXPECT_EQ(r.code, -1);
-    EXPECT_NE(r.descError.find("no coincide"), std::string::npos) << r.descError;
+    EXPECT_TRUE(r.SinRespuesta());
+    EXPECT_NE(r.Error().Texto.find("no coincide"), std::string::npos) << r.Error().Texto;
 }
 
 TEST(ClienteTls, LegacyTlsOnlyWhenAllowed) {
@@ -668,9 +688,9 @@ TEST(ClienteTls, LegacyTlsOnlyWhenAllowed) {
     config.SetCredenciales("admin", "admin");
     TBLHttpClientTavorix moderno;
     moderno.SetConfig(config);
-    EXPECT_EQ(moderno.DoTest().code, -1);  // TLS 1.2 and 1.3 only by default
+    EXPECT_TRUE(moderno.DoTest().SinRespuesta());  // TLS 1.2 and 1.3 only by default
     config.SetPermitirTlsAntiguo(true);
     TBLHttpClientTavorix antiguo;
     antiguo.SetConfig(config);
-    EXPECT_EQ(antiguo.DoTest().code, 0);
+    EXPECT_TRUE(antiguo.DoTest());
 }

@@ -4,6 +4,7 @@
 
 #include "link/device/BL_HttpClientTavorix.h"
 #include "link/device/JsonLectura.h"
+#include "link/device/ResultJudge.h"
 
 using T = TTipoOperacionTavorix;
 using RO = TResultadoOperacion;
@@ -44,14 +45,13 @@ TEST(Resultado, JudgedFromTheAmounts) {
         {"transfer", T::toTraspasarACassette, 0, 0, -800, 0, 0, RO::roOK, 0, -800, false, false},
         {"not a device kind", T::toCambioNoDisponible, 0, 0, 0, 0, 0, RO::roKO, 0, 0, false, false},
     };
-    TBLHttpClientTavorix cliente;
     for (const auto& c : casos) {
         TBEOperacionTavorix op(c.tipo, TTipoEjecucion::teAutomatica, c.I);
         op.Response.ImporteIn = c.in;
         op.Response.ImporteOut = c.out;
         op.Response.ImporteOperacionRedondeado = c.OR;
         op.Response.ImporteRedondeado = c.r2;
-        cliente.GenerarRespuestaEnFuncionImportes(op);
+        GenerarRespuestaEnFuncionImportes(op);
         SCOPED_TRACE(c.nombre);
         EXPECT_EQ(op.Response.Resultado, c.resultado);
         EXPECT_EQ(op.Response.ImporteIn, c.inFinal);
@@ -62,13 +62,12 @@ TEST(Resultado, JudgedFromTheAmounts) {
 }
 
 TEST(Resultado, NativeAnswersTakeTheDeviceAmounts) {
-    TBLHttpClientTavorix cliente;
     TBEOperacionTavorix op(T::toVenta, TTipoEjecucion::teAutomatica, 1000);
     op.Response.ImporteIn = -2000;
     op.Response.ImporteOut = -1000;
     TInfoOperationTavorix info;
     info.Importe = 995;
-    cliente.GenerarRespuestaNativaWebservice(info, op);
+    GenerarRespuestaNativaWebservice(info, op);
     EXPECT_EQ(op.Request.Importe, 995);
     EXPECT_EQ(op.Response.Resultado, RO::roOK);
     EXPECT_EQ(op.Response.ImporteIn, 2000);
@@ -108,17 +107,31 @@ TEST(PiezasDispositivo, BatchesNetCassetteUnitsAgainstTheRecycler) {
     EXPECT_EQ(operacion[0].FinishLevelCasete, 3);
 }
 
-TEST(PiezasDispositivo, FragmentsOfPiecesAndLevels) {
-    TBLHttpClientTavorix cliente;
+TEST(PiezasDispositivo, PiecesInAndOutAndLevelsByDenomination) {
     std::vector<TPiezaOperacion> piezas{
         {"1", 1000, 2, 0, 22, 5}, {"1", 500, 0, 1, 19, 5}, {"0", 200, 0, 0, 50, 0}};
-    EXPECT_EQ(
-        cliente.ConstruirXMLPiezasOperacion(piezas),
-        "<Entradas><Pieza><Valor>1000</Valor><Cantidad>2</Cantidad><Tipo>1</Tipo></Pieza></"
-        "Entradas>"
-        "<Salidas><Pieza><Valor>500</Valor><Cantidad>1</Cantidad><Tipo>1</Tipo></Pieza></Salidas>");
+    auto pieza = [](int32_t valor, int32_t cantidad, TTipoPiezaTavorix tipo) {
+        TBEPiezaTavorix p(valor, tipo);
+        p.Cantidad = cantidad;
+        return p;
+    };
+    const auto billete = TTipoPiezaTavorix::tpBillete, moneda = TTipoPiezaTavorix::tpMoneda;
+    EXPECT_EQ(PiezasDeOperacion(piezas),
+              (TPiezasOperacion{{pieza(1000, 2, billete)}, {pieza(500, 1, billete)}}));
     // Without the currency loaded there is nothing to list.
-    EXPECT_EQ(cliente.ConstruirXMLNivelesOperacion(piezas), "<Niveles></Niveles>");
+    EXPECT_TRUE(NivelesDeOperacion(piezas, {}).empty());
+    // Every denomination of the currency, in its order; one the operation did not report is 0.
+    auto niveles = NivelesDeOperacion(
+        piezas, {{"EUR", 200, 0, 0}, {"EUR", 1, 0, 0}, {"EUR", 1000, 1, 0}, {"EUR", 200, 1, 0}});
+    auto nivel = [&](int32_t valor, TTipoPiezaTavorix tipo, int32_t reciclador, int32_t casete) {
+        auto p = pieza(valor, reciclador + casete, tipo);
+        p.NivelReciclador = reciclador;
+        p.NivelCassette = casete;
+        return p;
+    };
+    EXPECT_EQ(niveles, (std::vector<TBEPiezaTavorix>{
+                           nivel(200, moneda, 50, 0), nivel(1, moneda, 0, 0),
+                           nivel(1000, billete, 22, 5), nivel(200, billete, 0, 0)}));
 }
 
 TEST(JsonLectura, MappingRules) {

@@ -33,41 +33,45 @@ class Vistos {
 class Trabajador : public ::testing::Test {
   protected:
     explicit Trabajador(std::vector<std::string> simArgs = {"--mode", "instant"})
-        : link(std::move(simArgs)), config(link.Store()) {
-        // Nothing lands in the real home, whichever worker a test makes.
+        : link(std::move(simArgs)), config(link.Store()), trabajador(Opciones(link)) {
+        trabajador.SetConfig(config);
+    }
+    // Nothing lands in the real home, whichever worker a test makes.
+    static TBLThreadFiles::Opciones Opciones(const LinkSetup& link) {
         setenv("XDG_CONFIG_HOME", (link.home / ".config").c_str(), 1);
         setenv("XDG_DOCUMENTS_DIR", (link.home / "Documents").c_str(), 1);
         setenv("XDG_DATA_HOME", (link.home / "data").c_str(), 1);
-        trabajador.SetConfig(config);
-        trabajador.GeneradorRespuestas().SetLog(
-            std::make_shared<TLogOperaciones>(link.home / "logs"));
-        trabajador.GeneradorRespuestas().SetCarpetaSpool(link.home / "spool");
-        trabajador.WebService().PausaSondeo = std::chrono::milliseconds(2);
+        TBLThreadFiles::Opciones o;
+        o.Log = std::make_shared<TLogOperaciones>(link.home / "logs");
+        o.CarpetaSpool = link.home / "spool";
+        o.Pausas.Sondeo = std::chrono::milliseconds(2);
+        return o;
     }
     void Arrancar() {
         trabajador.ResumeEjecucion();
-        trabajador.Start();
+        trabajador.Start(eventos);
     }
     ~Trabajador() override { trabajador.Stop(); }
 
     LinkSetup link;
     TRegWinTavorix5 config;
     TBLThreadFiles trabajador;
+    TBLThreadFiles::Callbacks eventos;  // what Arrancar gives the worker
 };
 
 }  // namespace
 
 TEST_F(Trabajador, CallbacksDecideWithdrawalMenuAndPermission) {
     Vistos vistos;
-    trabajador.OnAskTipoRetirada = [&](TTipoRetirada& r) {
+    eventos.OnAskTipoRetirada = [&](TTipoRetirada& r) {
         vistos.push_back("tipo");
         r = TTipoRetirada::trBillete;
     };
-    trabajador.OnMostrarMenu = [&] { vistos.push_back("menu"); };
-    trabajador.OnHideAlertas = [&] { vistos.push_back("ocultar"); };
+    eventos.OnMostrarMenu = [&] { vistos.push_back("menu"); };
+    eventos.OnHideAlertas = [&] { vistos.push_back("ocultar"); };
     // What the operator types at each ask: a permitted user, nothing, then an unknown user.
     std::atomic<int> respuesta{0};
-    trabajador.OnPedirUsuarioPassword = [&](std::string& u, std::string& p) {
+    eventos.OnPedirUsuarioPassword = [&](std::string& u, std::string& p) {
         vistos.push_back("usuario");
         const char* usuarios[] = {"admin", "", "fantasma"};
         u = usuarios[respuesta.load()];
@@ -106,17 +110,17 @@ TEST_F(Trabajador, ProgressAlertsAndChangeNotAvailable) {
     Vistos vistos;
     std::atomic<int> alertas{0};
     std::atomic<int32_t> noDisponible{-1};
-    trabajador.OnShowProgress = [&](const std::string& url, bool fg, bool parciales, bool estados) {
+    eventos.OnShowProgress = [&](const std::string& url, bool fg, bool parciales, bool estados) {
         vistos.push_back(std::string("show") + (fg ? " fg" : "") + (parciales ? " parciales" : "") +
                          (estados ? " estados" : ""));
         EXPECT_TRUE(Contains(url, "#/splash/true"));
     };
-    trabajador.OnHideProgress = [&](const std::string&, bool) { vistos.push_back("hide"); };
-    trabajador.OnShowAlertas = [&](const TListaAlertas& l) {
+    eventos.OnHideProgress = [&](const std::string&, bool) { vistos.push_back("hide"); };
+    eventos.OnShowAlertas = [&](const TListaAlertas& l) {
         EXPECT_EQ(l.size(), 1u);
         ++alertas;
     };
-    trabajador.OnShowCambioNoDisponible = [&](int32_t importe) { noDisponible = importe; };
+    eventos.OnShowCambioNoDisponible = [&](int32_t importe) { noDisponible = importe; };
     Arrancar();
     link.Request("V1.txt", "1000\r\n0\r\n");
     ASSERT_TRUE(link.WaitFor("V1.KO"));
@@ -164,7 +168,7 @@ TEST_F(Trabajador, SettlementWithNativeAmountsAndShortChange) {
     link.sim.Control("change", {{"limit", 950}});
     link.sim.Control("customer", {{"pays", 2000}});
     std::atomic<int32_t> noDisponible{-1};
-    trabajador.OnShowCambioNoDisponible = [&](int32_t importe) { noDisponible = importe; };
+    eventos.OnShowCambioNoDisponible = [&](int32_t importe) { noDisponible = importe; };
     Arrancar();
     link.Request("V1.txt", "1000");
     ASSERT_TRUE(link.WaitFor("V1.OK"));
@@ -191,9 +195,8 @@ TEST_F(Trabajador, AStoppedWorkerLeavesTheSaleForRecovery) {
     EXPECT_FALSE(std::filesystem::exists(link.Out() / "V1.OK"));
     EXPECT_TRUE(std::filesystem::exists(link.In() / "EnCurso/V1.txt"));
     link.sim.Control("insert", {{"amount", 700}});
-    TBLThreadFiles segundo;
+    TBLThreadFiles segundo(Opciones(link));
     segundo.SetConfig(config);
-    segundo.GeneradorRespuestas().SetCarpetaSpool(link.home / "spool");
     segundo.ResumeEjecucion();
     segundo.Start();
     ASSERT_TRUE(link.WaitFor("V1.OK"));

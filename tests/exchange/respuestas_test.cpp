@@ -70,12 +70,18 @@ class Respuestas : public ::testing::Test {
 
 TEST_F(Respuestas, BodiesOfEveryKind) {
     const std::string firmaV123 = "89510962e9b4adc2d7a4d7ccaa425baf5225ee22";  // independent SHA-1
-    const std::string entradas =
-        "<Entradas><Pieza><Valor>1000</Valor><Cantidad>2</Cantidad><Tipo>1</Tipo></Pieza>"
-        "<Pieza><Valor>x</Valor><Cantidad>3</Cantidad><Tipo>0</Tipo><Valor>7</Valor></Pieza></"
-        "Entradas>";
-    const std::string salidas =
-        "<Salidas><Pieza><Valor>500</Valor><Cantidad>2</Cantidad><Tipo>1</Tipo></Pieza></Salidas>";
+    auto pieza = [](int32_t valor, int32_t cantidad, TTipoPiezaTavorix tipo) {
+        TBEPiezaTavorix p(valor, tipo);
+        p.Cantidad = cantidad;
+        return p;
+    };
+    const auto billete = TTipoPiezaTavorix::tpBillete, moneda = TTipoPiezaTavorix::tpMoneda;
+    const std::vector<TBEPiezaTavorix> entradas{pieza(1000, 2, billete), pieza(0, 3, moneda)};
+    const std::vector<TBEPiezaTavorix> salidas{pieza(500, 2, billete)};
+    auto nivel = pieza(500, 3, billete);
+    nivel.NivelReciclador = 2;
+    nivel.NivelCassette = 1;
+    const std::vector<TBEPiezaTavorix> listaNiveles{nivel};
     const std::string niveles =
         "<Niveles><Pieza><Valor>500</Valor><Cantidad>3</Cantidad><NivelReciclador>2</"
         "NivelReciclador>"
@@ -108,8 +114,8 @@ TEST_F(Respuestas, BodiesOfEveryKind) {
              "<TipoEjecucion>1</TipoEjecucion><FicheroOrigen>V123.txt</FicheroOrigen>"
              "<MensajeError></MensajeError><Firma>" +
                  firmaV123 + "</Firma><Incidencia></Incidencia></VentaResponse>"});
-        op.Response.PiezasOperacion = entradas + salidas;
-        op.Response.NivelesOperacion = niveles;
+        op.Response.PiezasOperacion = TPiezasOperacion{entradas, salidas};
+        op.Response.NivelesOperacion = listaNiveles;
         casos.push_back(
             {"sale with pieces", op,
              "<VentaResponse>  <ImporteTransaccion>1000</ImporteTransaccion>  "
@@ -142,7 +148,7 @@ TEST_F(Respuestas, BodiesOfEveryKind) {
     {
         auto op = Op(T::toIngresoImporte, "", E::teManual, 300);
         op.Response.ImporteIn = 300;
-        op.Response.PiezasOperacion = entradas;
+        op.Response.PiezasOperacion = TPiezasOperacion{entradas, {}};
         casos.push_back(
             {"charge by amount", op,
              "<IngresoImporteResponse>  <ImporteTransaccion>300</ImporteTransaccion>  "
@@ -153,13 +159,14 @@ TEST_F(Respuestas, BodiesOfEveryKind) {
              "  <Fecha>20240315</Fecha>  "
              "<TipoEjecucion>0</TipoEjecucion><FicheroOrigen></FicheroOrigen>"
              "<MensajeError></MensajeError>" +
-                 entradasRehechas + "<Incidencia></Incidencia></IngresoImporteResponse>"});
+                 entradasRehechas +
+                 "<Salidas></Salidas><Incidencia></Incidencia></IngresoImporteResponse>"});
     }
     {
         auto op = Op(T::toPago, "P1.txt", E::teAutomaticaPrimerPlano, -500);
         op.Response.ImporteOut = 500;
-        op.Response.PiezasOperacion = entradas + salidas;
-        op.Response.NivelesOperacion = niveles;
+        op.Response.PiezasOperacion = TPiezasOperacion{entradas, salidas};
+        op.Response.NivelesOperacion = listaNiveles;
         casos.push_back({"payment", op,
                          "<PagoResponse>  <ImporteTransaccion>-500</ImporteTransaccion>  "
                          "<ImportePagado>500</ImportePagado>"
@@ -185,7 +192,7 @@ TEST_F(Respuestas, BodiesOfEveryKind) {
     {
         auto op = Op(T::toCarga, "", E::teManual, 0);
         op.Response.ImporteIn = 3000;
-        op.Response.PiezasOperacion = entradas + salidas;
+        op.Response.PiezasOperacion = TPiezasOperacion{entradas, salidas};
         casos.push_back(
             {"load without file", op,
              "<CargaResponse>  <ImporteCargado>3000</ImporteCargado>  <Fecha>20240315</Fecha>"

@@ -36,7 +36,7 @@ class Impresion : public ::testing::Test {
     testutil::CupsServer& cups;
     testutil::SimProcess sim;
     TRegWinTavorix5 config;
-    TThreadImpresion tarea;
+    TThreadImpresion tarea{std::chrono::milliseconds(100)};
 };
 
 // Decodes every barcode of a printed PDF page.
@@ -122,7 +122,6 @@ TEST_F(Impresion, TheTaskPrintsQueuedReportsAndMarksThemEvenWithoutPrinter) {
                 json::array({{{"ReportType", 1}, {"PosId", "TILL1"}, {"Contents", "uno\n"}},
                              {{"ReportType", 1}, {"PosId", "TILL1"}, {"Contents", "dos\n"}}}));
     config.SetNombreImpresora("Zzzzz");  // shares no character in place with any printer
-    tarea.Intervalo = std::chrono::milliseconds(100);
     tarea.Iniciar();
     for (int i = 0; i < 300 && Marcados() < 2; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -1,0 +1,96 @@
+#pragma once
+// Runs one operation on the device: checks the device, starts the operation, has its id
+// recorded, acknowledges it, follows it to its end and judges the result. The worker owns one
+// and calls it on its own thread; the events run on that thread.
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/BE_OperacionTavorix.h"
+#include "link/config/Class_RegWinTavorix5.h"
+#include "link/device/IDeviceClient.h"
+#include "link/device/ResultJudge.h"
+
+// Thrown out of the waits when the owner stops: the operation is left on the device, and its
+// in-progress record lets the next start follow it. The one exception the worker expects.
+struct EDetenido {};
+
+// A sale paid in full before the device closed it: what the early reply is made of.
+struct TVentaPagada {
+    int32_t ImporteOperacion = 0;
+    int32_t ImporteOperacionRedondeado = 0;
+    int32_t ImporteIn = 0;
+    int32_t ValorRedondeado = 0;
+    TPiezasOperacion Piezas;
+    std::vector<TBEPiezaTavorix> Niveles;
+};
+
+// What the runner tells its owner; an unassigned event is skipped.
+struct OperationEvents {
+    std::function<void(const std::string& url, bool enPrimerPlano, bool mostrarParciales,
+                       bool mostrarEstadoDispositivos)>
+        OnShowProgress;
+    std::function<void(const std::string& url, bool enPrimerPlano)> OnHideProgress;
+    std::function<void(int32_t& action)> OnAskCaseteCoins;  // 0 (the default) cancels
+    std::function<void(int32_t total, int32_t totalin, int32_t totalout, int32_t estadoMonedero,
+                       int32_t estadoBilletero)>
+        OnShowProgressOperation;
+    std::function<void(const TVentaPagada& venta)> OnGenerarRespuestaVentaAnticipada;
+    std::function<void()> OnShowDiagnosis;
+    // The device accepted the operation (op.OperationId is set, or op.UrlProgreso for a
+    // closing): record it durably now, before it is acknowledged.
+    std::function<void(const TBEOperacionTavorix& op)> OnRegistrar;
+};
+
+struct OperationPauses {
+    std::chrono::milliseconds Sondeo{20};    // between polls of a running operation or batch
+    std::chrono::milliseconds Maxima{1000};  // cap of the growing pause after a poll with no answer
+    std::chrono::milliseconds VentaAnticipada{1000};  // before answering a paid sale early
+    std::chrono::milliseconds Ejecucion{200};  // between polls waiting for an unload to start
+};
+
+class OperationRunner {
+  public:
+    // `detener` is asked during every wait; when it is true the wait throws EDetenido.
+    OperationRunner(IDeviceClient& cliente, const TRegWinTavorix5& config, OperationEvents eventos,
+                    OperationPauses pausas, std::function<bool()> detener);
+
+    // The main currency's denominations, for the levels of a reply.
+    void SetMoneda(std::vector<TPieceCurrency> moneda) { moneda_ = std::move(moneda); }
+    const std::vector<TPieceCurrency>& Moneda() const { return moneda_; }
+
+    // Runs the device operation named (the kinds table's names, or "PayDenomination").
+    void SendOperacion(const std::string& tipoOp, TBEOperacionTavorix& op);
+    // Follows an operation already on the device (recovery) and marks it imported.
+    void GetStateOperation(int32_t id, TBEOperacionTavorix& op);
+    // Pays exactly the pieces given ({"pay":[...]} as the POS writes them).
+    bool SendOperacionPagoPorDenominacion(const std::string& JSONPiezas, std::string& MSGError);
+
+    // The steps, for the owner and for tests.
+    void EsperarFinOperacion(TBEOperacionTavorix& op);
+    bool EsperarOperacionEnEjecucion(int32_t id);
+    // Marks an operation imported, repeating while the device answers with a refusal or with
+    // nothing; a failed call gives up (the import offers the operation again).
+    void MarcarImportada(int32_t id);
+    TCriteriosRespuesta Criterios() const;
+
+  private:
+    // startOperation or startBatch, recorded and acknowledged; repeated at once up to
+    // `intentos` more times when the device does not answer or the acknowledgement fails,
+    // never after a refusal.
+    TResultado<int32_t> Iniciar(const std::function<TResultado<int32_t>()>& iniciar,
+                                TBEOperacionTavorix& op, bool confirmar, int intentos);
+    void SendOperacionCierre(TBEOperacionTavorix& op);
+    void ConsultarNiveles(TBEOperacionTavorix& op);
+    bool DispositivoOperativo(TBEOperacionTavorix& op);
+    void Esperar(std::chrono::milliseconds pausa) const;
+    void ComprobarDetener() const;
+
+    IDeviceClient& cliente_;
+    const TRegWinTavorix5& config_;
+    const OperationEvents eventos_;
+    const OperationPauses pausas_;
+    const std::function<bool()> detener_;
+    std::vector<TPieceCurrency> moneda_;
+};
