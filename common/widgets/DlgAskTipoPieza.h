@@ -1,0 +1,25 @@
+#pragma once
+// The piece-type question: coins, bills or cancel.
+#include <QWidget>
+#include <optional>
+
+#include "common/ctConstantesTavorix.h"
+
+class TDlgAskTipoPieza : public QWidget {
+    Q_OBJECT
+  public:
+    TDlgAskTipoPieza();
+    // The operator's answer, once a button was pressed.
+    std::optional<TTipoRetirada> Respuesta() const { return respuesta_; }
+
+  signals:
+    void Respondido();
+
+  private:
+    void Responder(TTipoRetirada tipo);
+    std::optional<TTipoRetirada> respuesta_;
+};
+
+// Asks which pieces to withdraw over a dimmed screen; handles other events (timers, the
+// scanner) while it waits. "Cancelar" answers trNone.
+TTipoRetirada PreguntarTipoPieza();

@@ -1,0 +1,70 @@
+#include "common/widgets/EstiloTactil.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+namespace estilo {
+namespace {
+
+const char* const kHojaEstilo = R"(
+QWidget#ventanaTactil { background: rgb(45, 45, 48); }
+QWidget#ventanaTactil QLabel { color: white; }
+QPushButton {
+    color: white; background: rgb(70, 70, 76); border: 2px solid rgb(150, 150, 158);
+    border-radius: 8px; font-size: 20px; font-weight: bold; padding: 4px;
+}
+QPushButton:pressed { background: rgb(0, 110, 190); border-color: white; }
+QPushButton:disabled { color: rgb(120, 120, 120); }
+QLineEdit {
+    color: black; background: white; border: 2px solid rgb(150, 150, 158);
+    border-radius: 4px; font-size: 24px; padding: 2px 6px;
+    lineedit-password-character: 42;
+}
+QLineEdit:focus { border-color: rgb(0, 140, 230); }
+QWidget#barraTitulo { background: rgb(28, 28, 30); }
+QWidget#barraTitulo QLabel { color: white; font-size: 20px; font-weight: bold; }
+)";
+
+}  // namespace
+
+QRect Pantalla() {
+    QScreen* pantalla = QGuiApplication::primaryScreen();
+    return pantalla ? pantalla->geometry() : QRect(0, 0, 1024, 768);
+}
+
+void CentrarEnPantalla(QWidget* ventana) {
+    QRect area = Pantalla();
+    ventana->move(area.center() - QPoint(ventana->width() / 2, ventana->height() / 2));
+}
+
+void PrepararVentanaTactil(QWidget* ventana, QSize tamano) {
+    ventana->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    ventana->setObjectName("ventanaTactil");
+    ventana->setAttribute(Qt::WA_StyledBackground);
+    ventana->setStyleSheet(kHojaEstilo);
+    ventana->setFixedSize(tamano);
+    CentrarEnPantalla(ventana);
+}
+
+QPushButton* BotonTactil(const QString& texto, const char* nombre, QWidget* padre) {
+    auto* boton = new QPushButton(texto, padre);
+    boton->setObjectName(nombre);
+    boton->setAccessibleName(texto);
+    boton->setFocusPolicy(Qt::NoFocus);
+    return boton;
+}
+
+QWidget* BarraTitulo(QWidget* padre, int ancho, const QString& texto, const char* nombreEtiqueta) {
+    auto* barra = new QWidget(padre);
+    barra->setObjectName("barraTitulo");
+    barra->setAttribute(Qt::WA_StyledBackground);
+    barra->setGeometry(0, 0, ancho, 48);
+    auto* etiqueta = new QLabel(texto, barra);
+    etiqueta->setObjectName(nombreEtiqueta);
+    etiqueta->setGeometry(16, 0, ancho - 32, 48);
+    etiqueta->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
+    return barra;
+}
+
+}  // namespace estilo
