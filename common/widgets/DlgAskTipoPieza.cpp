@@ -10,7 +10,6 @@
 #include "common/widgets/frm_FondoTransparente.h"
 
 namespace {
-constexpr int kOpacidadFondo = 210;
 constexpr int kMarcoBlanco = 7;
 }  // namespace
 
@@ -55,7 +54,7 @@ void TDlgAskTipoPieza::Responder(TTipoRetirada tipo) {
 }
 
 TTipoRetirada PreguntarTipoPieza() {
-    TOscurecimientoTemporal oscurecido(kOpacidadFondo);
+    TOscurecimientoTemporal oscurecido(TDlgAskTipoPieza::kOpacidadFondo);
     auto ventana = std::make_unique<TDlgAskTipoPieza>();
     QEventLoop espera;
     QObject::connect(ventana.get(), &TDlgAskTipoPieza::Respondido, &espera, &QEventLoop::quit);

@@ -8,6 +8,9 @@
 class TDlgAskTipoPieza : public QWidget {
     Q_OBJECT
   public:
+    // How dark the screen behind the window is (0-255).
+    static constexpr int kOpacidadFondo = 210;
+
     TDlgAskTipoPieza();
     // The operator's answer, once a button was pressed.
     std::optional<TTipoRetirada> Respuesta() const { return respuesta_; }

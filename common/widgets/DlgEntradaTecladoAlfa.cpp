@@ -9,7 +9,6 @@
 #include "common/widgets/frm_FondoTransparente.h"
 
 namespace {
-constexpr int kOpacidadFondo = 180;
 constexpr int kAncho = 750;
 }  // namespace
 

@@ -9,6 +9,9 @@ class QLineEdit;
 class TDlgEntradaTecladoAlfa : public QDialog {
     Q_OBJECT
   public:
+    // How dark the screen behind the window is (0-255).
+    static constexpr int kOpacidadFondo = 180;
+
     static constexpr int kLongitudMaxima = 30;
 
     TDlgEntradaTecladoAlfa();

@@ -1,5 +1,6 @@
 #include "common/widgets/EstiloTactil.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -26,6 +27,30 @@ QWidget#barraTitulo { background: rgb(28, 28, 30); }
 QWidget#barraTitulo QLabel { color: white; font-size: 20px; font-weight: bold; }
 )";
 
+// A light line around the window, so that a dark window stands out over the dimmer or over
+// another dark window. It lies above the window's children and lets the touches through.
+class TMarcoVentana : public QWidget {
+  public:
+    explicit TMarcoVentana(QWidget* ventana) : QWidget(ventana) {
+        setObjectName("marcoVentana");
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(
+            "#marcoVentana { background: transparent; "
+            "border: 2px solid rgb(170, 170, 178); }");
+        ventana->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() == QEvent::Show || evento->type() == QEvent::Resize) {
+            setGeometry(parentWidget()->rect());
+            raise();
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 QRect Pantalla() {
@@ -44,6 +69,7 @@ void PrepararVentanaTactil(QWidget* ventana, QSize tamano) {
     ventana->setAttribute(Qt::WA_StyledBackground);
     ventana->setStyleSheet(kHojaEstilo);
     ventana->setFixedSize(tamano);
+    new TMarcoVentana(ventana);
     CentrarEnPantalla(ventana);
 }
 

@@ -65,6 +65,7 @@ void TTecladoPantalla::MontarEstandar(QGridLayout* rejilla) {
 }
 
 void TTecladoPantalla::MontarNumerico(QGridLayout* rejilla) {
+    setStyleSheet("QPushButton { font-size: 28px; }");
     const QString digitos = QStringLiteral("789456123");
     for (int i = 0; i < digitos.size(); ++i) {
         auto* tecla = NuevaTecla(digitos.mid(i, 1));

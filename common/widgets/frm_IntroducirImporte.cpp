@@ -13,7 +13,6 @@
 #include "common/widgets/frm_FondoTransparente.h"
 
 namespace {
-constexpr int kOpacidadFondo = 180;
 constexpr int kAncho = 377;
 constexpr int kLongitudMaxima = 30;
 constexpr int kTecla = 66;  // height of one key row
@@ -77,10 +76,9 @@ TfrmIntroducirImporte::TfrmIntroducirImporte(const QString& codIdioma, QWidget* 
         imgTeclaClear->setGeometry(columna, fila(1), anchoColumna, kTecla);
         connect(imgTeclaClear, &QPushButton::clicked, txtImporte, &QLineEdit::clear);
     }
-    auto* imgTeclaIntro = TeclaImagen(hebreo ? QStringLiteral("↳") : QStringLiteral("↲"),
-                                      tr("Intro"), "imgTeclaIntro");
+    auto* imgTeclaIntro = TeclaImagen(tr("Intro"), tr("Intro"), "imgTeclaIntro");
     imgTeclaIntro->setGeometry(columna, fila(2), anchoColumna, 2 * kTecla + kEspacio);
-    imgTeclaIntro->setStyleSheet("background: rgb(0, 120, 60);");
+    imgTeclaIntro->setStyleSheet("background: rgb(0, 120, 60); font-size: 22px;");
     connect(imgTeclaIntro, &QPushButton::clicked, this, &TfrmIntroducirImporte::Intro);
     txtImporte->setFocus();
     ConfigurarPantalla(TTipoImporte::tiEntero, kLongitudMaxima, lblTitulo->text());

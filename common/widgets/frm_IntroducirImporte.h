@@ -14,6 +14,9 @@ enum class TTipoImporte { tiEntero, tiExtended };
 class TfrmIntroducirImporte : public QDialog {
     Q_OBJECT
   public:
+    // How dark the screen behind the window is (0-255).
+    static constexpr int kOpacidadFondo = 180;
+
     // `codIdioma` is the interface language (CODIDIOMA); "HE" lays the keys out for Hebrew.
     explicit TfrmIntroducirImporte(const QString& codIdioma = {}, QWidget* padre = nullptr);
     ~TfrmIntroducirImporte() override;

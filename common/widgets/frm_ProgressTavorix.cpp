@@ -18,7 +18,7 @@ TfrmProgressTavorix::TfrmProgressTavorix() {
     actividad->setGeometry(20, 31, 64, 64);
     lblMensaje = new QLabel(this);
     lblMensaje->setObjectName("lblMensaje");
-    lblMensaje->setGeometry(100, 8, 412, 110);
+    lblMensaje->setGeometry(92, 8, 426, 110);
     lblMensaje->setAlignment(Qt::AlignCenter);
     lblMensaje->setWordWrap(true);
     lblMensaje->setStyleSheet("font-size: 18px;");

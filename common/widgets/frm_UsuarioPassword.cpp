@@ -10,7 +10,6 @@
 #include "common/widgets/frm_FondoTransparente.h"
 
 namespace {
-constexpr int kOpacidadFondo = 180;
 constexpr int kAncho = 751;
 }  // namespace
 
@@ -67,7 +66,7 @@ void TfrmUsuarioPassword::showEvent(QShowEvent* evento) {
 }
 
 bool PedirCredenciales(QString& Usuario, QString& Password) {
-    TOscurecimientoTemporal oscurecido(kOpacidadFondo);
+    TOscurecimientoTemporal oscurecido(TfrmUsuarioPassword::kOpacidadFondo);
     TfrmUsuarioPassword ventana;
     if (ventana.exec() != QDialog::Accepted) return false;
     Usuario = ventana.Usuario();

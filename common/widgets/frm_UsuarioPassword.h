@@ -8,6 +8,9 @@ class QLineEdit;
 class TfrmUsuarioPassword : public QDialog {
     Q_OBJECT
   public:
+    // How dark the screen behind the window is (0-255).
+    static constexpr int kOpacidadFondo = 180;
+
     TfrmUsuarioPassword();
     QString Usuario() const;
     QString Password() const;
