@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "common/widgets/EstiloTactil.h"
 #include "common/widgets/TecladoPantalla.h"
@@ -27,13 +26,7 @@ TDlgEntradaTecladoAlfa::TDlgEntradaTecladoAlfa() {
     auto* teclado = new TTecladoPantalla(TTecladoPantalla::Distribucion::Estandar, this);
     teclado->setGeometry(16, 152, kAncho - 32, 270);
 
-    auto* btnAceptar = estilo::BotonTactil(tr("Aceptar"), "btnAceptar", this);
-    btnAceptar->setGeometry(kAncho / 2 - 210, 434, 200, 56);
-    auto* btnCancelar = estilo::BotonTactil(tr("Cancelar"), "btnCancelar", this);
-    btnCancelar->setGeometry(kAncho / 2 + 10, 434, 200, 56);
-    btnAceptar->setDefault(true);  // Enter on a real keyboard accepts
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    estilo::BotonesAceptarCancelar(this, 434, "btnCancelar");
     ETexto->setFocus();
 }
 

@@ -1,5 +1,6 @@
 #include "common/widgets/EstiloTactil.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
@@ -79,6 +80,20 @@ QPushButton* BotonTactil(const QString& texto, const char* nombre, QWidget* padr
     boton->setAccessibleName(texto);
     boton->setFocusPolicy(Qt::NoFocus);
     return boton;
+}
+
+void BotonesAceptarCancelar(QDialog* dialogo, int arriba, const char* nombreCancelar) {
+    constexpr int kAncho = 200, kAlto = 56, kSeparacion = 20;
+    const int centro = dialogo->width() / 2;
+    auto* aceptar = BotonTactil(QCoreApplication::translate("TDialogoTactil", "Aceptar"),
+                                "btnAceptar", dialogo);
+    aceptar->setGeometry(centro - kSeparacion / 2 - kAncho, arriba, kAncho, kAlto);
+    aceptar->setDefault(true);
+    auto* cancelar = BotonTactil(QCoreApplication::translate("TDialogoTactil", "Cancelar"),
+                                 nombreCancelar, dialogo);
+    cancelar->setGeometry(centro + kSeparacion / 2, arriba, kAncho, kAlto);
+    QObject::connect(aceptar, &QPushButton::clicked, dialogo, &QDialog::accept);
+    QObject::connect(cancelar, &QPushButton::clicked, dialogo, &QDialog::reject);
 }
 
 QWidget* BarraTitulo(QWidget* padre, int ancho, const QString& texto, const char* nombreEtiqueta) {

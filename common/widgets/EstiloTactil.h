@@ -2,6 +2,7 @@
 // The common look of the operator's touch windows: borderless, dark grey, white text, large
 // buttons, kept on top.
 #include <QColor>
+#include <QDialog>
 #include <QPushButton>
 #include <QSize>
 #include <QString>
@@ -24,6 +25,10 @@ QRect Pantalla();
 
 // A large button that carries its own text (also its accessible name).
 QPushButton* BotonTactil(const QString& texto, const char* nombre, QWidget* padre);
+
+// "Aceptar" (the default button, so Enter on a real keyboard accepts) and "Cancelar" side by
+// side, centred at the height `arriba`, closing `dialogo` with OK and with Cancel.
+void BotonesAceptarCancelar(QDialog* dialogo, int arriba, const char* nombreCancelar);
 
 // A title strip across the top of a window.
 QWidget* BarraTitulo(QWidget* padre, int ancho, const QString& texto, const char* nombreEtiqueta);

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 #include "common/widgets/EstiloTactil.h"
 #include "common/widgets/TecladoPantalla.h"
@@ -42,13 +41,7 @@ TfrmUsuarioPassword::TfrmUsuarioPassword() {
     auto* teclado = new TTecladoPantalla(TTecladoPantalla::Distribucion::Estandar, this);
     teclado->setGeometry(16, 182, kAncho - 32, 300);
 
-    auto* btnAceptar = estilo::BotonTactil(tr("Aceptar"), "btnAceptar", this);
-    btnAceptar->setGeometry(kAncho / 2 - 210, 500, 200, 58);
-    auto* btnCancelar = estilo::BotonTactil(tr("Cancelar"), "LMDShapeButton1", this);
-    btnCancelar->setGeometry(kAncho / 2 + 10, 500, 200, 58);
-    btnAceptar->setDefault(true);  // Enter on a real keyboard accepts
-    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    estilo::BotonesAceptarCancelar(this, 500, "LMDShapeButton1");
     EUsuario->setFocus();
 }
 
