@@ -10,6 +10,7 @@
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <clocale>
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "common/widgets/frm_MsgTavorix.h"
 #include "common/widgets/frm_ProgressTavorix.h"
 #include "common/widgets/frm_UsuarioPassword.h"
+#include "link/ui/DlgBarraAlertas.h"
 
 namespace {
 
@@ -66,9 +68,36 @@ std::unique_ptr<QWidget> Pad(TTipoImporte tipo, int longitud, const QString& tit
     return pad;
 }
 
+TListaAlertas AlertasDeMuestra() {
+    return {{TAccionAlerta::taRetirarCaseteBilletes, "Casete de billetes lleno. Retire el casete",
+             "", TTipoAlerta::taProhibido},
+            {TAccionAlerta::taRetirarMonedas, "Dispensador de monedas casi lleno",
+             "0,50 x 120  1,00 x 85  2,00 x 40", TTipoAlerta::taAtencion},
+            {TAccionAlerta::taCargar, "Niveles por debajo del mínimo", "", TTipoAlerta::taAviso}};
+}
+
+// The bar showing the alert at `indice` of the sample list.
+std::unique_ptr<QWidget> Barra(std::size_t indice) {
+    auto barra = std::make_unique<TDlgBarraAlertas>(TOnLanzarAccion{});
+    barra->CargarAlertas({AlertasDeMuestra()[indice]});
+    return barra;
+}
+
 QString Informe(const QString& que) {
     QTextStream(stdout) << que << '\n';
     return que;
+}
+
+// The bar rotating through the sample alerts from the one at `primera`; a click reports the
+// action and closes it, as the main window does.
+void AbrirBarra(std::size_t primera) {
+    TListaAlertas alertas = AlertasDeMuestra();
+    std::rotate(alertas.begin(), alertas.begin() + static_cast<std::ptrdiff_t>(primera),
+                alertas.end());
+    MostrarBarraAlertas(alertas, [](TAccionAlerta accion) {
+        Informe(QStringLiteral("acción %1").arg(static_cast<int>(accion)));
+        CerrarBarraAlertas();
+    });
 }
 
 std::vector<Muestra> Muestras() {
@@ -154,6 +183,9 @@ std::vector<Muestra> Muestras() {
              TfrmIntroducirImporte pad(QStringLiteral("HE"));
              if (pad.exec() == QDialog::Accepted) Informe(QString::number(pad.ImporteOut()));
          }},
+        {"barra-alertas-prohibido", [] { return Barra(0); }, [] { AbrirBarra(0); }},
+        {"barra-alertas-atencion", [] { return Barra(1); }, [] { AbrirBarra(1); }},
+        {"barra-alertas-aviso", [] { return Barra(2); }, [] { AbrirBarra(2); }},
     };
 }
 
