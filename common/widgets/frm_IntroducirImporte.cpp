@@ -17,7 +17,7 @@ constexpr int kAncho = 377;
 constexpr int kLongitudMaxima = 30;
 constexpr int kTecla = 66;  // height of one key row
 constexpr int kEspacio = 6;
-constexpr int kMaxDigitosEnteros = 15;  // whole hundredths stay exact in a double
+constexpr int kMaxDigitosEnteros = 13;  // the hundredths stay below 2^53, exact in a double
 
 // Hundredths of a decimal number in the edit's form ("12,345"), rounded half up from the
 // digits themselves: through binary floating point 12.345 would round down.
@@ -60,9 +60,15 @@ TfrmIntroducirImporte::TfrmIntroducirImporte(const QString& codIdioma, QWidget* 
     teclado_ = new TTecladoPantalla(TTecladoPantalla::Distribucion::Numerico, this);
     teclado_->setGeometry(16, arriba, anchoTeclado, 4 * kTecla + 3 * kEspacio);
 
-    const int columna = 16 + anchoTeclado + kEspacio;
+    MontarTeclasLaterales(16 + anchoTeclado + kEspacio, arriba,
+                          codIdioma.compare(QLatin1String("HE"), Qt::CaseInsensitive) == 0);
+    txtImporte->setFocus();
+    ConfigurarPantalla(TTipoImporte::tiEntero, kLongitudMaxima, lblTitulo->text());
+}
+
+// The column of picture keys right of the keypad, from `arriba` down.
+void TfrmIntroducirImporte::MontarTeclasLaterales(int columna, int arriba, bool hebreo) {
     const int anchoColumna = kAncho - 16 - columna;
-    const bool hebreo = codIdioma.compare(QLatin1String("HE"), Qt::CaseInsensitive) == 0;
     auto fila = [&](int n) { return arriba + n * (kTecla + kEspacio); };
     if (hebreo) {
         auto* imgTeclaDel = TeclaImagen(QStringLiteral("→"), tr("Borrar"), "imgTeclaDel");
@@ -80,8 +86,6 @@ TfrmIntroducirImporte::TfrmIntroducirImporte(const QString& codIdioma, QWidget* 
     imgTeclaIntro->setGeometry(columna, fila(2), anchoColumna, 2 * kTecla + kEspacio);
     imgTeclaIntro->setStyleSheet("background: rgb(0, 120, 60); font-size: 22px;");
     connect(imgTeclaIntro, &QPushButton::clicked, this, &TfrmIntroducirImporte::Intro);
-    txtImporte->setFocus();
-    ConfigurarPantalla(TTipoImporte::tiEntero, kLongitudMaxima, lblTitulo->text());
 }
 
 TfrmIntroducirImporte::~TfrmIntroducirImporte() {

@@ -30,6 +30,7 @@ class TfrmIntroducirImporte : public QDialog {
 
   private:
     void Intro();
+    void MontarTeclasLaterales(int columna, int arriba, bool hebreo);
     QPushButton* TeclaImagen(const QString& texto, const QString& nombreAccesible,
                              const char* nombre);
 

@@ -76,11 +76,17 @@ class IntroducirImporteTest : public QObject {
         QCOMPARE(pad.ImporteOut(), importe);
     }
 
-    void aSeparatorAloneIsNotANumberAndThePadStaysOpen() {
+    void whatIsNotANumberKeepsThePadOpen_data() {
+        QTest::addColumn<QString>("teclas");
+        QTest::newRow("separator alone") << ",";
+        QTest::newRow("past 13 whole digits") << "12345678901234";
+    }
+    void whatIsNotANumberKeepsThePadOpen() {
+        QFETCH(QString, teclas);
         TfrmIntroducirImporte pad;
         pad.ConfigurarPantalla(TTipoImporte::tiExtended, 30, QStringLiteral("Importe"));
         pad.show();
-        Pulsar(pad, QStringLiteral(","));
+        Pulsar(pad, teclas);
         Boton(&pad, "imgTeclaIntro")->click();
         QVERIFY(pad.isVisible());
         QCOMPARE(pad.focusWidget(), Edit(pad));
