@@ -18,13 +18,13 @@ constexpr int kColumnas = 11;
 
 TTecladoPantalla::TTecladoPantalla(Distribucion distribucion, QWidget* padre) : QWidget(padre) {
     setFocusPolicy(Qt::NoFocus);
-    auto* rejilla = new QGridLayout(this);
-    rejilla->setContentsMargins(0, 0, 0, 0);
-    rejilla->setSpacing(6);
+    rejilla_ = new QGridLayout(this);
+    rejilla_->setContentsMargins(0, 0, 0, 0);
+    rejilla_->setSpacing(6);
     if (distribucion == Distribucion::Estandar)
-        MontarEstandar(rejilla);
+        MontarEstandar(rejilla_);
     else
-        MontarNumerico(rejilla);
+        MontarNumerico(rejilla_);
 }
 
 QPushButton* TTecladoPantalla::NuevaTecla(const QString& texto, const char* nombre) {
@@ -72,12 +72,21 @@ void TTecladoPantalla::MontarNumerico(QGridLayout* rejilla) {
         connect(tecla, &QPushButton::clicked, this, [this, tecla] { Escribir(tecla->text()); });
         rejilla->addWidget(tecla, i / 3, i % 3);
     }
-    auto* cero = NuevaTecla(QStringLiteral("0"));
+    auto* cero = NuevaTecla(QStringLiteral("0"), "teclaCero");
     connect(cero, &QPushButton::clicked, this, [this] { Escribir(QStringLiteral("0")); });
     rejilla->addWidget(cero, 3, 0, 1, 2);
     auto* decimal = NuevaTecla(QLocale().decimalPoint(), "teclaDecimal");
     connect(decimal, &QPushButton::clicked, this, [this, decimal] { Escribir(decimal->text()); });
     rejilla->addWidget(decimal, 3, 2);
+}
+
+void TTecladoPantalla::MostrarTeclaDecimal(bool mostrar) {
+    QPushButton* decimal = Tecla(QStringLiteral("teclaDecimal"));
+    QPushButton* cero = Tecla(QStringLiteral("teclaCero"));
+    if (!decimal || !cero) return;
+    decimal->setVisible(mostrar);
+    rejilla_->removeWidget(cero);
+    rejilla_->addWidget(cero, 3, 0, 1, mostrar ? 2 : 3);
 }
 
 QPushButton* TTecladoPantalla::Tecla(const QString& texto) const {

@@ -18,6 +18,10 @@ class TTecladoPantalla : public QWidget {
     // "teclaEspacio", "teclaDecimal").
     QPushButton* Tecla(const QString& texto) const;
 
+    // Numeric layout: shows the decimal separator key, or hides it and widens "0" into its
+    // place.
+    void MostrarTeclaDecimal(bool mostrar);
+
   private:
     QLineEdit* EditConFoco() const;
     QPushButton* NuevaTecla(const QString& texto, const char* nombre = nullptr);
@@ -28,5 +32,6 @@ class TTecladoPantalla : public QWidget {
     void MontarNumerico(QGridLayout* rejilla);
 
     QList<QPushButton*> letras_;
+    QGridLayout* rejilla_;
     bool mayusculas_ = false;
 };

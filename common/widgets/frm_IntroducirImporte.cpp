@@ -110,7 +110,7 @@ void TfrmIntroducirImporte::ConfigurarPantalla(TTipoImporte tipoImporte, int Max
                                      .arg(QRegularExpression::escape(QLocale().decimalPoint()))
                                : QStringLiteral("[0-9]*");
     validador_->setRegularExpression(QRegularExpression(patron));
-    teclado_->Tecla(QStringLiteral("teclaDecimal"))->setVisible(decimales);
+    teclado_->MostrarTeclaDecimal(decimales);
     lblTitulo->setText(Texto);
     txtImporte->setAccessibleName(Texto);
     txtImporte->setMaxLength(MaxLongitud);

@@ -46,7 +46,10 @@ class IntroducirImporteTest : public QObject {
         QCOMPARE(pad.findChild<QLabel*>("lblTitulo")->text(), QStringLiteral("Entrar valor"));
         Boton(&pad, "imgTeclaIntro")->click();  // empty: nothing happens
         QVERIFY(pad.isVisible());
-        QVERIFY(!pad.findChild<TTecladoPantalla*>()->Tecla("teclaDecimal")->isVisible());
+        auto* teclado = pad.findChild<TTecladoPantalla*>();
+        QVERIFY(!teclado->Tecla("teclaDecimal")->isVisible());
+        QCOMPARE(teclado->Tecla("teclaCero")->geometry().right(),
+                 teclado->Tecla("9")->geometry().right());  // "0" fills the row
         Pulsar(pad, QStringLiteral("78"));
         QCOMPARE(Edit(pad)->text(), QStringLiteral("7"));
         Boton(&pad, "imgTeclaIntro")->click();
