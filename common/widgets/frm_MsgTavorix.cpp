@@ -1,0 +1,85 @@
+#include "common/widgets/frm_MsgTavorix.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "common/widgets/EstiloTactil.h"
+#include "common/widgets/IconoRedondo.h"
+
+namespace {
+constexpr int kAnchoBoton = 120;
+constexpr int kDesplazamientoPregunta = 65;
+}  // namespace
+
+TfrmMsgTavorix::TfrmMsgTavorix(QWidget* propietario) : QDialog(propietario) {
+    estilo::PrepararVentanaTactil(this, QSize(522, 168));
+    auto* marco = new QFrame(this);
+    marco->setGeometry(8, 8, 506, 100);
+    marco->setStyleSheet("QFrame { border: 1px solid rgb(200, 200, 200); }");
+
+    ImgInformation = new TIconoRedondo(u'i', QColor(0, 110, 190), this);
+    ImgInterrogante = new TIconoRedondo(u'?', QColor(0, 140, 90), this);
+    for (auto* icono : {ImgInformation, ImgInterrogante}) {
+        icono->setGeometry(22, 30, 56, 56);
+        icono->hide();
+    }
+
+    lblMensaje = new QLabel(this);
+    lblMensaje->setObjectName("lblMensaje");
+    lblMensaje->setGeometry(90, 12, 416, 92);
+    lblMensaje->setAlignment(Qt::AlignCenter);
+    lblMensaje->setWordWrap(true);
+    QFont letra = lblMensaje->font();
+    letra.setPixelSize(16);
+    lblMensaje->setFont(letra);
+
+    btnAceptar = estilo::BotonTactil(tr("Aceptar"), "btnAceptar", this);
+    btnAceptar->setGeometry((width() - kAnchoBoton) / 2, 116, kAnchoBoton, 44);
+    btnCancelar = estilo::BotonTactil(tr("Cancelar"), "btnCancelar", this);
+    // Hidden where, moved left with "Sí", it ends beside it and the pair is centred.
+    btnCancelar->setGeometry(btnAceptar->x() + 2 * kDesplazamientoPregunta, 116, kAnchoBoton, 44);
+    btnCancelar->hide();
+    connect(btnAceptar, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+
+    timerInactividad = new QTimer(this);
+    timerInactividad->setObjectName("timerInactividad");
+    timerInactividad->setSingleShot(true);
+    connect(timerInactividad, &QTimer::timeout, this, [this] {
+        timerInactividad->stop();
+        btnAceptar->click();
+    });
+}
+
+void TfrmMsgTavorix::PrepararMensaje(const QString& texto) {
+    timerInactividad->start(IntervaloInactividadMs);
+    ImgInformation->show();
+    lblMensaje->setText(texto);
+    btnAceptar->setText(tr("Aceptar"));
+    btnAceptar->setAccessibleName(btnAceptar->text());
+}
+
+void TfrmMsgTavorix::PrepararPregunta(const QString& texto) {
+    ImgInterrogante->show();
+    lblMensaje->setText(texto);
+    btnCancelar->show();
+    for (auto* boton : {btnAceptar, btnCancelar})
+        boton->move(boton->pos() - QPoint(kDesplazamientoPregunta, 0));
+    btnAceptar->setText(tr("Sí"));
+    btnCancelar->setText(tr("No"));
+    for (auto* boton : {btnAceptar, btnCancelar}) boton->setAccessibleName(boton->text());
+}
+
+void MostrarMensaje(const QString& texto, QWidget* propietario) {
+    TfrmMsgTavorix caja(propietario);
+    caja.PrepararMensaje(texto);
+    caja.exec();
+}
+
+bool Preguntar(const QString& texto, QWidget* propietario) {
+    TfrmMsgTavorix caja(propietario);
+    caja.PrepararPregunta(texto);
+    return caja.exec() == QDialog::Accepted;
+}

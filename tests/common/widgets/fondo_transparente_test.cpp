@@ -1,0 +1,46 @@
+#include "common/widgets/EstiloTactil.h"
+#include "common/widgets/frm_FondoTransparente.h"
+#include "tests/common/widgets/VentanasTest.h"
+
+class FondoTransparenteTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void cleanup() { QuitarOscurecimiento(); }
+
+    void aLayerOfItsOwnIsFairlyDark() {
+        TfrmFondoTransparente capa;
+        QCOMPARE(capa.Opacidad(), 200);
+        QCOMPARE(capa.windowOpacity(), 200 / 255.0);
+    }
+
+    void theDimmerStartsInvisibleCoversTheScreenAndTakesItsOpacity() {
+        OscurecerFondo();
+        QPointer<TfrmFondoTransparente> capa = Oscurecedor();
+        QVERIFY(capa && capa->isVisible());
+        QCOMPARE(capa->Opacidad(), 0);
+        QCOMPARE(capa->geometry(), estilo::Pantalla());
+        QVERIFY(capa->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+        AjustarOscurecimiento(180);
+        QCOMPARE(capa->windowOpacity(), 180 / 255.0);
+        OscurecerFondo();  // already there: neither replaced nor lightened
+        QCOMPARE(Oscurecedor(), capa.data());
+        QCOMPARE(capa->Opacidad(), 180);
+        QuitarOscurecimiento();
+        QVERIFY(!capa);
+        AjustarOscurecimiento(100);  // no dimmer: nothing to adjust
+        QVERIFY(!Oscurecedor());
+    }
+
+    void theScopedDimmerGoesAlsoOnAnException() {
+        try {
+            TOscurecimientoTemporal oscurecido(210);
+            QCOMPARE(Oscurecedor()->Opacidad(), 210);
+            throw std::runtime_error("interrupted");
+        } catch (const std::runtime_error&) {
+        }
+        QVERIFY(!Oscurecedor());
+    }
+};
+
+TAVORIX_VENTANAS_TEST_MAIN(FondoTransparenteTest)
+#include "fondo_transparente_test.moc"

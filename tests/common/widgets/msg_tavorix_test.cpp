@@ -1,0 +1,90 @@
+#include <QLabel>
+
+#include "common/widgets/frm_MsgTavorix.h"
+#include "tests/common/widgets/VentanasTest.h"
+
+using ventanas_test::AlAparecer;
+using ventanas_test::Boton;
+
+class MsgTavorixTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() { TfrmMsgTavorix::IntervaloInactividadMs = 15000; }
+
+    void informationShowsTextAndClosesOnAceptar() {
+        bool visto = false;
+        AlAparecer<TfrmMsgTavorix>([&](TfrmMsgTavorix* caja) {
+            visto = true;
+            QCOMPARE(caja->size(), QSize(522, 168));
+            QVERIFY(caja->windowFlags() & Qt::WindowStaysOnTopHint);
+            QCOMPARE(caja->findChild<QLabel*>("lblMensaje")->text(), QStringLiteral("Hola"));
+            QCOMPARE(Boton(caja, "btnAceptar")->text(), QStringLiteral("Aceptar"));
+            QVERIFY(!Boton(caja, "btnCancelar")->isVisible());
+            auto* timer = caja->findChild<QTimer*>("timerInactividad");
+            QVERIFY(timer->isActive());
+            QCOMPARE(timer->interval(), 15000);
+            Boton(caja, "btnAceptar")->click();
+        });
+        MostrarMensaje(QStringLiteral("Hola"));
+        QVERIFY(visto);
+    }
+
+    void informationClosesItselfAfterTheInactivityInterval() {
+        TfrmMsgTavorix::IntervaloInactividadMs = 20;
+        bool cerradaPorVigilante = false;
+        QTimer vigilante;
+        vigilante.setSingleShot(true);
+        connect(&vigilante, &QTimer::timeout, [&] {
+            cerradaPorVigilante = true;
+            if (auto* caja = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                caja->reject();
+        });
+        vigilante.start(10000);
+        MostrarMensaje(QStringLiteral("Se cierra sola"));
+        QVERIFY(!cerradaPorVigilante);
+    }
+
+    void questionAnswers_data() {
+        QTest::addColumn<QString>("gesto");
+        QTest::addColumn<bool>("respuesta");
+        QTest::newRow("Sí") << "btnAceptar" << true;
+        QTest::newRow("No") << "btnCancelar" << false;
+        QTest::newRow("Escape") << "escape" << false;
+    }
+    void questionAnswers() {
+        QFETCH(QString, gesto);
+        QFETCH(bool, respuesta);
+        TfrmMsgTavorix::IntervaloInactividadMs = 1;  // a question must not use it
+        AlAparecer<TfrmMsgTavorix>([gesto](TfrmMsgTavorix* caja) {
+            auto* si = Boton(caja, "btnAceptar");
+            auto* no = Boton(caja, "btnCancelar");
+            QCOMPARE(si->text(), QStringLiteral("Sí"));
+            QCOMPARE(no->text(), QStringLiteral("No"));
+            QVERIFY(no->isVisible());
+            QVERIFY(!caja->findChild<QTimer*>("timerInactividad")->isActive());
+            // The pair is centred and does not overlap.
+            QCOMPARE(si->x(), caja->width() - (no->x() + no->width()));
+            QVERIFY(!si->geometry().intersects(no->geometry()));
+            if (gesto == "escape")
+                QTest::keyClick(caja, Qt::Key_Escape);
+            else
+                Boton(caja, gesto.toUtf8().constData())->click();
+        });
+        QCOMPARE(Preguntar(QStringLiteral("¿Seguro?")), respuesta);
+    }
+
+    void staysAboveItsOwner() {
+        QWidget propietario;
+        propietario.show();
+        QWidget* padre = nullptr;
+        AlAparecer<TfrmMsgTavorix>([&](TfrmMsgTavorix* caja) {
+            padre = caja->parentWidget();
+            caja->reject();
+        });
+        MostrarMensaje(QStringLiteral("Con propietario"), &propietario);
+        QCOMPARE(padre, &propietario);
+    }
+};
+
+TAVORIX_VENTANAS_TEST_MAIN(MsgTavorixTest)
+#include "msg_tavorix_test.moc"

@@ -1,0 +1,271 @@
+// tavorix-windows-gallery: opens every operator window with sample values, so a person can
+// look at each one; with --screenshot DIR it saves each as a PNG instead (offscreen).
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPushButton>
+#include <QTextStream>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <clocale>
+#include <functional>
+#include <memory>
+
+#include "common/widgets/DlgAskTipoPieza.h"
+#include "common/widgets/DlgEntradaTecladoAlfa.h"
+#include "common/widgets/DlgMensaje.h"
+#include "common/widgets/EstiloTactil.h"
+#include "common/widgets/FormatearImporte.h"
+#include "common/widgets/frm_FondoTransparente.h"
+#include "common/widgets/frm_IntroducirImporte.h"
+#include "common/widgets/frm_MsgTavorix.h"
+#include "common/widgets/frm_ProgressTavorix.h"
+#include "common/widgets/frm_UsuarioPassword.h"
+#include "link/ui/DlgBarraAlertas.h"
+
+namespace {
+
+struct Muestra {
+    QString nombre;
+    // Builds the window filled with sample values, not yet shown.
+    std::function<std::unique_ptr<QWidget>()> crear;
+    // Runs the window's own entry operation, as the programs do.
+    std::function<void()> abrir;
+};
+
+void Escribir(QWidget* ventana, const char* edit, const QString& texto) {
+    auto* campo = ventana->findChild<QLineEdit*>(edit);
+    campo->setText(texto);
+    campo->deselect();
+}
+
+// The dimmer as the window's entry operation lays it.
+template <class Ventana>
+std::unique_ptr<QWidget> SobreOscurecedor(std::unique_ptr<Ventana> ventana) {
+    OscurecerFondo();
+    AjustarOscurecimiento(Ventana::kOpacidadFondo);
+    return ventana;
+}
+
+std::unique_ptr<QWidget> Mensaje(const QString& texto, bool pregunta) {
+    auto caja = std::make_unique<TfrmMsgTavorix>();
+    if (pregunta)
+        caja->PrepararPregunta(texto);
+    else
+        caja->PrepararMensaje(texto);
+    return caja;
+}
+
+std::unique_ptr<QWidget> Pad(TTipoImporte tipo, int longitud, const QString& titulo,
+                             const QString& texto, const QString& idioma = {}) {
+    auto pad = std::make_unique<TfrmIntroducirImporte>(idioma);
+    pad->ConfigurarPantalla(tipo, longitud, titulo);
+    Escribir(pad.get(), "txtImporte", texto);
+    return pad;
+}
+
+TListaAlertas AlertasDeMuestra() {
+    return {{TAccionAlerta::taRetirarCaseteBilletes, "Casete de billetes lleno. Retire el casete",
+             "", TTipoAlerta::taProhibido},
+            {TAccionAlerta::taRetirarMonedas, "Dispensador de monedas casi lleno",
+             "0,50 x 120  1,00 x 85  2,00 x 40", TTipoAlerta::taAtencion},
+            {TAccionAlerta::taCargar, "Niveles por debajo del mínimo", "", TTipoAlerta::taAviso}};
+}
+
+// The bar showing the alert at `indice` of the sample list.
+std::unique_ptr<QWidget> Barra(std::size_t indice) {
+    auto barra = std::make_unique<TDlgBarraAlertas>(TOnLanzarAccion{});
+    barra->CargarAlertas({AlertasDeMuestra()[indice]});
+    return barra;
+}
+
+QString Informe(const QString& que) {
+    QTextStream(stdout) << que << '\n';
+    return que;
+}
+
+// The bar rotating through the sample alerts from the one at `primera`; a click reports the
+// action and closes it, as the main window does.
+void AbrirBarra(std::size_t primera) {
+    TListaAlertas alertas = AlertasDeMuestra();
+    std::rotate(alertas.begin(), alertas.begin() + static_cast<std::ptrdiff_t>(primera),
+                alertas.end());
+    MostrarBarraAlertas(alertas, [](TAccionAlerta accion) {
+        Informe(QStringLiteral("acción %1").arg(static_cast<int>(accion)));
+        CerrarBarraAlertas();
+    });
+}
+
+std::vector<Muestra> Muestras() {
+    const QString largo = QStringLiteral(
+        "No se ha podido conectar con el dispositivo. Compruebe la dirección IP en la "
+        "configuración y que el equipo está encendido.");
+    const QString pregunta = QStringLiteral("¿Desea cancelar la operación en curso?");
+    return {
+        {"mensaje", [=] { return Mensaje(largo, false); }, [=] { MostrarMensaje(largo); }},
+        {"mensaje-corto", [] { return Mensaje(QStringLiteral("Operación finalizada"), false); },
+         [] { MostrarMensaje(QStringLiteral("Operación finalizada")); }},
+        {"pregunta", [=] { return Mensaje(pregunta, true); },
+         [=] { Informe(Preguntar(pregunta) ? "Sí" : "No"); }},
+        {"espera",
+         [] {
+             auto ventana = std::make_unique<TDlgMensaje>();
+             ventana->PonerTexto(QStringLiteral("Cargando los niveles del dispositivo ..."));
+             return std::unique_ptr<QWidget>(std::move(ventana));
+         },
+         [] {
+             MostrarEspera(QStringLiteral("Cargando los niveles del dispositivo ..."));
+             QTimer::singleShot(3000, [] { CerrarEspera(); });
+         }},
+        {"aviso-progreso",
+         [] {
+             auto aviso = std::make_unique<TfrmProgressTavorix>();
+             aviso->PonerTexto(QStringLiteral("Comprobando la conexión con el dispositivo ..."));
+             return std::unique_ptr<QWidget>(std::move(aviso));
+         },
+         [] {
+             MostrarAvisoProgreso(QStringLiteral("Comprobando la conexión con el dispositivo ..."));
+             QTimer::singleShot(3000, [] { CerrarAvisoProgreso(); });
+         }},
+        {"tipo-pieza", [] { return SobreOscurecedor(std::make_unique<TDlgAskTipoPieza>()); },
+         [] { Informe(QString::number(static_cast<int>(PreguntarTipoPieza()))); }},
+        {"credenciales",
+         [] {
+             auto ventana = std::make_unique<TfrmUsuarioPassword>();
+             Escribir(ventana.get(), "EUsuario", QStringLiteral("cajero"));
+             Escribir(ventana.get(), "EPassword", QStringLiteral("cajero"));
+             return SobreOscurecedor(std::move(ventana));
+         },
+         [] {
+             QString usuario = QStringLiteral("cajero"), password;
+             if (PedirCredenciales(usuario, password)) Informe(usuario);
+         }},
+        {"teclado-texto",
+         [] {
+             auto ventana = std::make_unique<TDlgEntradaTecladoAlfa>();
+             ventana->Preparar(QStringLiteral("Contraseña de configuración"), {}, 25, true);
+             Escribir(ventana.get(), "ETexto", QStringLiteral("secreto"));
+             return SobreOscurecedor(std::move(ventana));
+         },
+         [] {
+             QString texto;
+             if (PedirTexto(QStringLiteral("Contraseña de configuración"), {}, 25, texto, true))
+                 Informe(QStringLiteral("%1 caracteres").arg(texto.size()));
+         }},
+        {"teclado-numerico",
+         [] {
+             return Pad(TTipoImporte::tiExtended, 30, QObject::tr("Introducir importe"),
+                        QStringLiteral("12") + QLocale().decimalPoint() + "50");
+         },
+         [] {
+             TfrmIntroducirImporte pad;
+             pad.ConfigurarPantalla(TTipoImporte::tiExtended, 30,
+                                    QObject::tr("Introducir importe"));
+             if (pad.exec() == QDialog::Accepted) Informe(QString::number(pad.ImporteOut()));
+         }},
+        {"teclado-numerico-entero",
+         [] { return Pad(TTipoImporte::tiEntero, 1, QStringLiteral("Entrar valor"), "3"); },
+         [] {
+             TfrmIntroducirImporte pad;
+             pad.ConfigurarPantalla(TTipoImporte::tiEntero, 1, QStringLiteral("Entrar valor"));
+             if (pad.exec() == QDialog::Accepted) Informe(QString::number(pad.ImporteOut()));
+         }},
+        {"teclado-numerico-hebreo",
+         [] {
+             return Pad(TTipoImporte::tiEntero, 30, QObject::tr("Introducir importe"), "250",
+                        QStringLiteral("HE"));
+         },
+         [] {
+             TfrmIntroducirImporte pad(QStringLiteral("HE"));
+             if (pad.exec() == QDialog::Accepted) Informe(QString::number(pad.ImporteOut()));
+         }},
+        {"barra-alertas-prohibido", [] { return Barra(0); }, [] { AbrirBarra(0); }},
+        {"barra-alertas-atencion", [] { return Barra(1); }, [] { AbrirBarra(1); }},
+        {"barra-alertas-aviso", [] { return Barra(2); }, [] { AbrirBarra(2); }},
+    };
+}
+
+// The screen as the operator sees it: the till's own screen, darkened by the dimmer, with
+// the window on top.
+QImage SobreFondoOscurecido(QWidget* ventana) {
+    QImage pantalla(estilo::Pantalla().size(), QImage::Format_RGB32);
+    pantalla.fill(QColor(225, 230, 235));
+    QPainter pintor(&pantalla);
+    pintor.setPen(QColor(40, 40, 40));
+    QFont letra = pintor.font();
+    letra.setPixelSize(28);
+    pintor.setFont(letra);
+    pintor.drawText(pantalla.rect().adjusted(20, 20, -20, -20), Qt::AlignLeft | Qt::AlignTop,
+                    QStringLiteral("TPV  -  Ticket 0042  -  Total ") + FormatearImporte(123456));
+    if (auto* capa = Oscurecedor()) {
+        pintor.setOpacity(capa->Opacidad() / 255.0);
+        pintor.fillRect(pantalla.rect(), Qt::black);
+        pintor.setOpacity(1);
+    }
+    pintor.drawPixmap(ventana->pos() - estilo::Pantalla().topLeft(), ventana->grab());
+    return pantalla;
+}
+
+int HacerCapturas(const QString& carpeta) {
+    if (!QDir().mkpath(carpeta)) return 1;
+    int fallos = 0;
+    for (const Muestra& muestra : Muestras()) {
+        auto ventana = muestra.crear();
+        ventana->show();
+        QApplication::processEvents();
+        for (auto* edit : ventana->findChildren<QLineEdit*>()) edit->deselect();
+        const QString fichero = QDir(carpeta).filePath(muestra.nombre + ".png");
+        if (!ventana->grab().save(fichero)) ++fallos;
+        if (Oscurecedor() && !SobreFondoOscurecido(ventana.get())
+                                  .save(QDir(carpeta).filePath(muestra.nombre + "-pantalla.png")))
+            ++fallos;
+        ventana->close();
+        QuitarOscurecimiento();
+        QTextStream(stdout) << fichero << '\n';
+    }
+    return fallos == 0 ? 0 : 1;
+}
+
+int MostrarLanzador(QApplication& app) {
+    QWidget lanzador;
+    lanzador.setWindowTitle(QStringLiteral("Tavorix - galería de ventanas"));
+    auto* lista = new QVBoxLayout(&lanzador);
+    for (const Muestra& muestra : Muestras()) {
+        auto* boton = new QPushButton(muestra.nombre, &lanzador);
+        QObject::connect(boton, &QPushButton::clicked, muestra.abrir);
+        lista->addWidget(boton);
+    }
+    lanzador.show();
+    return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const bool capturas = [&] {
+        for (int i = 1; i < argc; ++i)
+            if (QByteArray(argv[i]) == "--screenshot") return true;
+        return false;
+    }();
+    if (capturas && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+
+    QCommandLineParser opciones;
+    opciones.setApplicationDescription(
+        QStringLiteral("Opens every operator window with sample values."));
+    opciones.addHelpOption();
+    opciones.addOption({"screenshot", "Save each window as DIR/NAME.png and exit.", "DIR"});
+    opciones.addOption({"locale", "Locale of numbers and amounts (default es_ES).", "NAME",
+                        QStringLiteral("es_ES")});
+    opciones.process(app);
+    QLocale::setDefault(QLocale(opciones.value("locale")));
+
+    if (opciones.isSet("screenshot")) return HacerCapturas(opciones.value("screenshot"));
+    return MostrarLanzador(app);
+}
