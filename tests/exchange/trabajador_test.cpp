@@ -1,0 +1,222 @@
+// The worker against a small fake device, for the paths that are awkward to reach end to end:
+// a device that refuses, a stop in the middle of a follow-up, and the order of the record and
+// the acknowledgement.
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "link/exchange/BL_ThreadFiles.h"
+#include "tests/TestUtil.h"
+
+using T = TTipoOperacionTavorix;
+
+namespace {
+
+// A device that answers from the fields below; the worker's thread calls it while the test
+// reads what it saw, so everything goes through one lock.
+class DispositivoFalso : public IDeviceClient {
+  public:
+    // What startOperation answers: an id, or a refusal.
+    TResultado<int32_t> inicio = 7;
+    // The state askOperation gives the operation ("E" running, "F" finished).
+    std::string estado = "E";
+    // Called at the acknowledgement, to look at the folders at that moment.
+    std::function<void()> alConfirmar;
+
+    int Llamadas(const std::string& operacion) {
+        std::lock_guard l(m_);
+        return static_cast<int>(std::count(vistas_.begin(), vistas_.end(), operacion));
+    }
+    void SetEstado(std::string e) {
+        std::lock_guard l(m_);
+        estado = std::move(e);
+    }
+
+    TResultado<TNada> DoTest() override { return Ver("doTest", TNada{}); }
+    TResultado<TNada> ServiceCDRunning() override { return Ver("doTest", TNada{}); }
+    TResultado<int32_t> StartOperacion(int32_t, const std::string&) override {
+        return Ver("startOperation", inicio);
+    }
+    TResultado<TNada> DoAcknowledgeOperation(int32_t) override {
+        if (alConfirmar) alConfirmar();
+        return Ver("acknowledgeOperationId", TNada{});
+    }
+    TResultado<int32_t> AskOperationExecuting() override {
+        return Ver("askOperationExecuting", -1);
+    }
+    TResultado<TNada> FinishOperation(int32_t) override { return Ver("finishOperation", TNada{}); }
+    TResultado<TInfoOperationTavorix> GetInfoOperation(int32_t) override {
+        TInfoOperationTavorix info;
+        info.Tipo = 4;
+        info.Importe = info.ImporteOperacionRedondeado = 500;
+        {
+            std::lock_guard l(m_);
+            info.State = estado;
+        }
+        if (info.State == "F") info.ImporteIn = 500;
+        return Ver("askOperation", info);
+    }
+    TResultado<int32_t> StartBach() override { return Ver("startBatch", 1); }
+    TResultado<TInfoBatch> GetInfoBatch(int32_t) override { return Ver("askBatch", TInfoBatch{}); }
+    TResultado<TNada> FinishRunningBatch() override { return Ver("finishRunningBatch", TNada{}); }
+    TResultado<TNada> FinishPosOperations() override { return Ver("finishPosOperations", TNada{}); }
+    TResultado<TMonedaPrincipal> LoadPiezasMonedaPrincipal() override {
+        return Ver("getMainCurrency", TMonedaPrincipal{"EUR", {}});
+    }
+    TResultado<std::vector<TBEPiezaTavorix>> LoadNivelesActuales() override {
+        return Ver("askActualLevel", std::vector<TBEPiezaTavorix>{});
+    }
+    TResultado<bool> GetIsPosiblePagarPiezas(const std::string&) override {
+        return Ver("haveLevels", true);
+    }
+    TResultado<std::string> GetJSONPiezasCargaFaltante() override {
+        return Ver("getPiecesCurrency", std::string());
+    }
+    TResultado<std::string> Login(const std::string&, const std::string&) override {
+        return Ver("login", std::string(40, '1'));
+    }
+    TResultado<std::vector<TUserList>> DoGetUserList() override {
+        return Ver("getUserList", std::vector<TUserList>{});
+    }
+    TResultado<TBEConfigService> LoadConfigService() override {
+        return Ver("getTavorixParams", TBEConfigService{});
+    }
+    TResultado<TNada> SetParametroRedondeoEnPago(bool) override {
+        return Ver("setTavorixParam", TNada{});
+    }
+    TResultado<bool> DoGetDiagnosis() override { return Ver("getDiagnosis", true); }
+    TResultado<TListaAlertas> GetAlerts() override { return Ver("getAlerts", TListaAlertas{}); }
+    TResultado<std::vector<int32_t>> GetTransactionsFromTavorix() override {
+        return Ver("askPendingOperations", std::vector<int32_t>{});
+    }
+    TResultado<TNada> SetOperationImported(int32_t) override {
+        return Ver("setOperationImported", TNada{});
+    }
+    TResultado<std::vector<TReportTavorix>> GetImpresionesFromTavorix() override {
+        return Ver("getPendingPrintReports", std::vector<TReportTavorix>{});
+    }
+    TResultado<TNada> MarkReportAsPrinted(int32_t) override {
+        return Ver("markReportAsPrinted", TNada{});
+    }
+    std::string NombreTerminal() const override { return "TILL1"; }
+    std::string UrlSplash() const override { return "https://d/splash"; }
+    std::string UrlDescarga(int32_t, bool) const override { return "https://d/unload"; }
+    std::string UrlCierre(int32_t) const override { return "https://d/closing"; }
+
+  private:
+    template <typename R>
+    R Ver(const std::string& operacion, R respuesta) {
+        std::lock_guard l(m_);
+        vistas_.push_back(operacion);
+        return respuesta;
+    }
+
+    std::mutex m_;
+    std::vector<std::string> vistas_;
+};
+
+class SinImpresion : public ITareaImpresion {
+  public:
+    void Iniciar() override {}
+    void Detener() override {}
+};
+
+class TrabajadorFalso : public ::testing::Test {
+  protected:
+    TrabajadorFalso() : config(platform::SettingsStore(dir / "cfg.ini")) {
+        std::filesystem::create_directories(In());
+        std::filesystem::create_directories(Out());
+        config.SetDirPeticiones(In().string());
+        config.SetDirRespuestas(Out().string());
+        config.SetCredenciales("admin", "admin");
+    }
+    ~TrabajadorFalso() override {
+        if (trabajador) trabajador->Stop();
+    }
+    std::filesystem::path In() const { return dir / "in"; }
+    std::filesystem::path Out() const { return dir / "out"; }
+    // A worker on a new fake device (returned to set it up before Arrancar).
+    DispositivoFalso& Nuevo() {
+        if (trabajador) trabajador->Stop();
+        auto falso = std::make_unique<DispositivoFalso>();
+        dispositivo = falso.get();
+        TBLThreadFiles::Opciones o;
+        o.Cliente = std::move(falso);
+        o.TareaImpresion = std::make_unique<SinImpresion>();
+        o.Log = std::make_shared<TLogOperaciones>(dir / "logs");
+        o.CarpetaSpool = dir / "spool";
+        o.Pausas.Sondeo = std::chrono::milliseconds(2);
+        trabajador = std::make_unique<TBLThreadFiles>(std::move(o));
+        trabajador->SetConfig(config);
+        return *dispositivo;
+    }
+    void Arrancar() {
+        trabajador->ResumeEjecucion();
+        trabajador->Start();
+    }
+    void Peticion(const std::string& nombre, const std::string& contenido) {
+        testutil::WriteFile(dir / ("." + nombre), contenido);
+        std::filesystem::rename(dir / ("." + nombre), In() / nombre);
+    }
+    bool Esperar(const std::function<bool()>& condicion) {
+        auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!condicion() && std::chrono::steady_clock::now() < fin)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return condicion();
+    }
+    std::string Registro() { return testutil::ReadFile(In() / "EnCurso/EnCurso.txt"); }
+
+    testutil::TempDir dir;
+    TRegWinTavorix5 config;
+    std::unique_ptr<TBLThreadFiles> trabajador;
+    DispositivoFalso* dispositivo = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TrabajadorFalso, ARefusedStartIsAnsweredWithTheDevicesTextAndNothingIsLeft) {
+    Nuevo().inicio = TErrorDispositivo{-4, "El usuario no tiene permiso"};
+    Arrancar();
+    Peticion("V1.txt", "500");
+    ASSERT_TRUE(Esperar([&] { return std::filesystem::exists(Out() / "V1.KO"); }));
+    EXPECT_NE(testutil::ReadFile(Out() / "V1.KO")
+                  .find("<MensajeError>El usuario no tiene permiso</MensajeError>"),
+              std::string::npos);
+    EXPECT_EQ(dispositivo->Llamadas("startOperation"), 1);  // a refusal is not repeated
+    EXPECT_EQ(dispositivo->Llamadas("acknowledgeOperationId"), 0);
+    ASSERT_TRUE(Esperar([&] { return std::filesystem::is_empty(In() / "EnCurso"); }));
+}
+
+TEST_F(TrabajadorFalso, TheIdIsRecordedBeforeItIsAcknowledged) {
+    std::string registroAlConfirmar;
+    auto& falso = Nuevo();
+    falso.estado = "F";
+    falso.alConfirmar = [&] { registroAlConfirmar = Registro(); };
+    Arrancar();
+    Peticion("V2.txt", "500");
+    ASSERT_TRUE(Esperar([&] { return std::filesystem::exists(Out() / "V2.OK"); }));
+    // The record's fourth line is the device's id, already there when the device was told.
+    EXPECT_NE(registroAlConfirmar.find("V2\r\ntxt\r\n7\r\n"), std::string::npos)
+        << registroAlConfirmar;
+}
+
+TEST_F(TrabajadorFalso, AStopDuringTheFollowUpLeavesTheSaleForTheNextStart) {
+    Nuevo();  // the sale runs until the test says otherwise
+    Arrancar();
+    Peticion("V3.txt", "500");
+    ASSERT_TRUE(Esperar([&] { return dispositivo->Llamadas("askOperation") > 2; }));
+    auto antes = std::chrono::steady_clock::now();
+    trabajador->Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - antes, std::chrono::seconds(2));
+    EXPECT_FALSE(std::filesystem::exists(Out() / "V3.OK"));
+    EXPECT_FALSE(std::filesystem::exists(Out() / "V3.KO"));
+    EXPECT_NE(Registro().find("V3\r\ntxt\r\n7\r\n"), std::string::npos) << Registro();
+    EXPECT_EQ(dispositivo->Llamadas("setOperationImported"), 0);
+
+    // The next start follows the same operation and answers it once it ends.
+    Nuevo().estado = "F";
+    Arrancar();
+    ASSERT_TRUE(Esperar([&] { return std::filesystem::exists(Out() / "V3.OK"); }));
+    EXPECT_EQ(dispositivo->Llamadas("startOperation"), 0);
+    EXPECT_TRUE(Esperar([&] { return dispositivo->Llamadas("setOperationImported") == 1; }));
+}
