@@ -1,6 +1,8 @@
 #include "link/device/JsonLectura.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace json_lectura {
@@ -38,12 +40,11 @@ int32_t EnteroDe(const Json& v) {
     if (v.is_number_float()) return DesdeEntero(v.get<double>(), v);
     if (v.is_string()) {
         const auto& s = v.get_ref<const std::string&>();
-        try {
-            size_t usado = 0;
-            long long n = std::stoll(s, &usado);
-            if (usado == s.size()) return DesdeEntero(static_cast<long double>(n), v);
-        } catch (const std::logic_error&) {
-        }
+        errno = 0;
+        char* fin = nullptr;
+        long long n = std::strtoll(s.c_str(), &fin, 10);
+        if (fin != s.c_str() && *fin == '\0' && errno == 0)
+            return DesdeEntero(static_cast<long double>(n), v);
         if (s == "true" || s == "false") return s == "true" ? 1 : 0;
     }
     Invalido(v);
@@ -54,10 +55,12 @@ double Real(const Json& objeto, const char* clave) {
     if (v.is_null()) return 0;
     if (v.is_number()) return v.get<double>();
     if (v.is_string()) {
-        try {
-            return std::stod(v.get<std::string>());
-        } catch (const std::logic_error&) {
-        }
+        const auto& s = v.get_ref<const std::string&>();
+        errno = 0;
+        char* fin = nullptr;
+        double d = std::strtod(s.c_str(), &fin);
+        if (fin != s.c_str() && errno == 0)
+            return d;  // as a number written loosely: "2.5 x" is 2.5
     }
     Invalido(v);
 }

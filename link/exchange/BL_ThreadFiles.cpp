@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 
 #include "link/exchange/BL_FicherosPeticion.h"
 #include "platform/CodePage.h"
@@ -39,15 +41,12 @@ std::vector<std::string> LeerLineas(const std::filesystem::path& ruta,
 }
 
 bool EsEntero(const std::string& s, int32_t& valor) {
-    try {
-        size_t usado = 0;
-        long long v = std::stoll(s, &usado);
-        if (usado != s.size() || v < INT32_MIN || v > INT32_MAX) return false;
-        valor = static_cast<int32_t>(v);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    errno = 0;
+    char* fin = nullptr;
+    long long v = std::strtoll(s.c_str(), &fin, 10);
+    if (s.empty() || *fin != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX) return false;
+    valor = static_cast<int32_t>(v);
+    return true;
 }
 
 }  // namespace
