@@ -822,13 +822,18 @@ TEST_F(InstantDeviceSim, PaymentsAreRoundedUnlessPayRoundingIsDisabled) {
 
 namespace {
 
-// Runs the simulator's command line to its end; returns its exit status and what it wrote.
-std::pair<int, std::string> RunSimulator(const std::string& arguments) {
+// Runs a shell command to its end; returns its exit status and what it wrote to stdout.
+std::pair<int, std::string> RunCommand(const std::string& command) {
     std::string out;
-    FILE* p = ::popen((std::string(TAVORIX_SIM_BIN) + " " + arguments + " 2>&1").c_str(), "r");
+    FILE* p = ::popen(command.c_str(), "r");
     char buf[4096];
     for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
     return {WEXITSTATUS(::pclose(p)), out};
+}
+
+// Runs the simulator's command line to its end, with what it wrote to stdout and stderr.
+std::pair<int, std::string> RunSimulator(const std::string& arguments) {
+    return RunCommand(std::string(TAVORIX_SIM_BIN) + " " + arguments + " 2>&1");
 }
 
 }  // namespace
@@ -908,4 +913,64 @@ TEST(DeviceSimServer, ControlCallsLikeAPersonTypesThem) {
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0]["params"]["n"], "2");
     EXPECT_EQ(log[2]["params"]["n"], "4");
+}
+
+namespace {
+
+// The page's document after a headless Chromium has run its scripts; empty without Chromium.
+std::string RenderedPage(const std::string& url) {
+    if (std::system("command -v chromium >/dev/null 2>&1") != 0) return "";
+    testutil::TempDir profile;
+    auto [status, dom] = RunCommand(
+        "chromium --headless --no-sandbox --disable-gpu --disable-background-networking "
+        "--disable-component-update --disable-sync --no-first-run --ignore-certificate-errors "
+        "--user-data-dir=" +
+        profile.path().string() + " --virtual-time-budget=1000 --dump-dom '" + url +
+        "' 2>/dev/null");
+    return status == 0 ? dom : "";
+}
+
+}  // namespace
+
+TEST(DeviceSimPages, EachPageShowsTheMachineInARealBrowser) {
+    SimProcess sim;
+    const std::string web = sim.Base() + "/Tavorix3Web/index.html#/";
+    if (RenderedPage(web + "splash").empty()) GTEST_SKIP() << "no chromium to render the pages";
+    const std::string signedIn = "username=admin&password=admin&posid=TILL1";
+    HttpsClient client;
+    auto ws = [&](const std::string& call) {
+        return client
+            .Request(sim.Base() +
+                     "/Tavorix3WS/index.php?name=admin&password=admin&operation=" + call)
+            .Json();
+    };
+    auto expectPage = [&](const std::string& page, const std::vector<std::string>& shows) {
+        SCOPED_TRACE(page);
+        std::string dom = RenderedPage(web + page);
+        for (const auto& text : shows) EXPECT_NE(dom.find(text), std::string::npos) << text << dom;
+    };
+    expectPage("login", {"placeholder=\"Usuario\"", ">Entrar<"});
+    expectPage("menu?" + signedIn, {"Usuario admin", ">Retirada<", ">Cierre de caja<"});
+    expectPage("menu?username=admin&password=mal&posid=TILL1",
+               {"Usuario o contraseña incorrectos", ">Acceso<"});
+    // The recyclers hold 888,80 above their deposit levels.
+    expectPage("leveladjust?" + signedIn, {"888,80 €", ">Ajustar niveles<"});
+    expectPage("diagnosis/true?" + signedIn, {"Operativo", "3.4.2-sim"});
+
+    ws("startOperation&type=4&parameters=" + testutil::Encode(R"({"amount":"1250"})") +
+       "&posid=TILL1");
+    expectPage("splash/true", {"12,50 €", "Introduzca el dinero", ">+ 5,00 €<", ">Cancelar<"});
+    sim.Control("cancel-operation");
+
+    std::string unload = ws("startOperation&type=2&parameters=&posid=TILL1")["data"];
+    expectPage("unload/" + unload + "/true?" + signedIn,
+               {"Retirada", "A mover: <span class=\"big\">888,80 €"});
+    sim.Control("finish-operation");
+    expectPage("unload/" + unload + "/true?" + signedIn, {"finalizada", "888,80 €"});
+
+    std::string batch = ws("startBatch")["data"];
+    expectPage("closingcash?" + signedIn + "&batchid=" + batch,
+               {"lote " + batch, "en curso", ">Retirar casetes<"});
+    sim.Control("finish-batch");  // the cassettes: 5 of each recycled bill, 2 of the others
+    expectPage("closingcash?" + signedIn + "&batchid=" + batch, {"finalizado", "1025,00 €"});
 }
