@@ -208,6 +208,50 @@ TEST_F(ClienteInstantaneo, TheEarlySaleAnswerComesOnceAfterOnePause) {
     EXPECT_EQ(op.Response.Resultado, RO::roOK);
 }
 
+TEST_F(Cliente, TheMachinesOwnPayoutGivesTheEarlySaleAnswer) {
+    // No fault: the machine keeps the sale running while it pays the change out.
+    config.SetGenerarRespuestaVentaAlSuperarTotal(true);
+    sim.Control("customer", {{"pays", 2000}});
+    sim.Control("payout", {{"step_ms", 600}});  // 7.50 back in three pieces: 1.8 s
+    std::string moneda;
+    cliente.LoadPiezasMonedaPrincipal(moneda);
+    std::vector<int32_t> anticipadas;
+    bool pagandoCambio = false;
+    cliente.OnGenerarRespuestaVentaAnticipada = [&](int32_t importe, int32_t redondeado, int32_t in,
+                                                    int32_t valor, const std::string&,
+                                                    const std::string&) {
+        anticipadas.insert(anticipadas.end(), {importe, redondeado, in, valor});
+        testutil::HttpsClient control;
+        auto estado = control.Request(sim.Base() + "/control/state").Json();
+        pagandoCambio = estado["operations"][0]["paying_out"] == true &&
+                        estado["operations"][0]["state"] == "E";
+    };
+    auto op = Op(T::toVenta, 1250);
+    cliente.SendOperacion("Sell", op);
+    EXPECT_EQ(anticipadas, (std::vector<int32_t>{1250, 1250, 2000, 0}));
+    EXPECT_TRUE(pagandoCambio) << "the early answer came after the machine had finished";
+    EXPECT_EQ(op.Response.Resultado, RO::roOK) << op.Response.MensajeError;
+    EXPECT_EQ(op.Response.ImporteOut, -750);
+}
+
+TEST_F(ClienteInstantaneo, AClosingThatTransfersAndWithdrawsIsNetted) {
+    // The instant machine's closing moves the recyclers' excess (10 of each recycled piece)
+    // into the cassettes and then empties them: the transfer nets away, the withdrawal stays.
+    std::string moneda;
+    cliente.LoadPiezasMonedaPrincipal(moneda);
+    auto op = Op(T::toCierre, 0);
+    cliente.SendOperacion("closingCash", op);
+    EXPECT_EQ(op.Response.Resultado, RO::roOK);
+    EXPECT_EQ(op.Response.ImporteOut, 10 * 388 + 15 * 8500 + 2 * 30000);
+    EXPECT_EQ(op.Response.PiezasOperacion.find("<Entradas><Pieza>"), std::string::npos)
+        << op.Response.PiezasOperacion;
+    for (const char* pieza : {"<Pieza><Valor>1</Valor><Cantidad>10</Cantidad><Tipo>0</Tipo>",
+                              "<Pieza><Valor>500</Valor><Cantidad>15</Cantidad><Tipo>1</Tipo>",
+                              "<Pieza><Valor>20000</Valor><Cantidad>2</Cantidad><Tipo>1</Tipo>"})
+        EXPECT_NE(op.Response.PiezasOperacion.find(pieza), std::string::npos)
+            << pieza << op.Response.PiezasOperacion;
+}
+
 TEST_F(Cliente, StartFailuresAndTheirTexts) {
     struct Caso {
         json fallo;
