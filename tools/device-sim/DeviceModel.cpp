@@ -297,7 +297,7 @@ Customer DeviceModel::NextCustomer(const Operation& op) {
     return {};
 }
 
-std::optional<Refusal> DeviceModel::RefuseStart(const std::string& user, int type) {
+std::optional<Refusal> DeviceModel::RefuseStart(const std::string& user, int type) const {
     if (withError_) return Refusal{-1, "Dispositivo con error"};
     auto u =
         std::find_if(users_.begin(), users_.end(), [&](const User& x) { return x.name == user; });
@@ -305,6 +305,10 @@ std::optional<Refusal> DeviceModel::RefuseStart(const std::string& user, int typ
     if (u == users_.end() || position == 0 || u->permissions.size() < position ||
         u->permissions[position - 1] != '1')
         return kNoPermission;
+    return std::nullopt;
+}
+
+std::optional<Refusal> DeviceModel::RefuseBusy() {
     if (Running()) return Refusal{-2, "Hay otra operación en curso"};
     if (RunningBatch()) return Refusal{-2, "Hay un cierre en curso"};
     return std::nullopt;
@@ -350,11 +354,12 @@ std::variant<int, Refusal> DeviceModel::StartOperation(const std::string& user, 
     std::lock_guard lock(mutex_);
     if (std::find(kKnownTypes.begin(), kKnownTypes.end(), type) == kKnownTypes.end())
         return Refusal{-1, "Tipo de operación desconocido: " + std::to_string(type)};
+    if (auto refusal = RefuseStart(user, type)) return *refusal;
     // A terminal that never acknowledged its running operation has given up on it.
     if (Operation* running = Running();
         running && !running->acknowledged && running->posid == posid && !running->payingOut)
         Cancel(*running);
-    if (auto refusal = RefuseStart(user, type)) return *refusal;
+    if (auto refusal = RefuseBusy()) return *refusal;
     Operation op;
     op.type = type;
     try {
@@ -664,6 +669,7 @@ Json DeviceModel::PendingOperations(const std::string& terminal, bool includeMan
 std::variant<int, Refusal> DeviceModel::StartBatch(const std::string& user) {
     std::lock_guard lock(mutex_);
     if (auto refusal = RefuseStart(user, kTypeClosing)) return *refusal;
+    if (auto refusal = RefuseBusy()) return *refusal;
     Batch b;
     b.id = NextId();
     b.posid = lastTerminal_;
@@ -1016,6 +1022,7 @@ Json DeviceModel::State() {
         o["imported"] = op.imported;
         o["manual"] = op.manual;
         o["paying_out"] = op.payingOut;
+        o["user"] = op.user;
         ops.push_back(o);
     }
     s["operations"] = ops;

@@ -161,7 +161,8 @@ class DeviceModel {
 
   private:
     int NextId() { return nextId_++; }
-    std::optional<Refusal> RefuseStart(const std::string& user, int type);
+    std::optional<Refusal> RefuseStart(const std::string& user, int type) const;
+    std::optional<Refusal> RefuseBusy();
     std::optional<Refusal> ReadAmounts(Operation& op, const std::string& parameters) const;
     void Advance(Operation& op);
     void AdvanceCollecting(Operation& op, int elapsed);

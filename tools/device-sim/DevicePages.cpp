@@ -93,7 +93,7 @@ function running(s) { return s.operations.find(o => o.state === 'E'); }
 function operationPanel(op) {
   if (!op) return '<div class="panel"><span class="muted">No hay ninguna operaci\u00f3n en curso.</span></div>';
   const phase = op.paying_out ? 'Entregando el cambio...' : 'Introduzca el dinero';
-  return `<div class="panel"><div class="muted">Operaci\u00f3n ${op.operationid} (tipo ${op.type}), terminal ${op.posid || '-'}</div>
+  return `<div class="panel"><div class="muted">Operaci\u00f3n ${op.operationid} (tipo ${op.type}), terminal ${op.posid || '-'}, usuario ${op.user || '-'}</div>
     <div>Importe: <span class="big">${euros(op.totalrounded)}</span></div>
     <div>Introducido: <b>${euros(op.totalin)}</b> &nbsp; Devuelto: <b>${euros(Math.abs(op.totalout))}</b></div>
     <h2>${phase}</h2>` + (op.paying_out ? '' : `<div class="grid">${insertButtons()}</div>`) +
