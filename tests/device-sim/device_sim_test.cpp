@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <set>
 #include <sstream>
@@ -917,25 +918,172 @@ TEST(DeviceSimServer, ControlCallsLikeAPersonTypesThem) {
 
 namespace {
 
-// The page's document after a headless Chromium has run its scripts; empty without Chromium.
-std::string RenderedPage(const std::string& url) {
-    if (std::system("command -v chromium >/dev/null 2>&1") != 0) return "";
-    testutil::TempDir profile;
-    auto [status, dom] = RunCommand(
-        "chromium --headless --no-sandbox --disable-gpu --disable-background-networking "
-        "--disable-component-update --disable-sync --no-first-run --ignore-certificate-errors "
-        "--user-data-dir=" +
-        profile.path().string() + " --virtual-time-budget=1000 --dump-dom '" + url +
-        "' 2>/dev/null");
-    return status == 0 ? dom : "";
-}
+// Headless Chromium driven over its DevTools pipe (fd 3 in, fd 4 out, messages ended by NUL):
+// opens pages, fills inputs and presses buttons as a person would.
+class Browser {
+  public:
+    Browser() {
+        int toChrome[2], fromChrome[2];
+        if (::pipe(toChrome) != 0 || ::pipe(fromChrome) != 0) return;
+        std::vector<std::string> args{"chromium",
+                                      "--headless",
+                                      "--no-sandbox",
+                                      "--disable-gpu",
+                                      "--no-first-run",
+                                      "--disable-background-networking",
+                                      "--disable-sync",
+                                      "--disable-component-update",
+                                      "--ignore-certificate-errors",
+                                      "--user-data-dir=" + profile_.path().string(),
+                                      "--remote-debugging-pipe",
+                                      "about:blank"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toChrome[0], 3);
+        posix_spawn_file_actions_adddup2(&actions, fromChrome[1], 4);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, "chromium", &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(toChrome[0]);
+        ::close(fromChrome[1]);
+        out_ = toChrome[1];
+        in_ = fromChrome[0];
+    }
+    ~Browser() {
+        ::close(out_);
+        ::close(in_);
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    // Opens a page in a new tab; false when the browser does not answer.
+    bool Open(const std::string& url) {
+        auto target = Send("Target.createTarget", {{"url", url}});
+        if (!target.contains("result")) return false;
+        auto attached = Send("Target.attachToTarget",
+                             {{"targetId", target["result"]["targetId"]}, {"flatten", true}});
+        session_ = attached["result"].value("sessionId", "");
+        return !session_.empty();
+    }
+    json Evaluate(const std::string& expression) {
+        auto r = Send("Runtime.evaluate", {{"expression", expression}, {"returnByValue", true}},
+                      session_);
+        return r["result"]["result"].value("value", json());
+    }
+    std::string Text() {
+        auto text = Evaluate("document.body ? document.body.innerText : ''");
+        return text.is_string() ? text.get<std::string>() : "";
+    }
+    // Waits for a button with exactly this text and presses it.
+    bool Press(const std::string& text) {
+        std::string find =
+            "[...document.querySelectorAll('button')].find(b => b.textContent.trim() === " +
+            json(text).dump() + ")";
+        if (!testutil::WaitUntil([&] { return Evaluate("!!" + find) == true; },
+                                 std::chrono::seconds(10)))
+            return false;
+        Evaluate(find + ".click()");
+        return true;
+    }
+    bool Fill(const std::string& id, const std::string& value) {
+        std::string field = "document.getElementById(" + json(id).dump() + ")";
+        if (!testutil::WaitUntil([&] { return Evaluate("!!" + field) == true; },
+                                 std::chrono::seconds(10)))
+            return false;
+        Evaluate(field + ".value = " + json(value).dump());
+        return true;
+    }
+    // Waits until the page shows the text.
+    bool Shows(const std::string& text) {
+        return testutil::WaitUntil([&] { return Text().find(text) != std::string::npos; },
+                                   std::chrono::seconds(10));
+    }
+
+  private:
+    json Send(const std::string& method, const json& params, const std::string& session = "") {
+        json message{{"id", ++lastId_}, {"method", method}, {"params", params}};
+        if (!session.empty()) message["sessionId"] = session;
+        std::string bytes = message.dump() + '\0';
+        if (::write(out_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            return json::object();
+        for (;;) {
+            auto end = buffer_.find('\0');
+            while (end == std::string::npos) {
+                pollfd p{in_, POLLIN, 0};
+                char chunk[65536];
+                ssize_t n = ::poll(&p, 1, 30000) == 1 ? ::read(in_, chunk, sizeof chunk) : -1;
+                if (n <= 0) return json::object();
+                buffer_.append(chunk, n);
+                end = buffer_.find('\0');
+            }
+            json answer = json::parse(buffer_.substr(0, end), nullptr, false);
+            buffer_.erase(0, end + 1);
+            if (answer.value("id", 0) == lastId_) return answer;
+        }
+    }
+
+    testutil::TempDir profile_;
+    pid_t pid_ = -1;
+    int out_ = -1, in_ = -1, lastId_ = 0;
+    std::string buffer_, session_;
+};
 
 }  // namespace
 
-TEST(DeviceSimPages, EachPageShowsTheMachineInARealBrowser) {
+TEST(DeviceSimPages, AnOperatorWorksThePagesWithTheButtons) {
+    if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no chromium to press the buttons";
     SimProcess sim;
     const std::string web = sim.Base() + "/Tavorix3Web/index.html#/";
-    if (RenderedPage(web + "splash").empty()) GTEST_SKIP() << "no chromium to render the pages";
+    HttpsClient client;
+    auto state = [&] { return client.Request(sim.Base() + "/control/state").Json(); };
+    {
+        SCOPED_TRACE("sign in, then a load: insert money and finish");
+        Browser b;
+        ASSERT_TRUE(b.Open(web + "login?posid=TILL1"));
+        ASSERT_TRUE(b.Fill("u", "admin") && b.Fill("p", "admin") && b.Press("Entrar"));
+        ASSERT_TRUE(b.Press("Carga"));
+        ASSERT_TRUE(b.Press("+ 5,00 €") && b.Shows("Introducido: 5,00 €"));
+        ASSERT_TRUE(b.Press("+ 10,00 €") && b.Shows("Introducido: 15,00 €"));
+        ASSERT_TRUE(b.Press("Finalizar") && b.Shows("No hay ninguna operación en curso"));
+        auto load = state()["operations"][0];
+        EXPECT_EQ(load["type"], 1);
+        EXPECT_EQ(load["totalin"], 1500);
+        EXPECT_EQ(load["posid"], "TILL1");
+        EXPECT_EQ(load["user"], "admin");
+    }
+    {
+        SCOPED_TRACE("the machine's refusal shows on the page");
+        Browser b;
+        ASSERT_TRUE(b.Open(web + "menu?username=cajero&password=cajero&posid=TILL1"));
+        ASSERT_TRUE(b.Press("Cierre de caja"));
+        EXPECT_TRUE(b.Shows("El usuario no tiene permiso"));
+    }
+    {
+        SCOPED_TRACE("a closing: transfer, withdraw, finish");
+        Browser b;
+        ASSERT_TRUE(b.Open(web + "menu?username=admin&password=admin&posid=TILL1"));
+        ASSERT_TRUE(b.Press("Cierre de caja"));
+        ASSERT_TRUE(b.Press("Traspasar excedente a casetes"));
+        ASSERT_TRUE(b.Press("Retirar casetes") && b.Press("Finalizar cierre"));
+        EXPECT_TRUE(b.Shows("finalizado"));
+        // 888,80 transferred plus the 1.025,00 the cassettes held, and the 5,00 + 10,00 bills
+        // the load put into the recyclers above their deposit levels.
+        EXPECT_EQ(state()["batches"][0]["amountout"], 88880 + 102500 + 1500);
+    }
+}
+
+TEST(DeviceSimPages, EachPageShowsTheMachineInARealBrowser) {
+    if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no chromium to render the pages";
+    SimProcess sim;
+    const std::string web = sim.Base() + "/Tavorix3Web/index.html#/";
     const std::string signedIn = "username=admin&password=admin&posid=TILL1";
     HttpsClient client;
     auto ws = [&](const std::string& call) {
@@ -944,33 +1092,34 @@ TEST(DeviceSimPages, EachPageShowsTheMachineInARealBrowser) {
                      "/Tavorix3WS/index.php?name=admin&password=admin&operation=" + call)
             .Json();
     };
+    Browser b;
     auto expectPage = [&](const std::string& page, const std::vector<std::string>& shows) {
         SCOPED_TRACE(page);
-        std::string dom = RenderedPage(web + page);
-        for (const auto& text : shows) EXPECT_NE(dom.find(text), std::string::npos) << text << dom;
+        ASSERT_TRUE(b.Open(web + page));
+        for (const auto& text : shows) EXPECT_TRUE(b.Shows(text)) << text << "\n" << b.Text();
     };
-    expectPage("login", {"placeholder=\"Usuario\"", ">Entrar<"});
-    expectPage("menu?" + signedIn, {"Usuario admin", ">Retirada<", ">Cierre de caja<"});
+    expectPage("login", {"Tavorix - Acceso", "Entrar"});
+    expectPage("menu?" + signedIn, {"Usuario admin", "Retirada", "Cierre de caja"});
     expectPage("menu?username=admin&password=mal&posid=TILL1",
-               {"Usuario o contraseña incorrectos", ">Acceso<"});
+               {"Usuario o contraseña incorrectos", "Acceso"});
     // The recyclers hold 888,80 above their deposit levels.
-    expectPage("leveladjust?" + signedIn, {"888,80 €", ">Ajustar niveles<"});
+    expectPage("leveladjust?" + signedIn, {"888,80 €", "Ajustar niveles"});
     expectPage("diagnosis/true?" + signedIn, {"Operativo", "3.4.2-sim"});
 
     ws("startOperation&type=4&parameters=" + testutil::Encode(R"({"amount":"1250"})") +
        "&posid=TILL1");
-    expectPage("splash/true", {"12,50 €", "Introduzca el dinero", ">+ 5,00 €<", ">Cancelar<"});
+    expectPage("splash/true", {"12,50 €", "Introduzca el dinero", "+ 5,00 €", "Cancelar"});
     sim.Control("cancel-operation");
 
     std::string unload = ws("startOperation&type=2&parameters=&posid=TILL1")["data"];
-    expectPage("unload/" + unload + "/true?" + signedIn,
-               {"Retirada", "A mover: <span class=\"big\">888,80 €"});
+    expectPage("unload/" + unload + "/true?" + signedIn, {"Retirada", "A mover: 888,80 €"});
     sim.Control("finish-operation");
-    expectPage("unload/" + unload + "/true?" + signedIn, {"finalizada", "888,80 €"});
+    expectPage("unload/" + unload + "/true?" + signedIn, {"finalizada", "Movido: 888,80 €"});
 
     std::string batch = ws("startBatch")["data"];
     expectPage("closingcash?" + signedIn + "&batchid=" + batch,
-               {"lote " + batch, "en curso", ">Retirar casetes<"});
+               {"lote " + batch, "en curso", "Retirar casetes"});
     sim.Control("finish-batch");  // the cassettes: 5 of each recycled bill, 2 of the others
-    expectPage("closingcash?" + signedIn + "&batchid=" + batch, {"finalizado", "1025,00 €"});
+    expectPage("closingcash?" + signedIn + "&batchid=" + batch,
+               {"finalizado", "Retirado: 1025,00 €"});
 }
