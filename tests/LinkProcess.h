@@ -17,17 +17,6 @@
 
 namespace testutil {
 
-// Polls a condition until it holds or the limit passes; returns its last value.
-inline bool WaitUntil(const std::function<bool()>& condition,
-                      std::chrono::milliseconds limit = std::chrono::seconds(15)) {
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return condition();
-}
-
 class LinkSetup {
   public:
     explicit LinkSetup(std::vector<std::string> simArgs = {}) : sim(std::move(simArgs)) {

@@ -1,17 +1,30 @@
 #pragma once
-// Small helpers shared by the tests: a temporary folder that cleans up after itself, and
-// whole-file reads and writes.
+// Small helpers shared by the tests: a temporary folder that cleans up after itself,
+// whole-file reads and writes, and waiting for a condition.
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "platform/Files.h"
 
 namespace testutil {
+
+// Polls a condition until it holds or the limit passes; returns its last value.
+inline bool WaitUntil(const std::function<bool()>& condition,
+                      std::chrono::milliseconds limit = std::chrono::seconds(15)) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+}
 
 class TempDir {
   public:

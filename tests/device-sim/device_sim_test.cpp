@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <set>
+#include <sstream>
 
 #include "tests/SimProcess.h"
 
@@ -37,6 +39,22 @@ class DeviceSim : public ::testing::Test {
     json Ask(int id) {
         return json::parse(
             Call("askOperation", "&operationId=" + std::to_string(id))["data"].get<std::string>());
+    }
+    // Polls the operation until the machine has finished it (change given, bill taken).
+    json AskUntilFinished(int id) {
+        json doc;
+        testutil::WaitUntil(
+            [&] {
+                doc = Ask(id);
+                return doc["operation"]["state"] == "F" && DeviceState(doc, 3) != 11;
+            },
+            std::chrono::seconds(10));
+        return doc;
+    }
+    static int DeviceState(const json& doc, int deviceType) {
+        for (const auto& d : doc["devices"])
+            if (d["type"] == deviceType) return d["state"];
+        return -1;
     }
     int StartSale(int amount) {
         auto r = Call("startOperation",
@@ -150,7 +168,7 @@ TEST_F(DeviceSim, ASaleWaitsForTheCustomerThenGivesChange) {
     Control("insert", {{"amount", 1000}});
     EXPECT_EQ(Ask(id)["operation"]["state"], "E");
     Control("insert", {{"amount", 1000}});
-    auto done = Ask(id);
+    auto done = AskUntilFinished(id);
     EXPECT_EQ(done["operation"]["state"], "F");
     EXPECT_EQ(done["operation"]["totalin"], 2000);
     EXPECT_EQ(done["operation"]["totalout"], -750);
@@ -175,6 +193,7 @@ TEST_F(DeviceSim, ASaleWaitsForTheCustomerThenGivesChange) {
 }
 
 TEST_F(DeviceSim, RoundingChangeShortageAndCancellation) {
+    Control("payout", {{"step_ms", 0}});  // change given at once
     Control("rounding", {{"step", 5}, {"favour_customer", true}});
     Control("change", {{"limit", 100}});
     int id = StartSale(1003);
@@ -203,6 +222,7 @@ TEST_F(DeviceSim, RoundingChangeShortageAndCancellation) {
 
 TEST_F(DeviceSim, PaymentsCassettesAndTheClosingBatchMoveTheLevels) {
     auto levels = [&] { return json::parse(Call("askActualLevel")["data"].get<std::string>()); };
+    Control("payout", {{"step_ms", 0}});  // paid at once
     auto start =
         Call("startOperation",
              "&type=3&parameters=" + testutil::Encode(R"({"amount":"700"})") + "&posid=TILL1");
@@ -417,8 +437,13 @@ TEST(DeviceSimPages, ThePagesAndTheDemoModeServeAPerson) {
         return json::parse(a.Json()["data"].get<std::string>())["operation"];
     };
     EXPECT_EQ(state()["state"], "E");
-    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
-    auto done = state();
+    json done;
+    testutil::WaitUntil(
+        [&] {
+            done = state();
+            return done["state"] == "F";
+        },
+        std::chrono::seconds(10));
     EXPECT_EQ(done["state"], "F");
     EXPECT_EQ(done["totalin"], 1500);
     EXPECT_EQ(done["totalout"], -250);
@@ -449,4 +474,652 @@ TEST(DeviceSimScenario, AScenarioFileSetsTheMachineUpAtStart) {
     EXPECT_EQ(
         WEXITSTATUS(std::system((std::string(TAVORIX_SIM_BIN) + " --bogus 2>/dev/null").c_str())),
         2);
+}
+
+namespace {
+
+// The device-form pieces text of a payment by denominations.
+std::string PiecesParam(bool bill, int value, int units) {
+    return json{{"piezas",
+                 {{"pieza", json::array({{{"isBillete", bill ? "true" : "false"},
+                                          {"valor", std::to_string(value)},
+                                          {"nivel", std::to_string(units)}}})}}}}
+        .dump();
+}
+
+std::string AmountParam(int amount) {
+    return R"({"amount":")" + std::to_string(amount) + "\"}";
+}
+
+// Recycler and cassette units of each piece, keyed by (bill, value).
+using Levels = std::map<std::pair<bool, int>, std::pair<int, int>>;
+
+Levels LevelsOf(const json& state) {
+    Levels levels;
+    for (const auto& l : state["levels"])
+        levels[{l["bill"], l["value"]}] = {l["recycler"], l["cassette"]};
+    return levels;
+}
+
+}  // namespace
+
+TEST_F(InstantDeviceSim, EachOperationTypeNeedsItsPermissionFlag) {
+    struct Tipo {
+        int type;
+        size_t position;
+        std::string params;
+    };
+    const std::vector<Tipo> tipos{
+        {1, 5, ""},
+        {2, 7, ""},
+        {3, 6, AmountParam(500)},
+        {4, 4, AmountParam(500)},
+        {8, 7, ""},
+        {10, 14, ""},
+        {11, 21, ""},
+        {16, 29, ""},
+        {17, 30, AmountParam(500)},
+        {18, 31, ""},
+        {19, 31, ""},
+        {35, 39, ""},  // the closing, started with startBatch
+    };
+    for (const auto& t : tipos) {
+        SCOPED_TRACE("type " + std::to_string(t.type));
+        std::string only(40, '0'), allBut(40, '1');
+        only[t.position - 1] = '1';
+        allBut[t.position - 1] = '0';
+        Control("users",
+                json::array({{{"Name", "admin"}, {"Password", "admin"}},
+                             {{"Name", "solo"}, {"Password", "s"}, {"Permissions", only}},
+                             {{"Name", "resto"}, {"Password", "r"}, {"Permissions", allBut}}}));
+        auto start = [&](const std::string& user, const std::string& password) {
+            std::string credentials = "&name=" + user + "&password=" + password;
+            if (t.type == 35) return Call("startBatch", credentials, false);
+            return Call("startOperation",
+                        credentials + "&type=" + std::to_string(t.type) +
+                            "&parameters=" + testutil::Encode(t.params) + "&posid=TILL1",
+                        false);
+        };
+        auto refused = start("resto", "r");
+        EXPECT_EQ(refused["code"], -4) << refused.dump();
+        EXPECT_EQ(refused["data"], "El usuario no tiene permiso");
+        auto accepted = start("solo", "s");
+        ASSERT_EQ(accepted["code"], 1) << accepted.dump();
+        std::string id = accepted["data"];
+        if (t.type == 35) {
+            Call("askBatch", "&batchid=" + id);  // ends the closing
+        } else {
+            EXPECT_EQ(Ask(std::stoi(id))["operation"]["state"], "F");
+        }
+    }
+    // The machine's own sales-only user.
+    Control("reset");
+    EXPECT_EQ(Call("startOperation",
+                   "&name=cajero&password=cajero&type=3&parameters=" +
+                       testutil::Encode(AmountParam(100)) + "&posid=TILL1",
+                   false)["code"],
+              -4);
+}
+
+TEST_F(InstantDeviceSim, APaymentTheMachineCannotMakeIsRefused) {
+    // The machine holds 194.00 in coins (50 of each) and 1,700.00 in recycled bills (20 of each).
+    constexpr int kHeld = 50 * 388 + 20 * 8500;
+    struct Caso {
+        std::string what;
+        json params;  // control "params" before the payment
+        std::string parameters;
+        int code;
+        std::string text;
+    };
+    const std::vector<Caso> casos{
+        {"above the payment limit", json::object(), AmountParam(100001), -5,
+         "Se ha superado el importe de pago"},
+        {"within the limit", json::object(), AmountParam(100000), 1, ""},
+        {"a lowered limit",
+         {{"payLimit", 5000}},
+         AmountParam(5001),
+         -5,
+         "Se ha superado el importe de pago"},
+        {"more than the recyclers hold",
+         {{"payLimit", 10000000}},
+         AmountParam(kHeld + 1),
+         -5,
+         "Se ha superado el importe de pago"},
+        {"everything the recyclers hold", {{"payLimit", 10000000}}, AmountParam(kHeld), 1, ""},
+        {"pieces the recyclers do not hold", json::object(), PiecesParam(true, 20000, 1), -5,
+         "Se ha superado el importe de pago"},
+        {"more pieces than held", json::object(), PiecesParam(false, 100, 51), -5,
+         "Se ha superado el importe de pago"},
+        {"a negative amount", json::object(), AmountParam(-5), -3, "Importe incorrecto"},
+        {"an amount that is no number", json::object(), R"({"amount":"diez"})", -3,
+         "Importe incorrecto"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.what);
+        Control("reset");
+        if (!c.params.empty()) Control("params", c.params);
+        auto r = Call("startOperation",
+                      "&type=3&parameters=" + testutil::Encode(c.parameters) + "&posid=TILL1");
+        EXPECT_EQ(r["code"], c.code) << r.dump();
+        if (c.code == 1) continue;
+        EXPECT_EQ(r["data"], c.text);
+        EXPECT_TRUE(State()["operations"].empty());  // a refused start leaves no trace
+    }
+}
+
+TEST_F(InstantDeviceSim, MoneyMovesBetweenRecyclersCassettesAndTheOperator) {
+    // Recyclers start at 50 coins and 20 bills a piece, deposit levels 40 and 10; the excess
+    // is 10 units of every recycled piece, worth 10 * 388 + 10 * 8500.
+    constexpr int kExcess = 10 * 388 + 10 * 8500;
+    struct Caso {
+        std::string what;
+        json levels;  // control "levels" before the operation
+        int type;
+        std::string parameters;
+        int totalOut;
+        // Units each piece (bill, value) gains in its recycler and its cassette.
+        std::map<std::pair<bool, int>, std::pair<int, int>> moved;
+    };
+    std::map<std::pair<bool, int>, std::pair<int, int>> toDeposit, toCassette;
+    for (int v : {1, 2, 5, 10, 20, 50, 100, 200}) {
+        toDeposit[{false, v}] = {-10, 0};
+        toCassette[{false, v}] = {-10, 10};
+    }
+    for (int v : {500, 1000, 2000, 5000}) {
+        toDeposit[{true, v}] = {-10, 0};
+        toCassette[{true, v}] = {-10, 10};
+    }
+    const std::vector<Caso> casos{
+        {"payment of four 1.00 coins",
+         json::array(),
+         3,
+         PiecesParam(false, 100, 4),
+         -400,
+         {{{false, 100}, {-4, 0}}}},
+        {"payment of 3.00 with no 2.00 coins",
+         json::array({{{"value", 200}, {"recycler", 0}}}),
+         3,
+         AmountParam(300),
+         -300,
+         {{{false, 100}, {-3, 0}}}},
+        {"unload to the operator", json::array(), 2, "", -kExcess, toDeposit},
+        {"transfer into the cassettes", json::array(), 8, "", -kExcess, toCassette},
+        {"bill cassette withdrawal",
+         json::array({{{"value", 200}, {"cassette", 3}}}),
+         10,
+         "",
+         -(5 * 8500 + 2 * 30000),
+         {{{true, 500}, {0, -5}},
+          {{true, 1000}, {0, -5}},
+          {{true, 2000}, {0, -5}},
+          {{true, 5000}, {0, -5}},
+          {{true, 10000}, {0, -2}},
+          {{true, 20000}, {0, -2}}}},
+        {"coin cassette withdrawal",
+         json::array({{{"value", 200}, {"cassette", 3}}}),
+         11,
+         "",
+         -600,
+         {{{false, 200}, {0, -3}}}},
+        {"a sale paid with a bill the full recycler cannot take",
+         json::array({{{"value", 2000}, {"bill", true}, {"recycler", 40}}}),
+         4,
+         AmountParam(1250),
+         -750,
+         {{{true, 2000}, {0, 1}},
+          {{true, 500}, {-1, 0}},
+          {{false, 200}, {-1, 0}},
+          {{false, 50}, {-1, 0}}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.what);
+        Control("reset");
+        Control("levels", c.levels);
+        if (c.type == 4) Control("customer", {{"pays", 2000}});
+        Levels before = LevelsOf(State());
+        auto r = Call("startOperation", "&type=" + std::to_string(c.type) + "&parameters=" +
+                                            testutil::Encode(c.parameters) + "&posid=TILL1");
+        ASSERT_EQ(r["code"], 1) << r.dump();
+        auto op = Ask(std::stoi(r["data"].get<std::string>()))["operation"];
+        EXPECT_EQ(op["state"], "F");
+        EXPECT_EQ(op["totalout"], c.totalOut);
+        Levels after = LevelsOf(State());
+        for (const auto& [key, units] : before) {
+            auto expected = c.moved.count(key) ? c.moved.at(key) : std::pair{0, 0};
+            EXPECT_EQ(after[key].first - units.first, expected.first)
+                << "recycler of " << key.second << (key.first ? " bill" : " coin");
+            EXPECT_EQ(after[key].second - units.second, expected.second)
+                << "cassette of " << key.second << (key.first ? " bill" : " coin");
+        }
+    }
+}
+
+TEST_F(DeviceSim, AClosingTransfersWithdrawsNetsAndQueuesItsReport) {
+    // 2.00 coins below their deposit level (30 of 40) and three in the cassette.
+    Control("levels", json::array({{{"value", 200}, {"recycler", 30}, {"cassette", 3}}}));
+    Call("askPendingOperations", "&terminal=TILL1&importManualOperations=false");
+    int batch = std::stoi(Call("startBatch")["data"].get<std::string>());
+    Control("batch-transfer");
+    Control("finish-batch");
+    auto doc = json::parse(
+        Call("askBatch", "&batchid=" + std::to_string(batch))["data"].get<std::string>());
+    // Transferred: 10 of each recycled piece above its deposit level, but no 2.00 coin.
+    EXPECT_EQ(doc["batch"]["amounttransferred"], 10 * 188 + 10 * 8500);
+    // Withdrawn: every cassette, with what was transferred into it.
+    EXPECT_EQ(doc["batch"]["amountout"], 10 * 188 + 3 * 200 + 15 * 8500 + 2 * 30000);
+    EXPECT_EQ(doc["batch"]["status"], "F");
+    // Netted as the link program nets a batch, units into the cassette against units out of
+    // the recycler, the transfers vanish and what is left out is exactly what was withdrawn.
+    int nettedOut = 0, nettedIn = 0;
+    for (const auto& device : doc["devices"]) {
+        for (auto p : device["pieces"]) {
+            int inCassette = p["unitsincassette"], outRecycler = p["unitsoutrecycler"];
+            while (inCassette > 0 && outRecycler != 0) --inCassette, ++outRecycler;
+            nettedIn += (inCassette + p["unitsinrecycler"].get<int>()) * p["value"].get<int>();
+            nettedOut +=
+                std::abs(p["unitsoutcassette"].get<int>() + outRecycler) * p["value"].get<int>();
+        }
+    }
+    EXPECT_EQ(nettedIn, 0);
+    EXPECT_EQ(nettedOut, doc["batch"]["amountout"]);
+    for (const auto& [key, units] : LevelsOf(State())) {
+        EXPECT_EQ(units.second, 0) << "cassette of " << key.second;
+        if (key.second >= 10000) continue;  // not recycled
+        EXPECT_EQ(units.first, key.first ? 10 : key.second == 200 ? 30 : 40) << key.second;
+    }
+
+    auto reports = Call("getPendingPrintReports", "&posid=TILL1&gettavorixreports=0")["data"];
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["ReportType"], 35);
+    std::string text = reports[0]["Contents"];
+    EXPECT_NE(text.find("Lote " + std::to_string(batch)), std::string::npos) << text;
+    EXPECT_NE(text.find("Retirado 1899,80"), std::string::npos) << text;
+    EXPECT_NE(text.find("CARGA PENDIENTE\n  2,00 x 10\n"), std::string::npos) << text;
+
+    // A level adjustment on the machine's screen: a transfer for the terminal to import and a
+    // ticket of what is still missing.
+    Control("levels", json::array({{{"value", 100}, {"recycler", 45}}}));
+    Control("adjust-levels");
+    auto pending = json::parse(
+        Call("askPendingOperations", "&terminal=TILL1&importManualOperations=false")["data"]
+            .get<std::string>());
+    ASSERT_EQ(pending.size(), 1u);
+    auto adjusted = Ask(pending[0]["OperationId"])["operation"];
+    EXPECT_EQ(adjusted["type"], 8);
+    EXPECT_EQ(adjusted["totalout"], -500);
+    reports = Call("getPendingPrintReports", "&posid=TILL1&gettavorixreports=0")["data"];
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1]["ReportType"], 1000);
+    EXPECT_NE(reports[1]["Contents"].get<std::string>().find("2,00 x 10"), std::string::npos);
+    // Reports are for their terminal only.
+    EXPECT_TRUE(Call("getPendingPrintReports", "&posid=OTRA&gettavorixreports=0")["data"].empty());
+}
+
+TEST_F(DeviceSim, ChangeIsPaidOutOverTimeAsAPollerSeesIt) {
+    Control("payout", {{"step_ms", 100}});
+    int id = StartSale(1250);
+    Control("insert", {{"amount", 2000}});  // 7.50 back: a 5.00 bill, then 2.00 and 0.50
+    struct Poll {
+        std::string state;
+        int totalOut, validator, billRecycler;
+    };
+    std::vector<Poll> polls;
+    testutil::WaitUntil(
+        [&] {
+            auto doc = Ask(id);
+            polls.push_back({doc["operation"]["state"], doc["operation"]["totalout"],
+                             DeviceState(doc, 1), DeviceState(doc, 3)});
+            return polls.back().state == "F" && polls.back().billRecycler == 0;
+        },
+        std::chrono::seconds(10));
+    ASSERT_FALSE(polls.empty());
+    EXPECT_EQ(polls.back().totalOut, -750);
+    auto seen = [&](auto condition) { return std::any_of(polls.begin(), polls.end(), condition); };
+    // Paid in full but still running while the change goes out, piece by piece.
+    EXPECT_TRUE(seen([](const Poll& p) { return p.state == "E" && p.totalOut == 0; }));
+    EXPECT_TRUE(seen([](const Poll& p) { return p.state == "E" && p.totalOut == -500; }));
+    EXPECT_TRUE(seen([](const Poll& p) { return p.state == "E" && p.totalOut == -700; }));
+    // The bill recycler busy (4) while the bill is counted and given, then waiting for the
+    // customer to take the bill (11), also after the operation has finished.
+    EXPECT_TRUE(seen([](const Poll& p) { return p.state == "E" && p.billRecycler == 4; }));
+    EXPECT_TRUE(seen([](const Poll& p) { return p.state == "F" && p.billRecycler == 11; }));
+    // The coin validator takes no coins in this sale, so it is never busy.
+    EXPECT_FALSE(seen([](const Poll& p) { return p.validator == 4; }));
+    for (size_t i = 1; i < polls.size(); ++i)
+        EXPECT_LE(polls[i].totalOut, polls[i - 1].totalOut) << "money came back at poll " << i;
+
+    // A sale whose change is being paid cannot be cancelled any more.
+    Control("payout", {{"step_ms", 5000}});
+    int paying = StartSale(100);
+    Control("insert", {{"amount", 500}});
+    auto refused = Call("finishOperation", "&operationId=" + std::to_string(paying) + "&type=3");
+    EXPECT_EQ(refused["code"], -1);
+    EXPECT_EQ(Ask(paying)["operation"]["canceled"], "0");
+    EXPECT_EQ(DeviceState(Ask(paying), 2), 4);  // the coin recycler is giving the change
+    Control("finish-operation");
+    EXPECT_EQ(Ask(paying)["operation"]["totalout"], -400);
+}
+
+TEST_F(InstantDeviceSim, PaymentsAreRoundedUnlessPayRoundingIsDisabled) {
+    Control("rounding", {{"step", 5}, {"favour_customer", true}});
+    auto pay = [&](int amount) {
+        auto r = Call("startOperation",
+                      "&type=3&parameters=" + testutil::Encode(AmountParam(amount)) + "&posid=T");
+        return Ask(std::stoi(r["data"].get<std::string>()))["operation"];
+    };
+    auto rounded = pay(1003);  // in the customer's favour: up
+    EXPECT_EQ(rounded["totalrounded"], 1005);
+    EXPECT_EQ(rounded["roundValue"], 2);
+    EXPECT_EQ(rounded["totalout"], -1005);
+    Call("setTavorixParam", "&param=disablePayRounding&value=1");
+    auto exact = pay(1003);
+    EXPECT_EQ(exact["totalrounded"], 1003);
+    EXPECT_EQ(exact["roundValue"], 0);
+    EXPECT_EQ(exact["totalout"], -1003);
+    Call("setTavorixParam", "&param=disablePayRounding&value=0");
+    Control("rounding", {{"step", 5}, {"favour_customer", false}});
+    EXPECT_EQ(pay(1003)["totalout"], -1000);
+}
+
+namespace {
+
+// Runs a shell command to its end; returns its exit status and what it wrote to stdout.
+std::pair<int, std::string> RunCommand(const std::string& command) {
+    std::string out;
+    FILE* p = ::popen(command.c_str(), "r");
+    char buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    return {WEXITSTATUS(::pclose(p)), out};
+}
+
+// Runs the simulator's command line to its end, with what it wrote to stdout and stderr.
+std::pair<int, std::string> RunSimulator(const std::string& arguments) {
+    return RunCommand(std::string(TAVORIX_SIM_BIN) + " " + arguments + " 2>&1");
+}
+
+}  // namespace
+
+TEST(DeviceSimServer, PortsAddressesAndTheHelp) {
+    SimProcess sim;
+    auto [inUse, inUseText] = RunSimulator("--port " + std::to_string(sim.Port()));
+    EXPECT_EQ(inUse, 1) << inUseText;
+    EXPECT_NE(inUseText.find("cannot listen"), std::string::npos) << inUseText;
+    // Beyond loopback the simulator warns first (and here the port is taken as well).
+    auto [wide, wideText] = RunSimulator("--host 0.0.0.0 --port " + std::to_string(sim.Port()));
+    EXPECT_EQ(wide, 1);
+    EXPECT_NE(wideText.find("warning: listening on 0.0.0.0"), std::string::npos) << wideText;
+    HttpsClient client;
+    EXPECT_EQ(client
+                  .Request(sim.Base() +
+                           "/Tavorix3WS/index.php?operation=doTest&name=admin&password=admin")
+                  .Json()["code"],
+              1);  // the first simulator still answers alone
+
+    // The help ends with the web-service operations, one a line: 24 that the server knows.
+    auto [help, helpText] = RunSimulator("--help");
+    EXPECT_EQ(help, 0);
+    const std::string heading = "Web-service operations:\n";
+    auto listed = helpText.find(heading);
+    ASSERT_NE(listed, std::string::npos) << helpText;
+    std::istringstream lines(helpText.substr(listed + heading.size()));
+    std::set<std::string> operations;
+    for (std::string line; std::getline(lines, line);) {
+        std::string op = line.substr(line.find_first_not_of(' '));
+        operations.insert(op);
+        auto r = client.Request(sim.Base() + "/Tavorix3WS/index.php?operation=" + op);
+        EXPECT_EQ(r.body.find("Operación desconocida"), std::string::npos) << op << r.body;
+    }
+    EXPECT_EQ(operations.size(), 24u);
+    // The check above tells known names from unknown ones.
+    EXPECT_NE(client.Request(sim.Base() + "/Tavorix3WS/index.php?operation=nope")
+                  .body.find("Operación desconocida"),
+              std::string::npos);
+}
+
+TEST(DeviceSimServer, ControlCallsLikeAPersonTypesThem) {
+    SimProcess sim({"--request-log", "3"});
+    // curl -X POST .../control/reset: a POST with no body and no length.
+    CURL* curl = curl_easy_init();
+    std::string url = sim.Base() + "/control/reset", body;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, "POST");
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(
+        curl, CURLOPT_WRITEFUNCTION, +[](char* p, size_t s, size_t n, void* out) {
+            static_cast<std::string*>(out)->append(p, s * n);
+            return s * n;
+        });
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    EXPECT_EQ(curl_easy_perform(curl), CURLE_OK);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(curl);
+    EXPECT_EQ(status, 200) << body;
+    EXPECT_EQ(body, "{}");
+
+    HttpsClient client;
+    auto fault = client.Request(sim.Base() + "/control/faults", "POST",
+                                R"({"operation":"askOperatoin","kind":"empty"})");
+    EXPECT_EQ(fault.status, 400);
+    EXPECT_NE(fault.body.find("askOperatoin"), std::string::npos) << fault.body;
+    EXPECT_NE(fault.body.find("askOperation\\\""), std::string::npos) << fault.body;
+
+    // The request log keeps the last N requests only.
+    for (int i = 0; i < 5; ++i)
+        client.Request(sim.Base() +
+                       "/Tavorix3WS/index.php?operation=getAlerts&n=" + std::to_string(i));
+    auto log = sim.Requests();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0]["params"]["n"], "2");
+    EXPECT_EQ(log[2]["params"]["n"], "4");
+}
+
+namespace {
+
+// Headless Chromium driven over its DevTools pipe (fd 3 in, fd 4 out, messages ended by NUL):
+// opens pages, fills inputs and presses buttons as a person would.
+class Browser {
+  public:
+    Browser() {
+        int toChrome[2], fromChrome[2];
+        if (::pipe(toChrome) != 0 || ::pipe(fromChrome) != 0) return;
+        std::vector<std::string> args{"chromium",
+                                      "--headless",
+                                      "--no-sandbox",
+                                      "--disable-gpu",
+                                      "--no-first-run",
+                                      "--disable-background-networking",
+                                      "--disable-sync",
+                                      "--disable-component-update",
+                                      "--ignore-certificate-errors",
+                                      "--user-data-dir=" + profile_.path().string(),
+                                      "--remote-debugging-pipe",
+                                      "about:blank"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toChrome[0], 3);
+        posix_spawn_file_actions_adddup2(&actions, fromChrome[1], 4);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp(&pid_, "chromium", &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(toChrome[0]);
+        ::close(fromChrome[1]);
+        out_ = toChrome[1];
+        in_ = fromChrome[0];
+    }
+    ~Browser() {
+        ::close(out_);
+        ::close(in_);
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    // Opens a page in a new tab; false when the browser does not answer.
+    bool Open(const std::string& url) {
+        auto target = Send("Target.createTarget", {{"url", url}});
+        if (!target.contains("result")) return false;
+        auto attached = Send("Target.attachToTarget",
+                             {{"targetId", target["result"]["targetId"]}, {"flatten", true}});
+        session_ = attached["result"].value("sessionId", "");
+        return !session_.empty();
+    }
+    json Evaluate(const std::string& expression) {
+        auto r = Send("Runtime.evaluate", {{"expression", expression}, {"returnByValue", true}},
+                      session_);
+        return r["result"]["result"].value("value", json());
+    }
+    std::string Text() {
+        auto text = Evaluate("document.body ? document.body.innerText : ''");
+        return text.is_string() ? text.get<std::string>() : "";
+    }
+    // Waits for a button with exactly this text and presses it.
+    bool Press(const std::string& text) {
+        std::string find =
+            "[...document.querySelectorAll('button')].find(b => b.textContent.trim() === " +
+            json(text).dump() + ")";
+        if (!testutil::WaitUntil([&] { return Evaluate("!!" + find) == true; },
+                                 std::chrono::seconds(10)))
+            return false;
+        Evaluate(find + ".click()");
+        return true;
+    }
+    bool Fill(const std::string& id, const std::string& value) {
+        std::string field = "document.getElementById(" + json(id).dump() + ")";
+        if (!testutil::WaitUntil([&] { return Evaluate("!!" + field) == true; },
+                                 std::chrono::seconds(10)))
+            return false;
+        Evaluate(field + ".value = " + json(value).dump());
+        return true;
+    }
+    // Waits until the page shows the text.
+    bool Shows(const std::string& text) {
+        return testutil::WaitUntil([&] { return Text().find(text) != std::string::npos; },
+                                   std::chrono::seconds(10));
+    }
+
+  private:
+    json Send(const std::string& method, const json& params, const std::string& session = "") {
+        json message{{"id", ++lastId_}, {"method", method}, {"params", params}};
+        if (!session.empty()) message["sessionId"] = session;
+        std::string bytes = message.dump() + '\0';
+        if (::write(out_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            return json::object();
+        for (;;) {
+            auto end = buffer_.find('\0');
+            while (end == std::string::npos) {
+                pollfd p{in_, POLLIN, 0};
+                char chunk[65536];
+                ssize_t n = ::poll(&p, 1, 30000) == 1 ? ::read(in_, chunk, sizeof chunk) : -1;
+                if (n <= 0) return json::object();
+                buffer_.append(chunk, n);
+                end = buffer_.find('\0');
+            }
+            json answer = json::parse(buffer_.substr(0, end), nullptr, false);
+            buffer_.erase(0, end + 1);
+            if (answer.value("id", 0) == lastId_) return answer;
+        }
+    }
+
+    testutil::TempDir profile_;
+    pid_t pid_ = -1;
+    int out_ = -1, in_ = -1, lastId_ = 0;
+    std::string buffer_, session_;
+};
+
+}  // namespace
+
+TEST(DeviceSimPages, AnOperatorWorksThePagesWithTheButtons) {
+    if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no chromium to press the buttons";
+    SimProcess sim;
+    const std::string web = sim.Base() + "/Tavorix3Web/index.html#/";
+    HttpsClient client;
+    auto state = [&] { return client.Request(sim.Base() + "/control/state").Json(); };
+    {
+        SCOPED_TRACE("sign in, then a load: insert money and finish");
+        Browser b;
+        ASSERT_TRUE(b.Open(web + "login?posid=TILL1"));
+        ASSERT_TRUE(b.Fill("u", "admin") && b.Fill("p", "admin") && b.Press("Entrar"));
+        ASSERT_TRUE(b.Press("Carga"));
+        ASSERT_TRUE(b.Press("+ 5,00 €") && b.Shows("Introducido: 5,00 €"));
+        ASSERT_TRUE(b.Press("+ 10,00 €") && b.Shows("Introducido: 15,00 €"));
+        ASSERT_TRUE(b.Press("Finalizar") && b.Shows("No hay ninguna operación en curso"));
+        auto load = state()["operations"][0];
+        EXPECT_EQ(load["type"], 1);
+        EXPECT_EQ(load["totalin"], 1500);
+        EXPECT_EQ(load["posid"], "TILL1");
+        EXPECT_EQ(load["user"], "admin");
+    }
+    {
+        SCOPED_TRACE("the machine's refusal shows on the page");
+        Browser b;
+        ASSERT_TRUE(b.Open(web + "menu?username=cajero&password=cajero&posid=TILL1"));
+        ASSERT_TRUE(b.Press("Cierre de caja"));
+        EXPECT_TRUE(b.Shows("El usuario no tiene permiso"));
+    }
+    {
+        SCOPED_TRACE("a closing: transfer, withdraw, finish");
+        Browser b;
+        ASSERT_TRUE(b.Open(web + "menu?username=admin&password=admin&posid=TILL1"));
+        ASSERT_TRUE(b.Press("Cierre de caja"));
+        ASSERT_TRUE(b.Press("Traspasar excedente a casetes"));
+        ASSERT_TRUE(b.Press("Retirar casetes") && b.Press("Finalizar cierre"));
+        EXPECT_TRUE(b.Shows("finalizado"));
+        // 888,80 transferred plus the 1.025,00 the cassettes held, and the 5,00 + 10,00 bills
+        // the load put into the recyclers above their deposit levels.
+        EXPECT_EQ(state()["batches"][0]["amountout"], 88880 + 102500 + 1500);
+    }
+}
+
+TEST(DeviceSimPages, EachPageShowsTheMachineInARealBrowser) {
+    if (std::system("command -v chromium >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no chromium to render the pages";
+    SimProcess sim;
+    const std::string web = sim.Base() + "/Tavorix3Web/index.html#/";
+    const std::string signedIn = "username=admin&password=admin&posid=TILL1";
+    HttpsClient client;
+    auto ws = [&](const std::string& call) {
+        return client
+            .Request(sim.Base() +
+                     "/Tavorix3WS/index.php?name=admin&password=admin&operation=" + call)
+            .Json();
+    };
+    Browser b;
+    auto expectPage = [&](const std::string& page, const std::vector<std::string>& shows) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(b.Open(web + page));
+        for (const auto& text : shows) EXPECT_TRUE(b.Shows(text)) << text << "\n" << b.Text();
+    };
+    expectPage("login", {"Tavorix - Acceso", "Entrar"});
+    expectPage("menu?" + signedIn, {"Usuario admin", "Retirada", "Cierre de caja"});
+    expectPage("menu?username=admin&password=mal&posid=TILL1",
+               {"Usuario o contraseña incorrectos", "Acceso"});
+    // The recyclers hold 888,80 above their deposit levels.
+    expectPage("leveladjust?" + signedIn, {"888,80 €", "Ajustar niveles"});
+    expectPage("diagnosis/true?" + signedIn, {"Operativo", "3.4.2-sim"});
+
+    ws("startOperation&type=4&parameters=" + testutil::Encode(R"({"amount":"1250"})") +
+       "&posid=TILL1");
+    expectPage("splash/true", {"12,50 €", "Introduzca el dinero", "+ 5,00 €", "Cancelar"});
+    sim.Control("cancel-operation");
+
+    std::string unload = ws("startOperation&type=2&parameters=&posid=TILL1")["data"];
+    expectPage("unload/" + unload + "/true?" + signedIn, {"Retirada", "A mover: 888,80 €"});
+    sim.Control("finish-operation");
+    expectPage("unload/" + unload + "/true?" + signedIn, {"finalizada", "Movido: 888,80 €"});
+
+    std::string batch = ws("startBatch")["data"];
+    expectPage("closingcash?" + signedIn + "&batchid=" + batch,
+               {"lote " + batch, "en curso", "Retirar casetes"});
+    sim.Control("finish-batch");  // the cassettes: 5 of each recycled bill, 2 of the others
+    expectPage("closingcash?" + signedIn + "&batchid=" + batch,
+               {"finalizado", "Retirado: 1025,00 €"});
 }

@@ -236,6 +236,46 @@ TEST_F(ClienteInstantaneo, TheEarlySaleAnswerComesOnceAfterOnePause) {
     EXPECT_EQ(op.Response.Resultado, RO::roOK);
 }
 
+TEST_F(Cliente, TheMachinesOwnPayoutGivesTheEarlySaleAnswer) {
+    // No fault: the machine keeps the sale running while it pays the change out.
+    config.SetGenerarRespuestaVentaAlSuperarTotal(true);
+    sim.Control("customer", {{"pays", 2000}});
+    sim.Control("payout", {{"step_ms", 600}});  // 7.50 back in three pieces: 1.8 s
+    CargarMoneda();
+    std::vector<int32_t> anticipadas;
+    bool pagandoCambio = false;
+    eventos.OnGenerarRespuestaVentaAnticipada = [&](const TVentaPagada& v) {
+        anticipadas.insert(anticipadas.end(), {v.ImporteOperacion, v.ImporteOperacionRedondeado,
+                                               v.ImporteIn, v.ValorRedondeado});
+        testutil::HttpsClient control;
+        auto estado = control.Request(sim.Base() + "/control/state").Json();
+        pagandoCambio = estado["operations"][0]["paying_out"] == true &&
+                        estado["operations"][0]["state"] == "E";
+    };
+    auto op = Op(T::toVenta, 1250);
+    Ejecutor().SendOperacion("Sell", op);
+    EXPECT_EQ(anticipadas, (std::vector<int32_t>{1250, 1250, 2000, 0}));
+    EXPECT_TRUE(pagandoCambio) << "the early answer came after the machine had finished";
+    EXPECT_EQ(op.Response.Resultado, RO::roOK) << op.Response.MensajeError;
+    EXPECT_EQ(op.Response.ImporteOut, -750);
+}
+
+TEST_F(ClienteInstantaneo, AClosingThatTransfersAndWithdrawsIsNetted) {
+    // The instant machine's closing moves the recyclers' excess (10 of each recycled piece)
+    // into the cassettes and then empties them: the transfer nets away, the withdrawal stays.
+    CargarMoneda();
+    auto op = Op(T::toCierre, 0);
+    Ejecutor().SendOperacion("closingCash", op);
+    EXPECT_EQ(op.Response.Resultado, RO::roOK);
+    EXPECT_EQ(op.Response.ImporteOut, 10 * 388 + 15 * 8500 + 2 * 30000);
+    ASSERT_TRUE(op.Response.PiezasOperacion);
+    EXPECT_TRUE(op.Response.PiezasOperacion->Entradas.empty())
+        << Piezas(op.Response.PiezasOperacion->Entradas);
+    const std::string salidas = " " + Piezas(op.Response.PiezasOperacion->Salidas) + " ";
+    for (const char* pieza : {" 1x10/0 ", " 500x15/1 ", " 20000x2/1 "})
+        EXPECT_NE(salidas.find(pieza), std::string::npos) << pieza << salidas;
+}
+
 TEST_F(Cliente, StartFailuresAndTheirTexts) {
     struct Caso {
         json fallo;

@@ -2,6 +2,7 @@
 // The simulated cash machine: one main currency with coin and bill pieces, levels in the
 // recyclers and cassettes, users, parameters, operations and batches that go through their
 // states, alerts, pending operations and print reports. Thread-safe: every public call locks.
+#include <array>
 #include <chrono>
 #include <deque>
 #include <map>
@@ -24,8 +25,12 @@ struct Piece {
     bool bill;
     int recycler;
     int cassette;
-    int deposit;  // units the recycler should hold
+    int deposit;   // units the recycler should hold
+    int capacity;  // units the recycler can hold; the rest goes into the cassette
 };
+
+// One piece of a denomination (bill or coin, face value), as change is planned and given.
+using PieceKey = std::pair<bool, int>;
 
 struct OpPiece {
     int inCassette = 0, inRecycler = 0, outCassette = 0, outRecycler = 0;  // outs are negative
@@ -45,6 +50,7 @@ struct Customer {
 struct Operation {
     int id = 0;
     int type = 0;
+    std::string user;
     int amount = 0;
     int totalRounded = 0;
     int roundValue = 0;
@@ -56,19 +62,26 @@ struct Operation {
     bool canceled = false;
     bool acknowledged = false;
     bool imported = false;
-    bool manual = false;      // made on the machine's own screen
-    std::string piecesParam;  // device-form pieces of a payment by denominations
-    std::map<std::pair<bool, int>, OpPiece> pieces;  // (bill, value)
+    bool manual = false;  // made on the machine's own screen
+    std::map<PieceKey, OpPiece> pieces;
     Clock::time_point started;
     Customer customer;
     size_t nextInsert = 0;
+    // Paying out: the pieces to give, one at a time, and how many have been given.
+    bool payingOut = false;
+    std::vector<PieceKey> payout;
+    size_t given = 0;
+    Clock::time_point payoutStarted;
+    // Device states: coins or bills still being counted, a bill waiting to be taken.
+    Clock::time_point coinsCountedAt, billsCountedAt, billTakenAt;
 };
 
 struct Batch {
     int id = 0;
     std::string status = "E";
+    std::string posid;  // the terminal the closing report goes to
     int amountIn = 0, amountOut = 0, amountTransferred = 0;
-    std::map<std::pair<bool, int>, OpPiece> pieces;
+    std::map<PieceKey, OpPiece> pieces;
     Clock::time_point started;
     std::string startDate;
 };
@@ -108,8 +121,12 @@ class DeviceModel {
     std::optional<Json> Login(const std::string& name, const std::string& password) const;
     Json UserList() const;
 
-    // Single operations. Start returns the new id or a refusal.
-    std::variant<int, Refusal> StartOperation(int type, const std::string& parameters,
+    // The terminal that last named itself in a request: closing reports go to it.
+    void NoteTerminal(const std::string& posid);
+
+    // Single operations, started by a user. Start returns the new id or a refusal.
+    std::variant<int, Refusal> StartOperation(const std::string& user, int type,
+                                              const std::string& parameters,
                                               const std::string& posid);
     std::optional<Refusal> Acknowledge(int id);
     // The askOperation document (as text): state "I" for an unknown id.
@@ -121,7 +138,7 @@ class DeviceModel {
     Json PendingOperations(const std::string& terminal, bool includeManual);
 
     // Batches.
-    std::variant<int, Refusal> StartBatch();
+    std::variant<int, Refusal> StartBatch(const std::string& user);
     std::optional<std::string> AskBatch(int id);
     bool FinishRunningBatch();
 
@@ -144,20 +161,43 @@ class DeviceModel {
 
   private:
     int NextId() { return nextId_++; }
+    std::optional<Refusal> RefuseStart(const std::string& user, int type) const;
+    std::optional<Refusal> RefuseBusy();
+    std::optional<Refusal> ReadAmounts(Operation& op, const std::string& parameters) const;
     void Advance(Operation& op);
+    void AdvanceCollecting(Operation& op, int elapsed);
     void InsertMoney(Operation& op, int amount);
-    int Dispense(Operation& op, int amount, int limit);
+    void StoreUnits(Operation& op, Piece& piece, int units);
+    std::vector<PieceKey> PlanChange(int amount, int limit) const;
+    bool Holds(const std::vector<PieceKey>& pieces) const;
+    static int ValueOf(const std::vector<PieceKey>& plan);
+    int StepMs() const;
+    void BeginPayout(Operation& op, std::vector<PieceKey> plan, int owed);
+    void GiveDuePieces(Operation& op, bool all);
+    void GivePiece(Operation& op, const PieceKey& key);
+    int Dispense(Operation& op, int amount);
+    int MoveExcess(std::map<PieceKey, OpPiece>& pieces, bool intoCassette);
+    int EmptyCassettes(std::map<PieceKey, OpPiece>& pieces, bool bills, bool coins);
     void Finish(Operation& op);
+    void FinishByOperator(Operation& op);
     void Cancel(Operation& op);
-    void SnapshotStart(std::map<std::pair<bool, int>, OpPiece>& pieces) const;
-    void SnapshotFinish(std::map<std::pair<bool, int>, OpPiece>& pieces) const;
+    std::array<int, 3> DeviceStatesOf(const Operation& op) const;
+    void SnapshotStart(std::map<PieceKey, OpPiece>& pieces) const;
+    void SnapshotFinish(std::map<PieceKey, OpPiece>& pieces) const;
     Piece* FindPiece(bool bill, int value);
+    const Piece* FindPiece(bool bill, int value) const;
+    std::string MissingLoadText() const;
+    void QueueReport(int type, const std::string& posid, const std::string& contents);
+    void AdjustLevels();
     Operation* Running();
     Customer NextCustomer(const Operation& op);
     Json OperationJson(const Operation& op) const;
     void AddPending(const Json& body);
     void StartRunningOnScreen(const Json& body);
     void Advance(Batch& batch);
+    Batch* RunningBatch();
+    void TransferInBatch(Batch& batch);
+    void WithdrawInBatch(Batch& batch);
     void CloseBatch(Batch& batch);
 
     mutable std::mutex mutex_;
@@ -173,8 +213,11 @@ class DeviceModel {
     int roundingFavour_ = 1;
     bool payRoundingDisabled_ = false;
     bool withError_ = false;
-    int roundingStep_ = 0;  // sales rounded to this multiple (0: none)
-    int changeLimit_ = -1;  // most change per operation (-1: what the recyclers hold)
+    int roundingStep_ = 0;    // sales rounded to this multiple (0: none)
+    int changeLimit_ = -1;    // most change per operation (-1: what the recyclers hold)
+    int payLimit_ = 100000;   // largest payment the machine makes
+    int payoutStepMs_ = 250;  // time to give one piece of change (instant mode: none)
+    std::string lastTerminal_;
     int nextId_ = 100;
     int nextReportId_ = 1;
     int nextAlertId_ = 1;

@@ -52,6 +52,8 @@ Json Fail(int code, const std::string& text) {
     return {{"code", code}, {"descError", text}, {"data", text}};
 }
 
+}  // namespace
+
 const std::vector<std::string> kOperations{"doTest",
                                            "startOperation",
                                            "acknowledgeOperationId",
@@ -77,6 +79,8 @@ const std::vector<std::string> kOperations{"doTest",
                                            "getPendingPrintReports",
                                            "markReportAsPrinted"};
 
+namespace {
+
 // Operations that need no credentials.
 bool IsOpen(const std::string& op) {
     return op == "getUserList" || op == "getDiagnosis" || op == "getAlerts" || op == "login";
@@ -97,7 +101,9 @@ long TlsHandshakes() {
     return gHandshakes.load();
 }
 
-WebService::WebService(DeviceModel& model, const TlsIdentity& tls, bool legacyTls) : model_(model) {
+WebService::WebService(DeviceModel& model, const TlsIdentity& tls, bool legacyTls,
+                       size_t requestLog)
+    : model_(model), requestLogSize_(requestLog) {
     if (gHandshakeIndex < 0)
         gHandshakeIndex = SSL_get_ex_new_index(0, nullptr, nullptr, nullptr, nullptr);
     server_ = std::make_unique<httplib::SSLServer>([&tls, legacyTls](SSL_CTX& ctx) {
@@ -123,6 +129,11 @@ WebService::~WebService() = default;
 
 int WebService::Bind(const std::string& host, int port) {
     if (!server_->is_valid()) return -1;
+    // Without SO_REUSEPORT: a port another server listens on is refused, not shared.
+    server_->set_socket_options([](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     if (port == 0) return server_->bind_to_any_port(host);
     return server_->bind_to_port(host, port) ? port : -1;
 }
@@ -148,6 +159,13 @@ std::optional<Fault> WebService::TakeFault(const std::string& operation) {
     return f;
 }
 
+void WebService::Record(RecordedRequest request) {
+    std::lock_guard lock(mutex_);
+    if (requestLogSize_ == 0) return;
+    while (requests_.size() >= requestLogSize_) requests_.pop_front();
+    requests_.push_back(std::move(request));
+}
+
 void WebService::Routes() {
     server_->Get(
         "/Tavorix3WS/index.php", [this](const httplib::Request& req, httplib::Response& res) {
@@ -156,10 +174,7 @@ void WebService::Routes() {
             std::string operation = params.count("operation") ? params["operation"] : "";
             params.erase("operation");
             ++requestCount_;
-            {
-                std::lock_guard lock(mutex_);
-                requests_.push_back({operation, params});
-            }
+            Record({operation, params});
             Answer a = HandleDevice(operation, params);
             res.status = a.status;
             if (a.closeConnection) {
@@ -183,6 +198,20 @@ void WebService::Routes() {
         res.status = status;
         res.set_content(out, "application/json");
     };
+    // The HTTP layer refuses a POST without a length before any route sees it; a control call
+    // with no body (curl -X POST .../control/reset) is taken here as {}.
+    server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        const std::string prefix = "/control/";
+        if (req.method != "POST" || req.path.rfind(prefix, 0) != 0 ||
+            req.has_header("Content-Length") || req.has_header("Transfer-Encoding"))
+            return httplib::Server::HandlerResponse::Unhandled;
+        std::string out;
+        int status = 200;
+        HandleControl(req.path.substr(prefix.size()), req.method, "", out, status);
+        res.status = status;
+        res.set_content(out, "application/json");
+        return httplib::Server::HandlerResponse::Handled;
+    });
     server_->Get(R"(/control/([a-z\-]+))", control);
     server_->Post(R"(/control/([a-z\-]+))", control);
     server_->Delete(R"(/control/([a-z\-]+))", control);
@@ -231,6 +260,8 @@ Json WebService::Dispatch(const std::string& op, const Params& p, bool& textData
         if (auto refusal = model_.CheckCredentials(Need(p, "name"), Need(p, "password")))
             return Fail(refusal->code, refusal->text);
     }
+    for (const char* terminal : {"posid", "terminal"})
+        if (p.count(terminal)) model_.NoteTerminal(p.at(terminal));
     textData = true;
     auto idOrRefusal = [](const std::variant<int, Refusal>& r) {
         if (auto* id = std::get_if<int>(&r)) return Ok(std::to_string(*id));
@@ -242,8 +273,8 @@ Json WebService::Dispatch(const std::string& op, const Params& p, bool& textData
     };
     if (op == "doTest") return Ok("OK");
     if (op == "startOperation")
-        return idOrRefusal(
-            model_.StartOperation(NeedInt(p, "type"), Need(p, "parameters"), Need(p, "posid")));
+        return idOrRefusal(model_.StartOperation(Need(p, "name"), NeedInt(p, "type"),
+                                                 Need(p, "parameters"), Need(p, "posid")));
     if (op == "acknowledgeOperationId")
         return confirm(model_.Acknowledge(NeedInt(p, "operationId")));
     if (op == "askOperation") return Ok(model_.AskOperation(NeedInt(p, "operationId")));
@@ -255,7 +286,7 @@ Json WebService::Dispatch(const std::string& op, const Params& p, bool& textData
         if (Need(p, "type") != "3") throw BadRequest("Parámetro type incorrecto");
         return confirm(model_.FinishOperation(NeedInt(p, "operationId")));
     }
-    if (op == "startBatch") return idOrRefusal(model_.StartBatch());
+    if (op == "startBatch") return idOrRefusal(model_.StartBatch(Need(p, "name")));
     if (op == "askBatch") {
         auto doc = model_.AskBatch(NeedInt(p, "batchid"));
         return doc ? Ok(*doc) : Fail(-1, "Lote no encontrado");
@@ -338,7 +369,8 @@ void WebService::HandleControl(const std::string& verb, const std::string& metho
             faults_.clear();
             out = "{}";
         } else if (method == "POST") {
-            Json j = body.empty() ? Json::object() : Json::parse(body);
+            bool blank = body.find_first_not_of(" \t\r\n") == std::string::npos;
+            Json j = blank ? Json::object() : Json::parse(body);
             if (verb == "faults") {
                 ApplyScenario(Json{{"faults", j.is_array() ? j : Json::array({j})}});
             } else {
@@ -367,7 +399,12 @@ void WebService::ApplyScenario(const Json& scenario) {
                             f.value("code", 0), f.value("data", ""), f.value("ms", 0)};
                 if (std::find(kinds.begin(), kinds.end(), fault.kind) == kinds.end())
                     throw std::invalid_argument("unknown fault \"" + fault.kind + "\"");
-                AddFault(f.at("operation").get<std::string>(), fault);
+                auto operation = f.at("operation").get<std::string>();
+                if (std::find(kOperations.begin(), kOperations.end(), operation) ==
+                    kOperations.end())
+                    throw std::invalid_argument("unknown operation \"" + operation +
+                                                "\"; known: " + Json(kOperations).dump());
+                AddFault(operation, fault);
             }
         } else if (key == "customers") {
             for (const auto& c : value) model_.Control("customer", c);

@@ -33,10 +33,17 @@ struct RecordedRequest {
     std::map<std::string, std::string> params;
 };
 
+// The 24 operations of the device web service.
+extern const std::vector<std::string> kOperations;
+
 class WebService {
   public:
-    // `legacyTls` makes the server speak only TLS 1.0 and 1.1, as old machines do.
-    WebService(DeviceModel& model, const TlsIdentity& tls, bool legacyTls = false);
+    static constexpr size_t kDefaultRequestLog = 10000;
+
+    // `legacyTls` makes the server speak only TLS 1.0 and 1.1, as old machines do. The last
+    // `requestLog` web-service requests are kept for GET /control/requests.
+    WebService(DeviceModel& model, const TlsIdentity& tls, bool legacyTls = false,
+               size_t requestLog = kDefaultRequestLog);
     ~WebService();
 
     // Binds to host:port (0 picks a free port); returns the port or -1.
@@ -56,6 +63,7 @@ class WebService {
         bool closeConnection = false;
     };
     void Routes();
+    void Record(RecordedRequest request);
     Answer HandleDevice(const std::string& operation,
                         const std::map<std::string, std::string>& params);
     Json Dispatch(const std::string& operation, const std::map<std::string, std::string>& params,
@@ -68,7 +76,8 @@ class WebService {
     std::unique_ptr<httplib::SSLServer> server_;
     std::mutex mutex_;
     std::map<std::string, std::deque<Fault>> faults_;
-    std::vector<RecordedRequest> requests_;
+    size_t requestLogSize_;
+    std::deque<RecordedRequest> requests_;
     std::atomic<long> requestCount_{0};
 };
 

@@ -26,9 +26,15 @@ usage: tavorix-device-sim [options]
   --mode MODE        normal (customers act when told), instant (every operation ends at its
                      first poll) or demo (a customer pays 3 seconds after a sale starts)
   --scenario FILE    JSON scenario applied at start (same keys as the control API)
+  --request-log N    keep the last N web-service requests for GET /control/requests
+                     (default 10000)
   --help             this text
 
-Users: admin/admin (every permission) and cajero/cajero (sales only).
+Users: admin/admin (every permission) and cajero/cajero (sales only). The machine checks
+the user's permission for each operation type (-4), refuses a payment above its payment
+limit or that its recyclers cannot make exactly (-5), gives change one piece at a time
+(device state 4 while busy, 11 while a bill waits at the exit) and queues a closing report
+(type 35) for the terminal after each closing.
 
 Control API (JSON, same server):
   GET  /control/state         levels, operations, batches, alerts, reports, users
@@ -40,7 +46,12 @@ Control API (JSON, same server):
   POST /control/customer      next customer: {"pays":2000,"after_ms":0} or
                               {"inserts":[{"after_ms":0,"amount":500}],"cancel_after_ms":N}
   POST /control/insert        {"amount":500} into the running operation
-  POST /control/finish-operation | cancel-operation | finish-batch   {}
+  POST /control/finish-operation | cancel-operation   {}
+  POST /control/batch-transfer  the closing moves the recyclers' excess into the cassettes
+  POST /control/batch-withdraw  the closing empties the cassettes
+  POST /control/finish-batch    the closing empties the cassettes and ends
+  POST /control/adjust-levels   level adjustment on the machine's screen (report type 1000)
+  POST /control/payout        {"step_ms":250}  time to give one piece of change
   POST /control/rounding      {"step":5,"favour_customer":true}
   POST /control/change        {"limit":N}  most change the machine can give (-1: no limit)
   POST /control/pending       an operation made on the machine's screen, waiting for import:
@@ -50,12 +61,16 @@ Control API (JSON, same server):
   POST /control/reports       [{"ReportType":1,"PosId":"TILL","Contents":"..."}]
   POST /control/users         [{"Name":"u","Password":"p","Permissions":"0101..."}]
   POST /control/diagnosis     {"WithError":true}
-  POST /control/params        {"versionSistema":"3.4","redondeoFaltaMonedasBeneficiado":1}
+  POST /control/params        {"versionSistema":"3.4","redondeoFaltaMonedasBeneficiado":1,
+                               "payLimit":100000}
   POST /control/levels        [{"value":200,"bill":false,"recycler":10,"cassette":0,"deposit":40}]
   POST /control/faults        {"operation":"askOperation","kind":"stateI","times":3}
                               kinds: http500 empty invalidJson wrongType code(+code,data) delay(+ms)
                               close roundNull stateI billState11; times -1 = always
   DELETE /control/faults      remove every fault
+A POST with no body counts as {}.
+
+Web-service operations:
 )";
 
 struct Options {
@@ -64,7 +79,17 @@ struct Options {
     std::string portFile, cert, key, scenario;
     sim::Mode mode = sim::Mode::Normal;
     bool legacyTls = false;
+    size_t requestLog = sim::WebService::kDefaultRequestLog;
 };
+
+void PrintHelp() {
+    std::cout << kHelp;
+    for (const auto& op : sim::kOperations) std::cout << "  " << op << '\n';
+}
+
+bool IsLoopback(const std::string& host) {
+    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+}
 
 bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
@@ -74,7 +99,7 @@ bool Parse(int argc, char** argv, Options& o) {
             return argv[++i];
         };
         if (a == "--help" || a == "-h") {
-            std::cout << kHelp;
+            PrintHelp();
             std::exit(0);
         } else if (a == "--host") {
             o.host = value();
@@ -92,6 +117,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.legacyTls = true;
         } else if (a == "--scenario") {
             o.scenario = value();
+        } else if (a == "--request-log") {
+            o.requestLog = std::stoul(value());
         } else {
             throw std::invalid_argument("unknown option " + a + " (see --help)");
         }
@@ -129,7 +156,7 @@ int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
 
     sim::DeviceModel model(o.mode);
-    sim::WebService service(model, tls, o.legacyTls);
+    sim::WebService service(model, tls, o.legacyTls, o.requestLog);
     if (!o.scenario.empty()) {
         try {
             std::ifstream in(o.scenario);
@@ -140,9 +167,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    if (!IsLoopback(o.host))
+        std::cerr << "tavorix-device-sim: warning: listening on " << o.host
+                  << ", beyond this computer; the control API has no login and anyone who "
+                     "reaches it can steer the machine\n";
     int port = service.Bind(o.host, o.port);
     if (port < 0) {
-        std::cerr << "tavorix-device-sim: cannot listen on " << o.host << ':' << o.port << '\n';
+        std::cerr << "tavorix-device-sim: cannot listen on " << o.host << ':' << o.port
+                  << " (in use, or not an address of this computer)\n";
         return 1;
     }
     std::cout << "tavorix-device-sim listening on https://" << o.host << ':' << port << " (mode "
