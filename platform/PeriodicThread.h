@@ -51,6 +51,8 @@ class PeriodicThread {
         if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
     }
     bool StopRequested() const { return stop_; }
+    // True from Start until the thread has been joined (by StopAndJoin or the destructor).
+    bool Started() const { return thread_.joinable(); }
 
   private:
     // Waits one interval; false when a stop was asked.

@@ -167,7 +167,9 @@ std::filesystem::path TBLThreadFiles::CarpetaRespuestas() const {
 }
 
 void TBLThreadFiles::Start(Callbacks callbacks) {
-    if (!config_) return;
+    // The callbacks and the runner belong to the thread: a second Start while it runs changes
+    // nothing.
+    if (!config_ || hilo_.Started()) return;
     callbacks_ = std::move(callbacks);
     ejecutor_ = std::make_unique<OperationRunner>(*cliente_, *config_, EventosOperacion(),
                                                   opciones_.Pausas, [this] { return Parar(); });

@@ -111,8 +111,9 @@ class TBLThreadFiles {
     // Before Start: answers the unfinished operations the last run left (".ttt" files).
     void CrearRespuestasOperacionesNoFinalizadas();
 
-    // The thread: Start runs the cycle until Stop; Stop asks it to end and waits. An
-    // operation under way is left on the device and recovered at the next start.
+    // The thread: Start runs the cycle with these callbacks until Stop (a Start while it runs
+    // does nothing); Stop asks it to end and waits. An operation under way is left on the
+    // device and recovered at the next start.
     void Start(Callbacks callbacks = {});
     void Stop();
 
