@@ -11,6 +11,13 @@ std::string Mostrable(const TAjuste& ajuste, const std::string& valor) {
     return ajuste.Secreto && !valor.empty() ? kOculto : valor;
 }
 
+// Why nothing is saved: a store that could not be read holds settings this program would
+// replace with defaults.
+void ReportUnreadableStore(const platform::SettingsStore& store, std::ostream& err) {
+    err << "Tavorix config: cannot read the settings file " << store.File().string()
+        << " (a line it cannot parse, or no permission to read it)\n";
+}
+
 int Usage(std::ostream& err) {
     err << "usage: Tavorix config list | get NAME | set NAME VALUE\n";
     return 2;
@@ -22,7 +29,11 @@ int RunConfigCommand(const std::vector<std::string>& args, platform::SettingsSto
                      std::ostream& out, std::ostream& err) {
     if (args.empty()) return Usage(err);
     const std::string& verb = args[0];
+    // What the load reports value by value is summed up in one line below.
+    TRegWinTavorix5::SetAvisoError([](const std::string&) {});
     TRegWinTavorix5 reg(std::move(store));
+    TRegWinTavorix5::SetAvisoError({});
+    if (!reg.StoreWasRead()) ReportUnreadableStore(reg.Almacen(), err);
     if (verb == "list" && args.size() == 1) {
         for (const auto& ajuste : TRegWinTavorix5::Ajustes())
             out << ajuste.Nombre << '=' << Mostrable(ajuste, *reg.ValorTexto(ajuste.Nombre))
@@ -32,7 +43,8 @@ int RunConfigCommand(const std::vector<std::string>& args, platform::SettingsSto
     if (verb == "get" && args.size() == 2) {
         const TAjuste* ajuste = TRegWinTavorix5::BuscarAjuste(args[1]);
         if (!ajuste) {
-            err << "Tavorix config: unknown setting \"" << args[1] << "\"\n";
+            err << "Tavorix config: unknown setting \"" << args[1]
+                << "\"; the settings are: " << TRegWinTavorix5::SettingNames() << '\n';
             return 1;
         }
         out << Mostrable(*ajuste, *reg.ValorTexto(args[1])) << '\n';
@@ -42,6 +54,10 @@ int RunConfigCommand(const std::vector<std::string>& args, platform::SettingsSto
         std::string error;
         if (!reg.AsignarTexto(args[1], args[2], error)) {
             err << "Tavorix config: " << error << '\n';
+            return 1;
+        }
+        if (!reg.StoreWasRead()) {
+            err << "Tavorix config: nothing saved; mend or remove the file first\n";
             return 1;
         }
         bool fallo = false;

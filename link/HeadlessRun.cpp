@@ -12,9 +12,27 @@
 #include "platform/Diagnostics.h"
 #include "platform/SingleInstance.h"
 
+namespace {
+
+// Why a second headless start ends: a script that starts the link must see it did not run.
+int ReportLockNotTaken(const platform::SingleInstance& instancia) {
+    std::cerr << "Tavorix: ";
+    if (instancia.HeldByAnother()) {
+        std::cerr << "another Tavorix is running: the lock " << instancia.LockFile().string()
+                  << " is held";
+        if (auto pid = instancia.HolderPid()) std::cerr << " by process " << *pid;
+    } else {
+        std::cerr << "cannot take the lock " << instancia.LockFile().string();
+    }
+    std::cerr << '\n';
+    return 1;
+}
+
+}  // namespace
+
 int RunHeadless(int argc, char** argv) {
     platform::SingleInstance instancia("Tavorix_Mutex");
-    if (!instancia.Acquired()) return 0;  // a second start ends silently
+    if (!instancia.Acquired()) return ReportLockNotTaken(instancia);
 
     // Signals are taken synchronously below; block them before any thread starts.
     sigset_t senales;

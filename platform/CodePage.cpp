@@ -73,6 +73,39 @@ bool IsKnownCodePage(const std::string& codePage) {
     return c.ok();
 }
 
+namespace {
+
+// Decodes one byte alone: true when it gives exactly one character `codePoint` or the code
+// page leaves it undefined; false when it starts a longer sequence or gives several.
+bool DecodesAlone(Converter& toUtf32, unsigned char byte, char32_t& codePoint) {
+    iconv(toUtf32.Handle(), nullptr, nullptr, nullptr, nullptr);
+    char in = static_cast<char>(byte);
+    char* src = &in;
+    size_t left = 1;
+    unsigned char out[16];
+    char* dst = reinterpret_cast<char*>(out);
+    size_t room = sizeof out;
+    codePoint = 0;
+    if (iconv(toUtf32.Handle(), &src, &left, &dst, &room) == static_cast<size_t>(-1))
+        return errno == EILSEQ && byte >= 0x80;
+    if (sizeof out - room != 4) return false;
+    codePoint = static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+    return true;
+}
+
+}  // namespace
+
+bool IsSingleByteCodePage(const std::string& codePage) {
+    Converter toUtf32("UTF-32LE", codePage);
+    if (!toUtf32.ok()) return false;
+    for (int b = 0; b < 256; ++b) {
+        char32_t codePoint = 0;
+        if (!DecodesAlone(toUtf32, static_cast<unsigned char>(b), codePoint)) return false;
+        if (b < 0x80 && codePoint != static_cast<char32_t>(b)) return false;
+    }
+    return true;
+}
+
 }  // namespace platform
 
 namespace platform {

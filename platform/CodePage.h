@@ -13,6 +13,10 @@ std::string ToCodePage(std::string_view utf8, const std::string& codePage);
 std::string FromCodePage(std::string_view bytes, const std::string& codePage);
 // True when iconv knows the code page.
 bool IsKnownCodePage(const std::string& codePage);
+// True when iconv knows the code page and it is an 8-bit single-byte one that keeps ASCII:
+// every byte alone is one character (or undefined), never part of a longer sequence.
+// UTF-8, UTF-16 and the multi-byte Asian code pages are not.
+bool IsSingleByteCodePage(const std::string& codePage);
 
 }  // namespace platform
 

@@ -6,7 +6,11 @@
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
+#include <cerrno>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 
 #include "platform/Files.h"
 
@@ -17,16 +21,54 @@ QSettings OpenIni(const std::filesystem::path& file) {
     return QSettings(QString::fromStdString(file.string()), QSettings::IniFormat);
 }
 
-// Creates the folder (0700) and an empty file (0600) so that QSettings, which keeps the
+// Creates every missing folder of the path private to the user (0700); folders that exist
+// keep their mode.
+bool CreatePrivateFolders(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (folder.empty() || std::filesystem::is_directory(folder, ec)) return true;
+    if (!CreatePrivateFolders(folder.parent_path())) return false;
+    return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// Creates the folders (0700) and an empty file (0600) so that QSettings, which keeps the
 // permissions of an existing file when it rewrites it, never exposes the values.
 bool PrepareFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
+    if (!CreatePrivateFolders(file.parent_path())) return false;
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     ::fchmod(fd, 0600);
     ::close(fd);
     return true;
+}
+
+// QSettings parses a file once per process and serves later opens from its cache, without
+// the format error, while the file's size and modification time stay the same (to the
+// millisecond). A file found broken is therefore remembered as broken for as long.
+struct FileState {
+    long long size = -1;
+    long long modifiedMs = -1;
+    bool operator==(const FileState&) const = default;
+};
+
+FileState StateOf(const std::filesystem::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return {};
+    return {static_cast<long long>(st.st_size),
+            static_cast<long long>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000};
+}
+
+std::mutex gBrokenMutex;
+std::map<std::string, FileState> gBrokenFiles;
+
+void RememberBroken(const std::filesystem::path& file) {
+    std::lock_guard lock(gBrokenMutex);
+    gBrokenFiles[file.string()] = StateOf(file);
+}
+
+bool KnownBroken(const std::filesystem::path& file) {
+    std::lock_guard lock(gBrokenMutex);
+    auto it = gBrokenFiles.find(file.string());
+    return it != gBrokenFiles.end() && it->second == StateOf(file);
 }
 
 }  // namespace
@@ -50,9 +92,14 @@ std::optional<std::map<std::string, std::string>> SettingsStore::ReadAll() const
                           ::access(file_.c_str(), R_OK) != 0)))
         return std::nullopt;
     auto s = OpenIni(file_);
-    if (s.status() != QSettings::NoError) return std::nullopt;
+    const QStringList keys = s.allKeys();  // reads the file: only then is its status known
+    if (s.status() != QSettings::NoError) {
+        RememberBroken(file_);
+        return std::nullopt;
+    }
+    if (KnownBroken(file_)) return std::nullopt;
     std::map<std::string, std::string> values;
-    for (const auto& k : s.allKeys()) values[k.toStdString()] = s.value(k).toString().toStdString();
+    for (const auto& k : keys) values[k.toStdString()] = s.value(k).toString().toStdString();
     return values;
 }
 
@@ -73,7 +120,8 @@ bool SettingsStore::Write(const std::string& name, const std::string& value) {
 }
 
 bool SettingsStore::WriteAll(const std::vector<std::pair<std::string, std::string>>& values) {
-    if (!PrepareFile(file_)) return false;
+    // A store that cannot be read is never rewritten: what could not be read would be lost.
+    if (!ReadAll() || !PrepareFile(file_)) return false;
     auto s = OpenIni(file_);
     for (const auto& [name, value] : values)
         s.setValue(QString::fromStdString(name), QString::fromStdString(value));

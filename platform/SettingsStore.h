@@ -25,7 +25,8 @@ class SettingsStore {
     bool Exists(const std::string& name) const;
     // Every stored value at once; nullopt when the store cannot be read.
     std::optional<std::map<std::string, std::string>> ReadAll() const;
-    // Writes one value durably; false when the store could not be written.
+    // Writes one value durably; false when the store could not be written, or could not be
+    // read (a store is never rewritten without what it held).
     bool Write(const std::string& name, const std::string& value);
     // Writes several values in one durable step: all of them or none.
     bool WriteAll(const std::vector<std::pair<std::string, std::string>>& values);

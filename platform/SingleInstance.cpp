@@ -34,3 +34,22 @@ SingleInstance::SingleInstance(const std::string& name)
 SingleInstance::~SingleInstance() = default;
 
 }  // namespace platform
+
+namespace platform {
+
+std::filesystem::path SingleInstance::LockFile() const {
+    return lock_->fileName().toStdString();
+}
+
+bool SingleInstance::HeldByAnother() const {
+    return lock_->error() == QLockFile::LockFailedError;
+}
+
+std::optional<long long> SingleInstance::HolderPid() const {
+    qint64 pid = 0;
+    QString host, application;
+    if (!lock_->getLockInfo(&pid, &host, &application) || pid <= 0) return std::nullopt;
+    return pid;
+}
+
+}  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 // A per-user single-instance lock (the named mutex of the Windows program).
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QLockFile;
@@ -13,6 +15,11 @@ class SingleInstance {
     explicit SingleInstance(const std::string& name);
     ~SingleInstance();
     bool Acquired() const { return acquired_; }
+    // The lock's file, and why it was not acquired: held by another process (whose id, when
+    // the lock file tells it) or the file could not be made.
+    std::filesystem::path LockFile() const;
+    bool HeldByAnother() const;
+    std::optional<long long> HolderPid() const;
 
   private:
     std::unique_ptr<QLockFile> lock_;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -40,24 +41,27 @@ class LinkSetup {
     std::filesystem::path In() const { return home.path() / "pos/in"; }
     std::filesystem::path Out() const { return home.path() / "pos/out"; }
 
-    void StartLink() {
-        std::vector<std::string> env{"HOME=" + home.path().string(),
-                                     "XDG_RUNTIME_DIR=" + (home / "run").string(),
-                                     "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
-        for (const char* name : {"TSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
-            if (const char* value = std::getenv(name))
-                env.push_back(name + ("=" + std::string(value)));
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string bin = TAVORIX_BIN, arg = "--headless";
-        char* argv[] = {bin.data(), arg.data(), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, (home / "link.log").c_str(),
-                                         O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn(&pid_, argv[0], &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
+    void StartLink() { pid_ = SpawnLink(home / "link.log"); }
+    // What a run of the program that ended left: its exit code and standard error.
+    struct Ended {
+        int code;
+        std::string err;
+    };
+    // Starts one more `Tavorix --headless` with this installation's environment and waits for
+    // it to end; nothing when it still runs after the limit (it is then stopped).
+    std::optional<Ended> RunAnotherLink(
+        std::chrono::milliseconds limit = std::chrono::seconds(15)) {
+        auto log = home / "another-link.log";
+        std::filesystem::remove(log);
+        pid_t pid = SpawnLink(log);
+        int status = 0;
+        bool ended = WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit);
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return std::nullopt;
+        }
+        return Ended{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(log)};
     }
     // Stops the link with a signal (SIGTERM: clean stop; SIGKILL: a crash).
     void StopLink(int signal = SIGTERM) {
@@ -104,6 +108,29 @@ class LinkSetup {
     SimProcess sim;
 
   private:
+    // Starts `Tavorix --headless` with standard error appended to `log`.
+    pid_t SpawnLink(const std::filesystem::path& log) {
+        std::vector<std::string> env{"HOME=" + home.path().string(),
+                                     "XDG_RUNTIME_DIR=" + (home / "run").string(),
+                                     "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+        for (const char* name : {"TSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
+            if (const char* value = std::getenv(name))
+                env.push_back(name + ("=" + std::string(value)));
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string bin = TAVORIX_BIN, arg = "--headless";
+        char* argv[] = {bin.data(), arg.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND,
+                                         0644);
+        pid_t pid = -1;
+        posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+
     pid_t pid_ = -1;
 };
 

@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "link/config/Class_Encrypt.h"
-#include "platform/CodePage.h"
+#include "link/config/SettingValidation.h"
 #include "platform/Diagnostics.h"
 
 namespace {
@@ -14,6 +14,8 @@ using Campo = std::variant<std::string TDatosConfig::*, bool TDatosConfig::*>;
 struct TCampo {
     TAjuste Ajuste;
     Campo Miembro;
+    // What `AsignarTexto` accepts beyond the field's type; none: any text.
+    SettingProblem (*Check)(const std::string& name, const std::string& value) = nullptr;
 };
 
 using K = TTipoAjuste;
@@ -22,7 +24,7 @@ using K = TTipoAjuste;
 // first so that the encoding key is known before the password is decoded.
 const std::vector<TCampo>& Campos() {
     static const std::vector<TCampo> campos{
-        {{"IP", K::Texto, false, false}, &TDatosConfig::IP},
+        {{"IP", K::Texto, false, false}, &TDatosConfig::IP, CheckDeviceAddress},
         {{"USER", K::Texto, false, false}, &TDatosConfig::Usuario},
         {{"PASS", K::Password, true, false}, &TDatosConfig::Password},
         {{"DIRREQUESTS", K::Carpeta, false, false}, &TDatosConfig::DirPeticiones},
@@ -43,11 +45,13 @@ const std::vector<TCampo>& Campos() {
         {{"PRINTERESCPOS", K::Booleano, false, false}, &TDatosConfig::EsImpresoraEscPos},
         {{"SPLASHAJUSTE", K::Booleano, false, false}, &TDatosConfig::LanzarSplashAjuste},
         {{"USARRESPNATIVAS", K::Booleano, false, false}, &TDatosConfig::UsarRespuestasNativasWS},
-        {{"CODEPAGE", K::Texto, false, true}, &TDatosConfig::CodePage},
+        {{"CODEPAGE", K::Texto, false, true}, &TDatosConfig::CodePage, CheckCodePage},
         {{"NOMBRETERMINAL", K::Texto, false, true}, &TDatosConfig::NombreTerminal},
-        {{"CLAVEFIRMA", K::Texto, true, true}, &TDatosConfig::ClaveFirma},
-        {{"CLAVECIFRADO", K::Texto, true, true}, &TDatosConfig::ClaveCifrado},
-        {{"HUELLADISPOSITIVO", K::Texto, false, true}, &TDatosConfig::HuellaDispositivo},
+        {{"CLAVEFIRMA", K::Texto, true, true}, &TDatosConfig::ClaveFirma, CheckNotEmpty},
+        {{"CLAVECIFRADO", K::Texto, true, true}, &TDatosConfig::ClaveCifrado, CheckNotEmpty},
+        {{"HUELLADISPOSITIVO", K::Texto, false, true},
+         &TDatosConfig::HuellaDispositivo,
+         CheckKeyPin},
         {{"PERMITIRTLSANTIGUO", K::Booleano, false, true}, &TDatosConfig::PermitirTlsAntiguo},
     };
     return campos;
@@ -128,18 +132,27 @@ void TRegWinTavorix5::Load() {
     datos.Password = DecodificarPassword(passwordGuardada, datos.ClaveCifrado);
     std::lock_guard lock(mutex_);
     datos_ = std::move(datos);
+    storeRead_ = guardados.has_value();
 }
 
 void TRegWinTavorix5::Save() {
     TDatosConfig datos = Datos();
     const TDatosConfig porDefecto;
-    auto guardados = store_.ReadAll().value_or(std::map<std::string, std::string>{});
+    // Values loaded from a store that could not be read are the defaults, not the user's:
+    // writing them would replace every stored setting.
+    auto guardados = store_.ReadAll();
+    if (!guardados || !StoreWasRead()) {
+        Avisar("Error al leer el registro de windows: no se guardan los ajustes, " +
+               store_.File().string() + " no se puede leer");
+        return;
+    }
     std::vector<std::pair<std::string, std::string>> valores;
     std::vector<const TAjuste*> escritos;
     for (const auto& c : Campos()) {
         std::string valor = TextoDe(datos, c);
         // The platform's own settings stay out of the store while they hold their default.
-        if (c.Ajuste.Propio && valor == TextoDe(porDefecto, c) && !guardados.count(c.Ajuste.Nombre))
+        if (c.Ajuste.Propio && valor == TextoDe(porDefecto, c) &&
+            !guardados->count(c.Ajuste.Nombre))
             continue;
         if (c.Ajuste.Tipo == K::Password)
             valor = TEncrypt::EncryptDouble(valor, datos.ClaveCifrado);
@@ -181,6 +194,13 @@ const std::vector<TAjuste>& TRegWinTavorix5::Ajustes() {
     return ajustes;
 }
 
+std::string TRegWinTavorix5::SettingNames() {
+    std::string nombres;
+    for (const auto& c : Campos())
+        nombres += (nombres.empty() ? "" : ", ") + std::string(c.Ajuste.Nombre);
+    return nombres;
+}
+
 const TAjuste* TRegWinTavorix5::BuscarAjuste(const std::string& nombre) {
     const TCampo* c = BuscarCampo(nombre);
     return c ? &c->Ajuste : nullptr;
@@ -196,24 +216,24 @@ bool TRegWinTavorix5::AsignarTexto(const std::string& nombre, const std::string&
                                    std::string& error) {
     const TCampo* c = BuscarCampo(nombre);
     if (!c) {
-        error = "unknown setting \"" + nombre + "\"";
+        error = "unknown setting \"" + nombre + "\"; the settings are: " + SettingNames();
         return false;
     }
-    if (c->Ajuste.Tipo == K::Booleano && valor != "1" && valor != "0") {
-        error = nombre + " takes 1 or 0";
-        return false;
-    }
-    if (nombre == "CODEPAGE" && !platform::IsKnownCodePage(valor)) {
-        error = "unknown code page \"" + valor + "\"";
-        return false;
-    }
-    if ((nombre == "CLAVEFIRMA" || nombre == "CLAVECIFRADO") && valor.empty()) {
-        error = nombre + " cannot be empty";
+    auto problema = c->Ajuste.Tipo == K::Booleano ? CheckBoolean(nombre, valor)
+                    : c->Check                    ? c->Check(nombre, valor)
+                                                  : std::nullopt;
+    if (problema) {
+        error = *problema;
         return false;
     }
     std::lock_guard lock(mutex_);
     AsignarCampo(datos_, *c, valor);
     return true;
+}
+
+bool TRegWinTavorix5::StoreWasRead() const {
+    std::lock_guard lock(mutex_);
+    return storeRead_;
 }
 
 TDatosConfig TRegWinTavorix5::Datos() const {

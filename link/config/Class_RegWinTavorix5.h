@@ -63,7 +63,11 @@ class TRegWinTavorix5 {
     explicit TRegWinTavorix5(platform::SettingsStore store = platform::SettingsStore::ForLink());
 
     void Load();
+    // Writes every setting. Refused (and reported) when the store could not be read, at the
+    // last Load or now: the fields would then hold defaults, not what the user stored.
     void Save();
+    // True when the last Load read the store.
+    bool StoreWasRead() const;
     // Writes the browser-compatibility entry. The embedded browser on Linux needs no
     // compatibility entry, so there is nothing to write here.
     void SetEntradaCompatibilidadNavegador() {}
@@ -80,6 +84,8 @@ class TRegWinTavorix5 {
     // The settings table, in the order they are read and written.
     static const std::vector<TAjuste>& Ajustes();
     static const TAjuste* BuscarAjuste(const std::string& nombre);
+    // Every setting's name, comma-separated, in the table's order.
+    static std::string SettingNames();
     // A setting's value in its stored text form ("1"/"0", decoded password).
     std::optional<std::string> ValorTexto(const std::string& nombre) const;
     // Sets a setting from its text form; false with a reason when the name or value is bad.
@@ -131,4 +137,5 @@ class TRegWinTavorix5 {
     platform::SettingsStore store_;
     mutable std::mutex mutex_;
     TDatosConfig datos_;
+    bool storeRead_ = false;
 };

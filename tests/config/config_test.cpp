@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "link/config/Class_Encrypt.h"
@@ -148,17 +149,27 @@ TEST(RegWinTavorix5, SaveThenLoadKeepsEveryField) {
 }
 
 TEST(RegWinTavorix5, StoreFailuresAreReportedWithoutSecrets) {
+    {
+        TempDir dir;
+        std::filesystem::create_directories(dir / "VXR/Tavorix5.ini");  // unusable store
+        Avisos avisos;
+        TRegWinTavorix5 reg(StoreIn(dir));
+        ASSERT_FALSE(avisos.textos.empty());
+        EXPECT_EQ(avisos.textos.front(), "Error al leer el registro de windows:IP");
+        EXPECT_TRUE(reg.ArrancarMinimizado());  // defaults kept
+    }
+    // A store that reads but cannot be written: the file name leaves no room for the name
+    // of the temporary file a durable write goes through.
     TempDir dir;
-    std::filesystem::create_directories(dir / "VXR/Tavorix5.ini");  // unusable store
+    platform::SettingsStore store(dir / (std::string(250, 'n') + ".ini"));
+    testutil::WriteFile(store.File(), "[General]\nUSER=ana\n");
     Avisos avisos;
-    TRegWinTavorix5 reg(StoreIn(dir));
-    ASSERT_FALSE(avisos.textos.empty());
-    EXPECT_EQ(avisos.textos.front(), "Error al leer el registro de windows:IP");
-    EXPECT_TRUE(reg.ArrancarMinimizado());  // defaults kept
-    avisos.textos.clear();
+    TRegWinTavorix5 reg(store);
+    ASSERT_TRUE(reg.StoreWasRead());
     reg.SetIP("10.1.1.1");
     reg.SetPassword("secreta");
     reg.Save();
+    ASSERT_FALSE(avisos.textos.empty());
     EXPECT_EQ(avisos.textos.front(), "Error al escribir el registro de windows:IP,10.1.1.1");
     bool passAvisado = false;
     for (const auto& t : avisos.textos) {
@@ -167,6 +178,114 @@ TEST(RegWinTavorix5, StoreFailuresAreReportedWithoutSecrets) {
         passAvisado |= t == "Error al escribir el registro de windows:PASS,********";
     }
     EXPECT_TRUE(passAvisado);
+    EXPECT_EQ(testutil::ReadFile(store.File()), "[General]\nUSER=ana\n");
+}
+
+TEST(RegWinTavorix5, AStoreThatCouldNotBeReadIsNotSaved) {
+    const std::string contents =
+        "[General]\nIP=10.0.0.5\nUSER=ana\nPASS=878A8577\nbroken line\nUSEEAN13=1\n";
+    struct Caso {
+        const char* nombre;
+        std::function<void(const std::filesystem::path&)> despuesDeCargar;
+    };
+    for (const auto& c : std::vector<Caso>{
+             {"still broken", [](const std::filesystem::path&) {}},
+             // Mended after the load: the fields still hold defaults, not what is stored.
+             {"mended after the load", [](const std::filesystem::path& f) {
+                  testutil::WriteFile(f, "[General]\nIP=10.0.0.5\nUSEEAN13=1\n");
+              }}}) {
+        TempDir dir;
+        testutil::WriteFile(StoreIn(dir).File(), contents);
+        Avisos avisos;
+        TRegWinTavorix5 reg(StoreIn(dir));
+        EXPECT_FALSE(reg.StoreWasRead()) << c.nombre;
+        c.despuesDeCargar(StoreIn(dir).File());
+        const std::string antes = testutil::ReadFile(StoreIn(dir).File());
+        avisos.textos.clear();
+        reg.SetIP("10.1.1.1");
+        reg.Save();
+        EXPECT_EQ(testutil::ReadFile(StoreIn(dir).File()), antes) << c.nombre;
+        ASSERT_EQ(avisos.textos.size(), 1u) << c.nombre;
+        EXPECT_EQ(avisos.textos[0],
+                  "Error al leer el registro de windows: no se guardan los "
+                  "ajustes, " +
+                      StoreIn(dir).File().string() + " no se puede leer");
+    }
+    // Once it reads, a new instance saves again.
+    TempDir dir;
+    testutil::WriteFile(StoreIn(dir).File(), "[General]\nIP=10.0.0.5\n");
+    TRegWinTavorix5 reg(StoreIn(dir));
+    EXPECT_TRUE(reg.StoreWasRead());
+    reg.SetUsuario("ana");
+    reg.Save();
+    EXPECT_EQ(StoreIn(dir).Read("USER"), "ana");
+    EXPECT_EQ(StoreIn(dir).Read("IP"), "10.0.0.5");
+}
+
+TEST(RegWinTavorix5, TextsGivenToSettingsAreChecked) {
+    const std::string pin = "q5Xl5wB1Qm3Zr1mJ8w9xgYH3yWkdF+oN1aQ/8Tz2P0E=";  // 32 bytes
+    struct Caso {
+        std::string nombre, valor;
+        std::string error;  // empty: accepted
+    };
+    // clang-format off
+    const std::vector<Caso> casos{
+        {"CODEPAGE", "CP850", ""},
+        {"CODEPAGE", "ISO-8859-15", ""},
+        {"CODEPAGE", "UTF-16", "CODEPAGE takes an 8-bit single-byte code page"},
+        {"CODEPAGE", "UTF-8", "\"UTF-8\" is not one"},
+        {"CODEPAGE", "CP932", "CODEPAGE takes an 8-bit single-byte code page"},
+        {"CODEPAGE", "KLINGON", "unknown code page \"KLINGON\""},
+        {"HUELLADISPOSITIVO", "", ""},
+        {"HUELLADISPOSITIVO", pin, ""},
+        {"HUELLADISPOSITIVO", pin.substr(0, 43), "HUELLADISPOSITIVO takes a SHA-256 in base64"},
+        {"HUELLADISPOSITIVO", pin + "A", "HUELLADISPOSITIVO takes a SHA-256 in base64"},
+        {"HUELLADISPOSITIVO", "sha256//" + pin, "HUELLADISPOSITIVO takes a SHA-256"},
+        {"HUELLADISPOSITIVO", pin.substr(0, 40) + "AA==", "HUELLADISPOSITIVO takes a SHA-256"},
+        {"HUELLADISPOSITIVO", pin.substr(0, 10) + "-" + pin.substr(11), "takes a SHA-256"},
+        {"IP", "", ""},
+        {"IP", "192.168.1.50", ""},
+        {"IP", "192.168.1.50:8443", ""},
+        {"IP", "caja-07.tienda.local", ""},
+        {"IP", "localhost:1", ""},
+        {"IP", "[fd00::5]:65535", ""},
+        {"IP", "[::1]", ""},
+        {"IP", "https://192.168.1.50", "without a scheme"},
+        {"IP", "192.168.1.50/Tavorix3WS", "without a path"},
+        {"IP", "192.168.1.50 ", "without spaces"},
+        {"IP", "caja 07", "without spaces"},
+        {"IP", "192.168.1.50:0", "the port must be 1 to 65535"},
+        {"IP", "192.168.1.50:65536", "the port must be 1 to 65535"},
+        {"IP", "192.168.1.50:", "the port must be 1 to 65535"},
+        {"IP", "192.168.1.50:+80", "the port must be 1 to 65535"},
+        {"IP", "192.168.1.500", "\"192.168.1.500\" is not a host name or address"},
+        {"IP", "-caja.local", "is not a host name or address"},
+        {"IP", "caja..local", "is not a host name or address"},
+        {"IP", "caja_07", "is not a host name or address"},
+        {"IP", ":8443", "is not a host name or address"},
+        {"IP", "fd00::5", "an IPv6 address goes in brackets"},
+        {"IP", "[fd00::5", "an IPv6 address goes in brackets"},
+        {"IP", "[caja]:80", "is not a host name or address"},
+        {"USEEAN13", "TRUE", "USEEAN13 takes 1 or 0"},
+        {"CLAVEFIRMA", "", "CLAVEFIRMA cannot be empty"},
+        {"NOPE", "1", "unknown setting \"NOPE\"; the settings are: IP, USER, PASS, "},
+    };
+    // clang-format on
+    TempDir dir;
+    TRegWinTavorix5 reg(StoreIn(dir));
+    for (const auto& c : casos) {
+        std::string error;
+        const auto antes = reg.ValorTexto(c.nombre);
+        bool aceptado = reg.AsignarTexto(c.nombre, c.valor, error);
+        EXPECT_EQ(aceptado, c.error.empty()) << c.nombre << "=" << c.valor << ": " << error;
+        if (aceptado) {
+            EXPECT_EQ(reg.ValorTexto(c.nombre), c.valor) << c.nombre;
+        } else {
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.nombre << ": " << error;
+            EXPECT_EQ(reg.ValorTexto(c.nombre), antes) << c.nombre;  // left as it was
+        }
+    }
+    EXPECT_NE(TRegWinTavorix5::SettingNames().find("PERMITIRTLSANTIGUO"), std::string::npos);
 }
 
 TEST(RegWinTavorix5, CredentialsAreSwappedAsAPair) {

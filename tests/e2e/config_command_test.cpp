@@ -53,6 +53,64 @@ TEST(ConfigCommand, SetGetAndListThroughTheStore) {
     EXPECT_EQ(lista.out.find("s3cr&t#"), std::string::npos);
 }
 
+TEST(ConfigCommand, CheckedValuesThatAreGoodAreStored) {
+    testutil::TempDir home;
+    for (const auto& [nombre, valor] : std::vector<std::pair<std::string, std::string>>{
+             {"IP", "caja-07.tienda.local:8443"},
+             {"IP", "[fd00::5]:443"},
+             {"CODEPAGE", "CP850"},
+             {"HUELLADISPOSITIVO", "q5Xl5wB1Qm3Zr1mJ8w9xgYH3yWkdF+oN1aQ/8Tz2P0E="},
+             {"HUELLADISPOSITIVO", ""}}) {
+        auto r = Tavorix(home, "config set " + nombre + " '" + valor + "'");
+        EXPECT_EQ(r.codigo, 0) << nombre << "=" << valor << ": " << r.err;
+        EXPECT_EQ(Tavorix(home, "config get " + nombre).out, valor + "\n");
+    }
+}
+
+TEST(ConfigCommand, TheSettingsFolderIsPrivate) {
+    testutil::TempDir home;
+    ASSERT_EQ(Tavorix(home, "config set IP 10.0.0.5").codigo, 0);
+    for (const char* carpeta : {".config", ".config/VXR"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((home / carpeta).c_str(), &st), 0) << carpeta;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << carpeta;
+    }
+}
+
+TEST(ConfigCommand, AStoreThatCannotBeReadIsLeftAsItIs) {
+    struct Caso {
+        const char* nombre;
+        std::string contenido;  // empty: a folder where the file should be
+    };
+    for (const auto& c : std::vector<Caso>{
+             {"a line without an equals sign",
+              "[General]\nIP=10.0.0.5\nPASS=878A8577\nbroken line\nUSEEAN13=1\n"},
+             {"an unclosed section", "[General]\nIP=10.0.0.5\n[General\nCLAVEFIRMA=x\n"},
+             {"a quote in a name", "[General]\nIP=10.0.0.5\nUS\"ER=ana\n"},
+             {"a folder in its place", ""}}) {
+        testutil::TempDir home;
+        auto ini = home / ".config/VXR/Tavorix5.ini";
+        if (c.contenido.empty()) {
+            std::filesystem::create_directories(ini);
+        } else {
+            testutil::WriteFile(ini, c.contenido);
+        }
+        auto r = Tavorix(home, "config set USER bob");
+        EXPECT_EQ(r.codigo, 1) << c.nombre;
+        EXPECT_NE(r.err.find("cannot read the settings file " + ini.string()), std::string::npos)
+            << c.nombre << ": " << r.err;
+        EXPECT_NE(r.err.find("nothing saved"), std::string::npos) << c.nombre << ": " << r.err;
+        if (c.contenido.empty()) {
+            EXPECT_TRUE(std::filesystem::is_directory(ini)) << c.nombre;
+        } else {
+            EXPECT_EQ(testutil::ReadFile(ini), c.contenido) << c.nombre;
+        }
+        // A bad value is still refused for itself, before the store is looked at.
+        EXPECT_NE(Tavorix(home, "config set USEEAN13 2").err.find("USEEAN13 takes 1 or 0"),
+                  std::string::npos);
+    }
+}
+
 TEST(ConfigCommand, BadNamesAndValuesAreRefused) {
     testutil::TempDir home;
     struct Caso {
@@ -60,13 +118,23 @@ TEST(ConfigCommand, BadNamesAndValuesAreRefused) {
         int codigo;
         std::string error;
     };
-    for (const auto& c : std::vector<Caso>{{"config get NOPE", 1, "unknown setting \"NOPE\""},
-                                           {"config set NOPE 1", 1, "unknown setting \"NOPE\""},
-                                           {"config set USEEAN13 TRUE", 1, "USEEAN13 takes 1 or 0"},
-                                           {"config set CODEPAGE KLINGON", 1, "unknown code page"},
-                                           {"config set IP", 2, "usage: Tavorix config"},
-                                           {"config", 2, "usage: Tavorix config"},
-                                           {"frobnicate", 2, "unknown command"}}) {
+    const std::string nombres = "the settings are: IP, USER, PASS, DIRREQUESTS";
+    // clang-format off
+    for (const auto& c : std::vector<Caso>{
+             {"config get NOPE", 1, "unknown setting \"NOPE\"; " + nombres},
+             {"config set NOPE 1", 1, "unknown setting \"NOPE\"; " + nombres},
+             {"config set USEEAN13 TRUE", 1, "USEEAN13 takes 1 or 0"},
+             {"config set CODEPAGE KLINGON", 1, "unknown code page"},
+             {"config set CODEPAGE UTF-16", 1, "CODEPAGE takes an 8-bit single-byte code page"},
+             {"config set CODEPAGE UTF-8", 1, "CODEPAGE takes an 8-bit single-byte code page"},
+             {"config set HUELLADISPOSITIVO abc=", 1, "HUELLADISPOSITIVO takes a SHA-256 in base64"},
+             {"config set IP https://10.0.0.5", 1, "IP takes a host name or address"},
+             {"config set IP 10.0.0.5:99999", 1, "the port must be 1 to 65535"},
+             {"config set IP '10.0.0.5 /x'", 1, "IP takes a host name or address"},
+             {"config set IP", 2, "usage: Tavorix config"},
+             {"config", 2, "usage: Tavorix config"},
+             {"frobnicate", 2, "unknown command"}}) {
+        // clang-format on
         auto r = Tavorix(home, c.args);
         EXPECT_EQ(r.codigo, c.codigo) << c.args;
         EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args << ": " << r.err;

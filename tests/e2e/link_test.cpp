@@ -128,6 +128,32 @@ TEST(Link, AnUnreachableDeviceIsAnsweredAtOnce) {
         << link.Reply("V1.KO");
 }
 
+TEST(Link, ASecondHeadlessStartSaysWhichLockIsHeld) {
+    LinkSetup link({"--mode", "instant"});
+    link.StartLink();
+    const auto lock = link.home / "run/Tavorix_Mutex.lock";
+    const std::string pid = std::to_string(link.LinkPid());
+    // QLockFile writes the holder's process id on the lock file's first line.
+    ASSERT_TRUE(
+        testutil::WaitUntil([&] { return testutil::ReadFile(lock).rfind(pid + "\n", 0) == 0; }));
+
+    auto second = link.RunAnotherLink();
+    ASSERT_TRUE(second) << "a second start kept running";
+    EXPECT_EQ(second->code, 1);
+    EXPECT_TRUE(Contains(second->err, "Tavorix: another Tavorix is running: the lock " +
+                                          lock.string() + " is held by process " + pid + "\n"))
+        << second->err;
+    EXPECT_TRUE(link.LinkRunning());
+    link.Request("V1.txt", "1000");
+    EXPECT_TRUE(link.WaitFor("V1.OK"));
+
+    // A lock left by a link that was killed is taken over by the next start.
+    link.StopLink(SIGKILL);
+    link.StartLink();
+    link.Request("V2.txt", "1000");
+    EXPECT_TRUE(link.WaitFor("V2.OK"));
+}
+
 TEST(Link, BusyMarkersFollowTheMachine) {
     LinkSetup link;
     link.StartLink();

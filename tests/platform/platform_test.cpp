@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -37,6 +38,54 @@ TEST(SettingsStore, AnUnusableFileIsReportedAndNothingIsInvented) {
     EXPECT_FALSE(store.Write("IP", "1.2.3.4"));
     EXPECT_EQ(store.ReadAll(), std::nullopt);
     EXPECT_EQ(store.Read("IP"), std::nullopt);
+}
+
+TEST(SettingsStore, FoldersItCreatesArePrivateAndOthersKeepTheirMode) {
+    TempDir dir;
+    auto mode = [](const std::filesystem::path& p) {
+        struct stat st {};
+        EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+        return st.st_mode & 0777;
+    };
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    platform::SettingsStore store(dir / "config/VXR/Tavorix5.ini");
+    ASSERT_TRUE(store.Write("IP", "10.0.0.5"));
+    EXPECT_EQ(mode(dir / "config"), 0700u);
+    EXPECT_EQ(mode(dir / "config/VXR"), 0700u);
+    EXPECT_EQ(mode(store.File()), 0600u);
+    EXPECT_EQ(mode(dir.path()), 0755u);  // a folder that existed is the user's to choose
+}
+
+TEST(SettingsStore, AStoreThatCannotBeReadIsNeverRewritten) {
+    // Lines QSettings cannot parse; each broken file must keep every byte after a write.
+    for (const std::string broken : {"a line without an equals sign", "[General", "a\"b=1"}) {
+        TempDir dir;
+        const std::string contents = "[General]\nIP=10.0.0.5\n" + broken + "\nUSER=ana\n";
+        testutil::WriteFile(dir / "store.ini", contents);
+        platform::SettingsStore store(dir / "store.ini");
+        EXPECT_EQ(store.ReadAll(), std::nullopt) << broken;
+        EXPECT_FALSE(store.Write("IP", "10.9.9.9")) << broken;
+        EXPECT_FALSE(store.WriteAll({{"CODIDIOMA", "EN"}})) << broken;
+        EXPECT_EQ(testutil::ReadFile(dir / "store.ini"), contents) << broken;
+    }
+}
+
+TEST(CodePage, OnlySingleByteCodePagesThatKeepAsciiAreSingleByte) {
+    struct Caso {
+        const char* codePage;
+        bool singleByte;
+    };
+    // clang-format off
+    for (const auto& c : std::vector<Caso>{
+             {"CP1252", true}, {"CP850", true}, {"ISO-8859-15", true}, {"KOI8-R", true},
+             {"CP1253", true}, {"ASCII", true},
+             {"UTF-8", false}, {"UTF-16", false}, {"UTF-16LE", false}, {"UTF-32", false},
+             {"UTF-7", false}, {"CP932", false}, {"GB18030", false}, {"BIG5", false},
+             {"ISO-2022-JP", false}, {"IBM037", false},  // EBCDIC: not ASCII
+             {"NO-SUCH-CODEPAGE", false}}) {
+        // clang-format on
+        EXPECT_EQ(platform::IsSingleByteCodePage(c.codePage), c.singleByte) << c.codePage;
+    }
 }
 
 TEST(CodePage, ConvertsBothWays) {

@@ -1,0 +1,19 @@
+#pragma once
+// Checks of the values `Tavorix config set` accepts. Each returns why a value is refused,
+// or nothing when it is good.
+#include <optional>
+#include <string>
+
+using SettingProblem = std::optional<std::string>;
+
+// "1" or "0".
+SettingProblem CheckBoolean(const std::string& name, const std::string& value);
+// Any text but an empty one.
+SettingProblem CheckNotEmpty(const std::string& name, const std::string& value);
+// An 8-bit single-byte code page that iconv knows: request files are read byte by byte.
+SettingProblem CheckCodePage(const std::string& name, const std::string& value);
+// Empty (not pinned) or a SHA-256 in base64: 44 characters that decode to 32 bytes.
+SettingProblem CheckKeyPin(const std::string& name, const std::string& value);
+// Empty (not set) or a host name, an IPv4 address or a bracketed IPv6 address, with an
+// optional ":port" (1-65535); the link puts "https://" before it, so no scheme, path or space.
+SettingProblem CheckDeviceAddress(const std::string& name, const std::string& value);
