@@ -83,7 +83,8 @@ TEST_F(Trabajador, CallbacksDecideWithdrawalMenuAndPermission) {
     ASSERT_TRUE(link.WaitFor("U1.OK"));
     EXPECT_EQ(link.sim.Requests("startOperation")[0]["params"]["type"], "10");  // bills
     EXPECT_EQ(link.sim.Requests("startOperation")[0]["params"]["name"], "admin");
-    EXPECT_EQ(config.Usuario(), "cajero");  // the configured user is back
+    // The configured user is back once the request is done, just after its reply is written.
+    EXPECT_TRUE(testutil::WaitUntil([&] { return config.Usuario() == "cajero"; }));
     link.Request("M1.txt", "");
     ASSERT_TRUE(link.WaitFor("M1.OK"));
     EXPECT_EQ(vistos.Todo(),
