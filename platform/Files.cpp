@@ -156,6 +156,11 @@ std::optional<std::string> UntrustedFile::Read(size_t maxBytes) const {
     return content;
 }
 
+bool IsPlainFileName(std::string_view name) {
+    return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == name.npos &&
+           name.find("..") == name.npos;
+}
+
 bool IsOwnRealFolder(const std::filesystem::path& folder) {
     struct stat st {};
     return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();

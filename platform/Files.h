@@ -47,6 +47,10 @@ class UntrustedFile {
     bool regular_ = false;
 };
 
+// A name read from a file that may only name something inside a folder: not empty, and no
+// path separator ('/' or '\\'), NUL or "..".
+bool IsPlainFileName(std::string_view name);
+
 // The folder exists under this name as a real folder (not a link) owned by this program's user.
 bool IsOwnRealFolder(const std::filesystem::path& folder);
 

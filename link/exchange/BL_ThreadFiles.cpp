@@ -497,6 +497,13 @@ void TBLThreadFiles::CrearRespuestasOperacionesNoFinalizadas() {
             platform::Diagnostic("Operación no finalizada ilegible: " + ruta.string());
             return;  // an error stops the remaining files for this start
         }
+        if (!platform::IsPlainFileName(lineas[0])) {
+            // Its reply would be written outside the responses folder: the record is dropped.
+            platform::Diagnostic("Operación no finalizada con un nombre no válido; se descarta: " +
+                                 ruta.string());
+            std::filesystem::remove(ruta, ec);
+            continue;
+        }
         auto fichero = std::make_shared<TBEFicheroTavorix>(lineas[0], "txt", CarpetaRespuestas(),
                                                            std::filesystem::file_time_type{});
         TBEOperacionTavorix op(*TipoPorOrdinal(ordinal), fichero, TTipoEjecucion::teAutomatica,
@@ -519,6 +526,11 @@ void TBLThreadFiles::RecuperarOperacion() {
     auto lineas = LeerLineas(registro, config_->CodePage());
     if (lineas.size() < 3) {
         platform::Diagnostic("Registro de operación en curso incompleto; se descarta");
+        return VaciarEnCurso();
+    }
+    if (!platform::IsPlainFileName(lineas[1]) ||
+        (!lineas[2].empty() && !platform::IsPlainFileName(lineas[2]))) {
+        platform::Diagnostic("Registro de operación en curso con un nombre no válido; se descarta");
         return VaciarEnCurso();
     }
     int32_t id = 0;

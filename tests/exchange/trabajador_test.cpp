@@ -346,3 +346,68 @@ TEST_F(TrabajadorFalso, AnInProgressFolderThatIsNotARealFolderStopsTakingRequest
         std::filesystem::remove(Out() / "V1.OK");
     }
 }
+
+// Recovery records naming something outside the folders: the record is dropped with a
+// diagnostic line, no reply is written anywhere, and sales go on.
+TEST_F(TrabajadorFalso, RecoveryRecordsWithNamesThatLeaveTheFolderAreDropped) {
+    const std::vector<std::pair<std::string, std::string>> registros{
+        {"../../victim", "txt"},       {"..", "txt"},   {"a/b", "txt"},
+        {"V1", "txt/../../../victim"}, {"a\\b", "txt"}, {"V1..", "txt"},
+    };
+    for (const auto& [nombre, extension] : registros) {
+        SCOPED_TRACE(nombre + "." + extension);
+        if (trabajador) trabajador->Stop();  // the record is for the next start only
+        // What the old reading would have used: a request copy reachable through the name.
+        testutil::WriteFile(dir / "victim.txt", "500");
+        testutil::WriteFile(In() / "EnCurso/EnCurso.txt",
+                            "1\r\n" + nombre + "\r\n" + extension + "\r\n7\r\n20260101\r\n");
+        RecogerDiagnosticos();
+        auto& falso = Nuevo();
+        falso.estado = "F";
+        Arrancar();
+        ASSERT_TRUE(
+            Esperar([&] { return !std::filesystem::exists(In() / "EnCurso/EnCurso.txt"); }));
+        auto lineas = Diagnosticos();
+        EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(), [](const std::string& l) {
+            return l.find("nombre no válido") != std::string::npos;
+        }));
+        EXPECT_EQ(falso.Llamadas("askOperation"), 0);
+        ExpectSaleAnswered("V8");
+        std::filesystem::remove(Out() / "V8.OK");
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+            std::string n = e.path().filename().string();
+            EXPECT_TRUE(n != "victim.OK" && n != "victim.KO" && n != "V1.KO") << n;
+        }
+        EXPECT_EQ(testutil::ReadFile(dir / "victim.txt"), "500");
+    }
+}
+
+TEST_F(TrabajadorFalso, UnfinishedOperationFilesWithNamesThatLeaveTheFolderAreDropped) {
+    const std::vector<std::string> nombres{"../victim", "sub/../../victim", "..", "a\\b",
+                                           "..victim"};
+    Nuevo();
+    for (const auto& nombre : nombres) {
+        SCOPED_TRACE(nombre);
+        std::filesystem::create_directories(Out() / "sub");
+        testutil::WriteFile(Out() / "A.ttt", nombre + "\r\n1\r\n1000\r\n500\r\n0\r\n");
+        testutil::WriteFile(Out() / "B.ttt", "V55\r\n1\r\n1000\r\n500\r\n0\r\n");
+        RecogerDiagnosticos();
+        trabajador->CrearRespuestasOperacionesNoFinalizadas();
+        EXPECT_FALSE(std::filesystem::exists(Out() / "A.ttt"));
+        EXPECT_TRUE(std::filesystem::exists(Out() / "V55.KO"));  // the next record still runs
+        auto lineas = Diagnosticos();
+        EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(), [](const std::string& l) {
+            return l.find("nombre no válido") != std::string::npos;
+        }));
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+            std::string n = e.path().filename().string();
+            EXPECT_TRUE(n == "in" || n == "out" || n == "logs") << n;
+        }
+        for (const auto& e : std::filesystem::directory_iterator(Out())) {
+            std::string n = e.path().filename().string();
+            EXPECT_TRUE(n == "sub" || n.rfind("V55.", 0) == 0) << n;
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(Out() / "sub"));
+        std::filesystem::remove(Out() / "V55.KO");
+    }
+}
