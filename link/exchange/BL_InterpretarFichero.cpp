@@ -37,8 +37,12 @@ class Lector {
         while (p_ < t_.size() && !EsBlanco(t_[p_])) ++p_;
         std::string_view token = t_.substr(inicio, p_ - inicio);
         if (token.empty()) return 0;
-        if (token.front() == '+') token.remove_prefix(1);
-        if (token.empty() || token.front() == '+') return std::nullopt;
+        // One sign at most: from_chars takes a '-' but not a '+', so a '+' is taken here
+        // and must be followed by a digit.
+        bool conMas = token.front() == '+';
+        if (conMas) token.remove_prefix(1);
+        if (token.empty() || token.front() == '+' || (conMas && token.front() == '-'))
+            return std::nullopt;
         int32_t valor = 0;
         auto [fin, ec] = std::from_chars(token.data(), token.data() + token.size(), valor);
         if (ec != std::errc() || fin != token.data() + token.size()) return std::nullopt;
