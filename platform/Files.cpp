@@ -1,11 +1,16 @@
 #include "platform/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <random>
 #include <string>
+
+#include "platform/ScopeExit.h"
 
 namespace platform {
 namespace {
@@ -13,37 +18,101 @@ namespace {
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         bytes.remove_prefix(static_cast<size_t>(n));
     }
     return true;
 }
 
-std::filesystem::path TemporaryBeside(const std::filesystem::path& file, std::string_view ext) {
-    if (!ext.empty()) {
-        auto tmp = file;
-        return tmp.replace_extension(std::string(ext));
-    }
-    return file.parent_path() / ("." + file.filename().string() + ".tmp");
+constexpr size_t kSuffixLength = 12;
+constexpr std::string_view kSuffixLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+bool IsTemporaryName(std::string_view name) {
+    if (name.size() < kSuffixLength + 3 || name.front() != '.') return false;
+    auto suffix = name.substr(name.size() - kSuffixLength);
+    return name[name.size() - kSuffixLength - 1] == '.' &&
+           suffix.find_first_not_of(kSuffixLetters) == suffix.npos;
 }
 
-// Writes the bytes to `tmp` (created fresh), optionally locked, and flushes them.
-int CreateFlushed(const std::filesystem::path& tmp, std::string_view bytes, bool lock) {
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return -1;
-    if ((lock && ::flock(fd, LOCK_EX) != 0) || !WriteAll(fd, bytes) || ::fsync(fd) != 0) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return -1;
-    }
-    return fd;
+std::string RandomSuffix() {
+    std::random_device random;
+    std::uniform_int_distribution<size_t> letter(0, kSuffixLetters.size() - 1);
+    std::string suffix(kSuffixLength, ' ');
+    for (char& c : suffix) c = kSuffixLetters[letter(random)];
+    return suffix;
 }
 
-bool RenameInto(const std::filesystem::path& tmp, const std::filesystem::path& file) {
-    if (::rename(tmp.c_str(), file.c_str()) != 0) {
+// Creates a new hidden file with an unguessable name beside `file`, exclusively and without
+// following links, so nothing planted in a shared folder is ever written through; -1 when
+// none could be created.
+int CreateUniqueBeside(const std::filesystem::path& file, std::filesystem::path& tmp) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        tmp = file.parent_path() / ("." + file.filename().string() + "." + RandomSuffix());
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// Removes `name` inside the open folder `dirFd` as an entry: a link goes, its target stays.
+bool RemoveEntryAt(int dirFd, const char* name) {
+    if (::unlinkat(dirFd, name, 0) == 0) return true;
+    if (errno != EISDIR && errno != EPERM) return false;
+    int sub = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (sub < 0) return false;
+    bool emptied = EmptyOpenFolder(sub);
+    ::close(sub);
+    return emptied && ::unlinkat(dirFd, name, AT_REMOVEDIR) == 0;
+}
+
+}  // namespace
+
+bool EmptyOpenFolder(int dirFd) {
+    int listFd = ::dup(dirFd);
+    if (listFd < 0) return false;
+    DIR* dir = ::fdopendir(listFd);
+    if (!dir) {
+        ::close(listFd);
+        return false;
+    }
+    ScopeExit closeDir([dir] { ::closedir(dir); });
+    bool all = true;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        all = RemoveEntryAt(dirFd, entry->d_name) && all;
+    }
+    return all;
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        struct stat st {};
+        const auto& path = it->path();
+        if (IsTemporaryName(path.filename().string()) && ::lstat(path.c_str(), &st) == 0 &&
+            S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlink(path.c_str());
+    }
+}
+
+bool IsReadableWithoutWriter(const std::filesystem::path& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool free = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+    ::close(fd);  // closing releases the shared lock
+    return free;
+}
+
+bool WriteDurably(const std::filesystem::path& file, std::string_view bytes) {
+    std::filesystem::path tmp;
+    int fd = CreateUniqueBeside(file, tmp);
+    if (fd < 0) return false;
+    bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written || ::rename(tmp.c_str(), file.c_str()) != 0) {
         ::unlink(tmp.c_str());
         return false;
     }
@@ -51,32 +120,66 @@ bool RenameInto(const std::filesystem::path& tmp, const std::filesystem::path& f
     return true;
 }
 
-}  // namespace
-
-bool IsReadableWithoutWriter(const std::filesystem::path& file) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool free = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
-    ::close(fd);  // closing releases the shared lock
-    return free;
+UntrustedFile::UntrustedFile(const std::filesystem::path& file) {
+    fd_ = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    exists_ = fd_ >= 0 || errno != ENOENT;
+    struct stat st {};
+    regular_ = fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool WriteDurably(const std::filesystem::path& file, std::string_view bytes,
-                  std::string_view tempExtension) {
-    auto tmp = TemporaryBeside(file, tempExtension);
-    int fd = CreateFlushed(tmp, bytes, false);
-    if (fd < 0) return false;
-    ::close(fd);
-    return RenameInto(tmp, file);
+UntrustedFile::~UntrustedFile() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
-bool WriteLockedRequest(const std::filesystem::path& file, std::string_view bytes) {
-    auto tmp = TemporaryBeside(file, {});
-    int fd = CreateFlushed(tmp, bytes, true);
+bool UntrustedFile::HeldByWriter() const {
+    if (fd_ < 0 || ::flock(fd_, LOCK_SH | LOCK_NB) != 0) return fd_ >= 0;
+    ::flock(fd_, LOCK_UN);
+    return false;
+}
+
+std::optional<std::string> UntrustedFile::Read(size_t maxBytes) const {
+    if (!regular_) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || static_cast<uintmax_t>(st.st_size) > maxBytes)
+        return std::nullopt;
+    std::string content(maxBytes + 1, '\0');
+    size_t got = 0;
+    while (got < content.size()) {
+        ssize_t n = ::pread(fd_, content.data() + got, content.size() - got, off_t(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    if (got > maxBytes) return std::nullopt;  // grew while being read
+    content.resize(got);
+    return content;
+}
+
+bool IsPlainFileName(std::string_view name) {
+    return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == name.npos &&
+           name.find("..") == name.npos;
+}
+
+bool IsOwnRealFolder(const std::filesystem::path& folder) {
+    struct stat st {};
+    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+bool EnsureOwnRealFolder(const std::filesystem::path& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    return IsOwnRealFolder(folder);
+}
+
+bool EmptyOwnRealFolder(const std::filesystem::path& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = RenameInto(tmp, file);
-    ::close(fd);  // releases the lock, now under the final name
-    return ok;
+    ScopeExit closeFd([fd] { ::close(fd); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) return false;
+    bool emptied = EmptyOpenFolder(fd);
+    ::fsync(fd);
+    return emptied;
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, size_t maxBytes) {

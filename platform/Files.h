@@ -8,20 +8,64 @@
 
 namespace platform {
 
-// True when the file can be opened for reading and no writer holds it (a writer of this
-// system keeps an exclusive lock while it writes; see WriteLockedRequest).
+// True when the file can be opened for reading and no writer holds an exclusive lock on it.
+// A link is never followed and a FIFO never waited on.
 bool IsReadableWithoutWriter(const std::filesystem::path& file);
 
-// Writes `bytes` to a temporary name beside `file`, flushes it to disk, renames it over
-// `file` and flushes the folder, so `file` is either the old or the whole new content.
-// `tempExtension` names the temporary file (for example "rsp"); default ".tmp" suffix.
-bool WriteDurably(const std::filesystem::path& file, std::string_view bytes,
-                  std::string_view tempExtension = {});
+// Writes `bytes` to a new hidden temporary beside `file` (unguessable name, created
+// exclusively, never through a link), flushes it to disk, renames it over `file` and flushes
+// the folder, so `file` is either the old or the whole new content. On failure nothing is left
+// behind.
+bool WriteDurably(const std::filesystem::path& file, std::string_view bytes);
 
-// Writes a request file for the POS folder: written under a hidden temporary name while
-// holding an exclusive lock, renamed into place still locked, then released, so a reader
-// never sees a partial file under its final name.
-bool WriteLockedRequest(const std::filesystem::path& file, std::string_view bytes);
+// Removes the temporaries WriteDurably left in `folder` when the program was killed while
+// writing (hidden names ending in its random suffix, regular files of this user).
+void RemoveStaleTemporaries(const std::filesystem::path& folder);
+
+// A file opened in a folder other programs write: never through a link, and without waiting
+// on a FIFO. Read only what is a regular file, and only up to a bound.
+class UntrustedFile {
+  public:
+    explicit UntrustedFile(const std::filesystem::path& file);
+    ~UntrustedFile();
+    UntrustedFile(const UntrustedFile&) = delete;
+    UntrustedFile& operator=(const UntrustedFile&) = delete;
+
+    // False only when nothing has the name (a link, a FIFO or an unreadable file exist).
+    bool Exists() const { return exists_; }
+    // Opened, and a plain file: not a link, FIFO, folder, device or socket.
+    bool IsRegular() const { return regular_; }
+    // Another program holds an exclusive lock on it (it is still being written).
+    bool HeldByWriter() const;
+    // The whole content; nullopt when it is not a regular file, is larger than `maxBytes` or
+    // cannot be read.
+    std::optional<std::string> Read(size_t maxBytes) const;
+
+  private:
+    int fd_ = -1;
+    bool exists_ = false;
+    bool regular_ = false;
+};
+
+// A name read from a file that may only name something inside a folder: not empty, and no
+// path separator ('/' or '\\'), NUL or "..".
+bool IsPlainFileName(std::string_view name);
+
+// The folder exists under this name as a real folder (not a link) owned by this program's user.
+bool IsOwnRealFolder(const std::filesystem::path& folder);
+
+// Creates the folder (private to this user) when missing; true when it then is an own real
+// folder.
+bool EnsureOwnRealFolder(const std::filesystem::path& folder);
+
+// Removes everything inside an own real folder without following any link: a link inside is
+// removed as a link, its target untouched. False when the folder is not an own real folder or
+// something could not be removed.
+bool EmptyOwnRealFolder(const std::filesystem::path& folder);
+
+// Removes every entry of the open folder `dirFd` (sub-folders with their contents) without
+// following links.
+bool EmptyOpenFolder(int dirFd);
 
 // The whole content of a file, or nullopt when it cannot be opened or read. A file larger than
 // `maxBytes` is also nullopt: callers bound what they take from folders others write.

@@ -36,12 +36,15 @@ std::vector<std::shared_ptr<TBEFicheroTavorix>> ListarPeticiones(
     std::error_code ec;
     for (std::filesystem::directory_iterator it(carpeta, ec), fin; !ec && it != fin;
          it.increment(ec)) {
+        // Anything but a folder is listed, links, FIFOs and the like included, so that the
+        // worker answers it instead of skipping it for ever.
         std::error_code ecTipo;
-        if (!it->is_regular_file(ecTipo)) continue;
+        auto tipo = it->symlink_status(ecTipo).type();
+        if (ecTipo || tipo == std::filesystem::file_type::directory) continue;
         std::string nombreFichero = it->path().filename().string();
         if (!EsFicheroPeticion(nombreFichero)) continue;
-        auto fecha = it->last_write_time(ecTipo);
-        if (ecTipo) continue;  // gone meanwhile
+        auto fecha = it->last_write_time(ecTipo);  // a dangling link has none: it goes first
+        if (ecTipo) fecha = std::filesystem::file_time_type::min();
         auto [nombre, extension] = TBEFicheroTavorix::PartirNombre(nombreFichero);
         lista.push_back(std::make_shared<TBEFicheroTavorix>(nombre, extension, carpeta, fecha));
     }

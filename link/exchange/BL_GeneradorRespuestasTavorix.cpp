@@ -342,7 +342,7 @@ void TGeneradorRespuestasTavorix::GenerarFicheroAutomaticoCDIngreso(int32_t impo
 bool TGeneradorRespuestasTavorix::Mover(const std::filesystem::path& carpeta,
                                         const std::string& nombre, const std::string& contenido,
                                         bool anotarEnLog) {
-    if (!platform::WriteDurably(carpeta / nombre, contenido, "rsp")) return false;
+    if (!platform::WriteDurably(carpeta / nombre, contenido)) return false;
     if (anotarEnLog && log_) log_->Escribir(nombre, CodePage());
     return true;
 }

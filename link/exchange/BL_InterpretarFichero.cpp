@@ -1,7 +1,6 @@
 #include "link/exchange/BL_InterpretarFichero.h"
 
 #include <charconv>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -14,8 +13,8 @@ namespace {
 
 using T = TTipoOperacionTavorix;
 
-// Only the first lines matter; a request is a few bytes.
-constexpr std::streamsize kMaxBytesLeidos = 1 << 20;
+// One amount line or one text to sign: a larger file is not a request.
+constexpr size_t kMaxBytesLeidos = 64 * 1024;
 
 bool ConImporte(T tipo) {
     return InfoTipo(tipo).ConImporte;
@@ -38,8 +37,12 @@ class Lector {
         while (p_ < t_.size() && !EsBlanco(t_[p_])) ++p_;
         std::string_view token = t_.substr(inicio, p_ - inicio);
         if (token.empty()) return 0;
-        if (token.front() == '+') token.remove_prefix(1);
-        if (token.empty() || token.front() == '+') return std::nullopt;
+        // One sign at most: from_chars takes a '-' but not a '+', so a '+' is taken here
+        // and must be followed by a digit.
+        bool conMas = token.front() == '+';
+        if (conMas) token.remove_prefix(1);
+        if (token.empty() || token.front() == '+' || (conMas && token.front() == '-'))
+            return std::nullopt;
         int32_t valor = 0;
         auto [fin, ec] = std::from_chars(token.data(), token.data() + token.size(), valor);
         if (ec != std::errc() || fin != token.data() + token.size()) return std::nullopt;
@@ -62,16 +65,6 @@ class Lector {
     size_t p_ = 0;
 };
 
-std::optional<std::string> LeerFichero(const std::filesystem::path& ruta) {
-    std::ifstream in(ruta, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string texto(static_cast<size_t>(kMaxBytesLeidos), '\0');
-    in.read(texto.data(), kMaxBytesLeidos);
-    if (in.bad()) return std::nullopt;
-    texto.resize(static_cast<size_t>(in.gcount()));
-    return texto;
-}
-
 TTipoEjecucion EjecucionDeLinea(const std::optional<std::string>& linea) {
     if (!linea || linea->empty() || *linea == "1") return TTipoEjecucion::teAutomaticaPrimerPlano;
     return TTipoEjecucion::teAutomatica;
@@ -80,17 +73,21 @@ TTipoEjecucion EjecucionDeLinea(const std::optional<std::string>& linea) {
 }  // namespace
 
 std::unique_ptr<TBEOperacionTavorix> TInterpreteFicherosTavorix::InterpretarFichero(
-    const std::shared_ptr<TBEFicheroTavorix>& fichero) const {
+    const std::shared_ptr<TBEFicheroTavorix>& fichero, std::string* leido) const {
     if (TipoFichero != TTipoFicheroTavorix::tfTavorix || !fichero) return nullptr;
     T tipo = fichero->Nombre.empty() ? T::toNoDefinida : TipoPorLetra(fichero->Nombre.front());
-    if (!EsperarLectura(fichero->RutaCompleta())) return nullptr;
-    return LeerTavorix(fichero, tipo);
+    platform::UntrustedFile abierto(fichero->RutaCompleta());
+    if (!abierto.Exists() || !EsperarEscritor(abierto, fichero->RutaCompleta())) return nullptr;
+    auto texto = abierto.Read(kMaxBytesLeidos);
+    if (leido) *leido = texto.value_or("");
+    return LeerTavorix(fichero, tipo, texto);
 }
 
-bool TInterpreteFicherosTavorix::EsperarLectura(const std::filesystem::path& ruta) const {
-    while (!platform::IsReadableWithoutWriter(ruta)) {
+bool TInterpreteFicherosTavorix::EsperarEscritor(const platform::UntrustedFile& fichero,
+                                                 const std::filesystem::path& ruta) const {
+    while (fichero.IsRegular() && fichero.HeldByWriter()) {
         std::error_code ec;
-        if (!std::filesystem::exists(ruta, ec)) return false;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(ruta, ec))) return false;
         if (Cancelado && Cancelado()) return false;
         std::this_thread::sleep_for(PausaReintento);
     }
@@ -98,8 +95,8 @@ bool TInterpreteFicherosTavorix::EsperarLectura(const std::filesystem::path& rut
 }
 
 std::unique_ptr<TBEOperacionTavorix> TInterpreteFicherosTavorix::LeerTavorix(
-    const std::shared_ptr<TBEFicheroTavorix>& fichero, T tipo) const {
-    auto texto = LeerFichero(fichero->RutaCompleta());
+    const std::shared_ptr<TBEFicheroTavorix>& fichero, T tipo,
+    const std::optional<std::string>& texto) const {
     auto malFormado = [&] { return std::make_unique<TBEOperacionTavorix>(tipo, fichero, false); };
     if (!texto) return malFormado();
     Lector lector(*texto);

@@ -3,10 +3,12 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/BE_OperacionTavorix.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 
 class TInterpreteFicherosTavorix {
   public:
@@ -21,11 +23,16 @@ class TInterpreteFicherosTavorix {
     std::function<bool()> Cancelado;
 
     // A new operation owned by the caller, or none (other families, or the file vanished).
+    // The file is opened once, never through a link; only a regular file of at most 64 KiB is
+    // read, anything else is an operation whose FicheroCorrecto is false. `leido`, when given,
+    // receives exactly the bytes read.
     std::unique_ptr<TBEOperacionTavorix> InterpretarFichero(
-        const std::shared_ptr<TBEFicheroTavorix>& fichero) const;
+        const std::shared_ptr<TBEFicheroTavorix>& fichero, std::string* leido = nullptr) const;
 
   private:
-    bool EsperarLectura(const std::filesystem::path& ruta) const;
+    bool EsperarEscritor(const platform::UntrustedFile& fichero,
+                         const std::filesystem::path& ruta) const;
     std::unique_ptr<TBEOperacionTavorix> LeerTavorix(
-        const std::shared_ptr<TBEFicheroTavorix>& fichero, TTipoOperacionTavorix tipo) const;
+        const std::shared_ptr<TBEFicheroTavorix>& fichero, TTipoOperacionTavorix tipo,
+        const std::optional<std::string>& texto) const;
 };

@@ -29,7 +29,7 @@ constexpr size_t kMaxRegistro = 64 * 1024;
 std::vector<std::string> LeerLineas(const std::filesystem::path& ruta,
                                     const std::string& codePage) {
     std::vector<std::string> lineas;
-    std::string texto = platform::ReadWholeFile(ruta, kMaxRegistro).value_or("");
+    std::string texto = platform::UntrustedFile(ruta).Read(kMaxRegistro).value_or("");
     for (size_t inicio = 0; inicio < texto.size();) {
         size_t fin = std::min(texto.find('\n', inicio), texto.size());
         std::string linea = texto.substr(inicio, fin - inicio);
@@ -187,6 +187,11 @@ void TBLThreadFiles::AlIniciar() {
     if (tareaImpresion_) tareaImpresion_->Iniciar();
     cancelacion_.Iniciar();
     BorrarMarcas();
+    // A write cut short by a kill leaves its hidden temporary: nothing else removes it.
+    for (const auto& carpeta :
+         {CarpetaRespuestas(), std::filesystem::path(config_->DirPeticiones()), CarpetaEnCurso(),
+          opciones_.CarpetaSpool})
+        if (!carpeta.empty()) platform::RemoveStaleTemporaries(carpeta);
 }
 
 void TBLThreadFiles::AtenderPeticiones() {
@@ -255,20 +260,27 @@ void TBLThreadFiles::ListarPeticiones() {
 }
 
 void TBLThreadFiles::VaciarEnCurso() {
+    // Never through a link: a link inside goes, what it points to stays.
+    platform::EmptyOwnRealFolder(CarpetaEnCurso());
+}
+
+bool TBLThreadFiles::EnCursoUtilizable() {
+    bool utilizable = platform::EnsureOwnRealFolder(CarpetaEnCurso());
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(CarpetaEnCurso(), ec), fin; !ec && it != fin;
-         it.increment(ec)) {
-        std::error_code e;
-        std::filesystem::remove(it->path(), e);
-    }
-    platform::SyncFolder(CarpetaEnCurso());
+    if (!utilizable && !std::filesystem::is_directory(config_->DirPeticiones(), ec))
+        return false;  // no requests folder: nothing to take, nothing to report
+    if (!utilizable && enCursoUtilizable_)
+        platform::Diagnostic("La carpeta en curso " + CarpetaEnCurso().string() +
+                             " no es una carpeta propia; no se toman peticiones");
+    enCursoUtilizable_ = utilizable;
+    return utilizable;
 }
 
 void TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero) {
-    std::error_code ec;
-    if (!std::filesystem::exists(fichero->RutaCompleta(), ec)) return;
+    if (!EnCursoUtilizable()) return;
     interprete_.CodePage = config_->CodePage();
-    auto op = interprete_.InterpretarFichero(fichero);
+    std::string leido;
+    auto op = interprete_.InterpretarFichero(fichero, &leido);
     if (!op) return;
     isEAN13Operation_ = fichero->NombreCompleto().find("EAN13") != std::string::npos;
     if (isEAN13Operation_) op->TipoEjecucion = TTipoEjecucion::teManual;
@@ -277,12 +289,11 @@ void TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fic
 
     // Taken: the request moves into the in-progress folder with its record, so a crash from
     // here on is recovered at the next start.
+    // What is copied is what was read: the request is never opened a second time.
     VaciarEnCurso();
-    std::filesystem::create_directories(CarpetaEnCurso(), ec);
     op->SaveEnCurso(config_->DirPeticiones(), config_->CodePage());
-    auto contenido = platform::ReadWholeFile(fichero->RutaCompleta());
-    bool copiado = contenido &&
-                   platform::WriteDurably(CarpetaEnCurso() / fichero->NombreCompleto(), *contenido);
+    std::error_code ec;
+    bool copiado = platform::WriteDurably(CarpetaEnCurso() / fichero->NombreCompleto(), leido);
     if (!copiado || !std::filesystem::remove(fichero->RutaCompleta(), ec)) {
         // A request that cannot be taken out of the folder is not run: running it would run
         // it again in every cycle.
@@ -314,7 +325,9 @@ void TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fic
         VaciarEnCurso();
     };
     if (op->Tipo == T::toControlFirma) {
-        responderYVaciar(RO::roOK, "");
+        // A text that could not be read is answered KO.
+        responderYVaciar(op->FicheroCorrecto ? RO::roOK : RO::roKO,
+                         op->FicheroCorrecto ? "" : "Error al tratar el fichero");
     } else if (auto conectado = cliente_->ServiceCDRunning(); !conectado) {
         const std::string& error = conectado.Error().Texto;
         responderYVaciar(RO::roKO,
@@ -486,6 +499,13 @@ void TBLThreadFiles::CrearRespuestasOperacionesNoFinalizadas() {
             platform::Diagnostic("Operación no finalizada ilegible: " + ruta.string());
             return;  // an error stops the remaining files for this start
         }
+        if (!platform::IsPlainFileName(lineas[0])) {
+            // Its reply would be written outside the responses folder: the record is dropped.
+            platform::Diagnostic("Operación no finalizada con un nombre no válido; se descarta: " +
+                                 ruta.string());
+            std::filesystem::remove(ruta, ec);
+            continue;
+        }
         auto fichero = std::make_shared<TBEFicheroTavorix>(lineas[0], "txt", CarpetaRespuestas(),
                                                            std::filesystem::file_time_type{});
         TBEOperacionTavorix op(*TipoPorOrdinal(ordinal), fichero, TTipoEjecucion::teAutomatica,
@@ -504,10 +524,15 @@ void TBLThreadFiles::RecuperarOperacion() {
     if (config_->DirPeticiones().empty()) return;  // never a folder relative to wherever we run
     auto registro = CarpetaEnCurso() / kFicheroEnCurso;
     std::error_code ec;
-    if (!std::filesystem::exists(registro, ec)) return;
+    if (!EnCursoUtilizable() || !std::filesystem::exists(registro, ec)) return;
     auto lineas = LeerLineas(registro, config_->CodePage());
     if (lineas.size() < 3) {
         platform::Diagnostic("Registro de operación en curso incompleto; se descarta");
+        return VaciarEnCurso();
+    }
+    if (!platform::IsPlainFileName(lineas[1]) ||
+        (!lineas[2].empty() && !platform::IsPlainFileName(lineas[2]))) {
+        platform::Diagnostic("Registro de operación en curso con un nombre no válido; se descarta");
         return VaciarEnCurso();
     }
     int32_t id = 0;

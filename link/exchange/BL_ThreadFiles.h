@@ -136,6 +136,9 @@ class TBLThreadFiles {
     void ImportarOperacion(int32_t id);
     void RegistrarEnCurso(const TBEOperacionTavorix& op);
     void VaciarEnCurso();
+    // The in-progress folder is a real folder of this user (created when missing); otherwise
+    // no request is taken, and this is reported once.
+    bool EnCursoUtilizable();
     std::filesystem::path CarpetaEnCurso() const;
     std::filesystem::path CarpetaRespuestas() const;
     void EscribirMarcaVenta();
@@ -165,7 +168,8 @@ class TBLThreadFiles {
     TBEOperacionTavorix* operacion_ = nullptr;  // the request being handled
     std::filesystem::path marcaVenta_;
     std::string idMonedaPrincipal_;
-    std::string peticionNoTomada_;  // the request last found impossible to take, already reported
+    bool enCursoUtilizable_ = true;  // false once its refusal has been reported
+    std::string peticionNoTomada_;   // the request last found impossible to take, already reported
     uint32_t pidAppPadre_ = 0;
     bool isEAN13Operation_ = false;
     bool respuestaAnticipadaHecha_ = false;

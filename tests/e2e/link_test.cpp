@@ -1,5 +1,6 @@
 // The real link program, headless, against the simulator over HTTPS, in real folders.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/LinkProcess.h"
 
@@ -230,7 +231,7 @@ TEST(Link, OperationsMadeOnTheMachineAreImported) {
     auto esperar = [&] {
         for (int i = 0; i < 500; ++i) {
             for (const auto& f : link.OutFiles())
-                if (Contains(f, "NOP")) return f;
+                if (Contains(f, "NOP") && f.front() != '.') return f;  // not a file being written
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return std::string();
@@ -243,6 +244,58 @@ TEST(Link, OperationsMadeOnTheMachineAreImported) {
         "<ImporteTransaccion>1000</ImporteTransaccion>  <ImporteCobrado>1000</ImporteCobrado>"));
     ASSERT_TRUE(link.WaitCalls());
     int nop = 0;
-    for (const auto& f : link.OutFiles()) nop += Contains(f, "NOP");
+    for (const auto& f : link.OutFiles()) nop += Contains(f, "NOP") && f.front() != '.';
     EXPECT_EQ(nop, 1);  // the unknown type is marked, not answered; the running one waits
+}
+
+// Whoever can write the shared folders plants links and odd entries: the real program answers
+// each (or leaves it answered by nobody but removed), writes nothing outside the folders and
+// still answers the next sale.
+TEST(Link, PlantedLinksAndOddEntriesNeitherLeakNorBlock) {
+    LinkSetup link({"--mode", "instant"});
+    testutil::TempDir fuera;
+    testutil::WriteFile(fuera / "secret", "SECRETO\r\n");
+    struct Caso {
+        std::string nombre;
+        std::function<void()> plantar;
+        std::string respuesta;  // the reply the POS gets for the planted entry, if any
+    };
+    const std::vector<Caso> casos{
+        // Links where earlier versions put a reply's temporary file.
+        {"V1.rsp",
+         [&] { std::filesystem::create_symlink(fuera / "secret", link.Out() / "V1.rsp"); }, ""},
+        {".V1.OK.tmp",
+         [&] { std::filesystem::create_symlink(fuera / "secret", link.Out() / ".V1.OK.tmp"); }, ""},
+        {"W2.txt", [&] { std::filesystem::create_symlink(fuera / "secret", link.In() / "W2.txt"); },
+         "W2.KO"},
+        {"V3.txt", [&] { ASSERT_EQ(::mkfifo((link.In() / "V3.txt").c_str(), 0600), 0); }, "V3.KO"},
+        {"V4.txt",
+         [&] { testutil::WriteFile(link.In() / "V4.txt", "500\r\n" + std::string(1 << 20, ' ')); },
+         "V4.KO"},
+    };
+    link.StartLink();
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const auto& c = casos[i];
+        SCOPED_TRACE(c.nombre);
+        c.plantar();
+        if (!c.respuesta.empty()) {
+            ASSERT_TRUE(link.WaitFor(c.respuesta));
+        }
+        std::string venta = "V" + std::to_string(10 + i);
+        link.Request(venta + ".txt", "1000\r\n");
+        ASSERT_TRUE(link.WaitFor(venta + ".OK", std::chrono::seconds(5)));
+        if (c.nombre[0] == 'V' && !c.respuesta.empty()) {
+            EXPECT_TRUE(Contains(link.Reply(c.respuesta),
+                                 "<MensajeError>Error al tratar el fichero</MensajeError>"));
+        }
+    }
+    link.Request("V1.txt", "1000\r\n");  // its reply goes where the links were planted
+    ASSERT_TRUE(link.WaitFor("V1.OK"));
+    link.StopLink();
+    EXPECT_EQ(testutil::ReadFile(fuera / "secret"), "SECRETO\r\n");
+    for (const auto& e : std::filesystem::recursive_directory_iterator(link.home.path())) {
+        if (e.is_regular_file() && !e.is_symlink()) {
+            EXPECT_FALSE(Contains(testutil::ReadFile(e.path()), "SECRETO")) << e.path();
+        }
+    }
 }

@@ -23,7 +23,8 @@ void ExpectNothingTemporary(const LinkSetup& link) {
         std::error_code ec;
         for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
             std::string n = e.path().filename().string();
-            EXPECT_FALSE(Contains(n, ".rsp") || Contains(n, ".tmp")) << e.path();
+            EXPECT_FALSE(n.front() == '.' || Contains(n, ".rsp") || Contains(n, ".tmp"))
+                << e.path();
         }
     }
 }

@@ -1,9 +1,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <future>
+#include <set>
 #include <thread>
 
 #include "link/exchange/BL_FicherosPeticion.h"
@@ -34,14 +37,20 @@ TEST(FicherosPeticion, ListsOnlyRequestFilesOfTheFolderItself) {
         testutil::WriteFile(dir / n, "1");
     testutil::WriteFile(dir / "EnCurso/V3.txt", "1");
     std::filesystem::create_directories(dir / "V4.txt");  // a folder, not a file
+    // Odd entries are listed so that they are answered rather than skipped for ever.
+    ASSERT_EQ(::mkfifo((dir / "V5.txt").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "x.txt", dir / "V6.txt");
+    std::filesystem::create_symlink(dir / "none", dir / "V7.txt");
     auto lista = ListarPeticiones(dir.path());
     std::set<std::string> nombres;
     for (const auto& f : lista) {
         nombres.insert(f->NombreCompleto());
         EXPECT_EQ(f->Directorio, dir.path());
-        EXPECT_EQ(f->Fecha, std::filesystem::last_write_time(f->RutaCompleta()));
+        if (f->Nombre != "V7") {
+            EXPECT_EQ(f->Fecha, std::filesystem::last_write_time(f->RutaCompleta()));
+        }
     }
-    EXPECT_EQ(nombres, (std::set<std::string>{"V1.txt", "P2.txt"}));
+    EXPECT_EQ(nombres, (std::set<std::string>{"V1.txt", "P2.txt", "V5.txt", "V6.txt", "V7.txt"}));
     EXPECT_TRUE(ListarPeticiones(dir / "missing").empty());
 }
 
@@ -96,6 +105,16 @@ TEST(InterpreteFicheros, ContentsOfRequestFiles) {
         {"V1.txt", "12,50", T::toVenta, 0, E::teManual, false},
         {"V1.txt", "abc", T::toVenta, 0, E::teManual, false},
         {"V1.txt", "-", T::toVenta, 0, E::teManual, false},
+        {"V1.txt", "+", T::toVenta, 0, E::teManual, false},
+        {"V1.txt", "+-500", T::toVenta, 0, E::teManual, false},
+        {"V1.txt", "-+500", T::toVenta, 0, E::teManual, false},
+        {"V1.txt", "--5", T::toVenta, 0, E::teManual, false},
+        {"V1.txt", "++5", T::toVenta, 0, E::teManual, false},
+        {"P1.txt", "+-500", T::toPago, 0, E::teManual, false},
+        {"V1.txt", "+-0", T::toVenta, 0, E::teManual, false},
+        {"V1.txt", "-500 +-3\r\n0", T::toVenta, -500, E::teAutomatica, true},
+        {"V1.txt", "+5\t--x\r\n", T::toVenta, 5, E::teAutomaticaPrimerPlano, true},
+        {"V1.txt", "-0", T::toVenta, 0, E::teAutomaticaPrimerPlano, true},
         {"V1.txt", "2147483647", T::toVenta, 2147483647, E::teAutomaticaPrimerPlano, true},
         {"V1.txt", "-2147483648", T::toVenta, -2147483647 - 1, E::teAutomaticaPrimerPlano, true},
         {"V1.txt", "2147483648", T::toVenta, 0, E::teManual, false},
@@ -136,6 +155,55 @@ TEST(InterpreteFicheros, TextToSignIsTheWholeFirstLineInTheCodePage) {
     EXPECT_EQ(r.ejecucion, E::teManual);
     EXPECT_EQ(r.importe, 0);
     EXPECT_TRUE(r.correcto);
+}
+
+// What may stand under a request's name besides a small regular file: each is an operation
+// that is not correct (answered KO), nothing is read through a link and nothing blocks.
+TEST(InterpreteFicheros, OnlyASmallRegularFileIsRead) {
+    TempDir dir, outside;
+    testutil::WriteFile(outside / "secret", "987\r\n");
+    const std::string limite = "500\r\n" + std::string(64 * 1024 - 5, ' ');
+    struct Caso {
+        std::string nombre;
+        std::function<void(const std::filesystem::path&)> crear;
+        bool correcto;
+        std::string leido;
+    };
+    const std::vector<Caso> casos{
+        {"plain", [](auto& p) { testutil::WriteFile(p, "500\r\n"); }, true, "500\r\n"},
+        {"at the bound", [&](auto& p) { testutil::WriteFile(p, limite); }, true, limite},
+        {"one byte over", [&](auto& p) { testutil::WriteFile(p, limite + " "); }, false, ""},
+        {"sparse and huge",
+         [](auto& p) {
+             testutil::WriteFile(p, "500");
+             std::filesystem::resize_file(p, std::uintmax_t(1) << 40);
+         },
+         false, ""},
+        {"link to a secret",
+         [&](auto& p) { std::filesystem::create_symlink(outside / "secret", p); }, false, ""},
+        {"dangling link", [&](auto& p) { std::filesystem::create_symlink(outside / "none", p); },
+         false, ""},
+        {"fifo", [](auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false, ""},
+        {"folder", [](auto& p) { std::filesystem::create_directory(p); }, false, ""},
+    };
+    TInterpreteFicherosTavorix interprete(TTipoFicheroTavorix::tfTavorix);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.crear(dir / "V1.txt");
+        auto fichero = std::make_shared<TBEFicheroTavorix>("V1", "txt", dir.path(),
+                                                           std::filesystem::file_time_type{});
+        std::string leido = "before";
+        auto lectura = std::async(std::launch::async,
+                                  [&] { return interprete.InterpretarFichero(fichero, &leido); });
+        ASSERT_EQ(lectura.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        auto op = lectura.get();
+        ASSERT_TRUE(op);
+        EXPECT_EQ(op->FicheroCorrecto, c.correcto);
+        EXPECT_EQ(op->Request.Importe, c.correcto ? 500 : 0);
+        EXPECT_EQ(leido, c.leido);
+        std::filesystem::remove(dir / "V1.txt");
+    }
+    EXPECT_EQ(testutil::ReadFile(outside / "secret"), "987\r\n");
 }
 
 TEST(InterpreteFicheros, OtherFamiliesGiveNothing) {

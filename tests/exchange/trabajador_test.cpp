@@ -2,10 +2,13 @@
 // a device that refuses, a stop in the middle of a follow-up, and the order of the record and
 // the acknowledgement.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <mutex>
+#include <set>
 
 #include "link/exchange/BL_ThreadFiles.h"
+#include "platform/Diagnostics.h"
 #include "tests/TestUtil.h"
 
 using T = TTipoOperacionTavorix;
@@ -132,6 +135,7 @@ class TrabajadorFalso : public ::testing::Test {
     }
     ~TrabajadorFalso() override {
         if (trabajador) trabajador->Stop();
+        platform::SetDiagnosticSink({});
     }
     std::filesystem::path In() const { return dir / "in"; }
     std::filesystem::path Out() const { return dir / "out"; }
@@ -165,6 +169,36 @@ class TrabajadorFalso : public ::testing::Test {
         return condicion();
     }
     std::string Registro() { return testutil::ReadFile(In() / "EnCurso/EnCurso.txt"); }
+    // A normal sale dropped now is answered: nothing left before it blocks the queue.
+    void ExpectSaleAnswered(const std::string& nombre) {
+        Peticion(nombre + ".txt", "500");
+        EXPECT_TRUE(Esperar([&] { return std::filesystem::exists(Out() / (nombre + ".OK")); }))
+            << nombre;
+    }
+    // Every file in a folder and its content, to see that nothing carries a secret.
+    std::string TodoLoEscrito(const std::filesystem::path& carpeta) {
+        std::string todo;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(carpeta))
+            if (e.is_regular_file()) todo += e.path().string() + testutil::ReadFile(e.path());
+        return todo;
+    }
+    // The diagnostic lines written since RecogerDiagnosticos.
+    std::vector<std::string> Diagnosticos() {
+        std::lock_guard l(diagM);
+        return diag;
+    }
+    void RecogerDiagnosticos() {
+        {
+            std::lock_guard l(diagM);
+            diag.clear();
+        }
+        platform::SetDiagnosticSink([this](std::string_view linea) {
+            std::lock_guard l(diagM);
+            diag.emplace_back(linea);
+        });
+    }
+    std::mutex diagM;
+    std::vector<std::string> diag;
 
     testutil::TempDir dir;
     TRegWinTavorix5 config;
@@ -219,4 +253,161 @@ TEST_F(TrabajadorFalso, AStopDuringTheFollowUpLeavesTheSaleForTheNextStart) {
     ASSERT_TRUE(Esperar([&] { return std::filesystem::exists(Out() / "V3.OK"); }));
     EXPECT_EQ(dispositivo->Llamadas("startOperation"), 0);
     EXPECT_TRUE(Esperar([&] { return dispositivo->Llamadas("setOperationImported") == 1; }));
+}
+
+// Entries under a request's name that are not a small regular file: each is answered KO
+// "Error al tratar el fichero" (W: KO without a text; L: a load run by hand has no reply) and
+// removed, nothing is read through a link, nothing waits, and a sale dropped afterwards is
+// answered.
+TEST_F(TrabajadorFalso, OddEntriesAreAnsweredKOAndDoNotBlockTheQueue) {
+    testutil::TempDir fuera;
+    testutil::WriteFile(fuera / "secret", "SECRETO\r\n");
+    auto enlace = [&](auto& p) { std::filesystem::create_symlink(fuera / "secret", p); };
+    struct Caso {
+        std::string nombre;
+        std::function<void(const std::filesystem::path&)> crear;
+        std::string respuesta;  // empty: none expected
+    };
+    const std::string error = "<MensajeError>Error al tratar el fichero</MensajeError>";
+    const std::vector<Caso> casos{
+        {"V1.txt", enlace, error},
+        {"W2.txt", enlace, "<Mensaje></Mensaje>"},
+        {"L3.txt", enlace, ""},
+        {"V4.txt", [&](auto& p) { std::filesystem::create_symlink(fuera / "none", p); }, error},
+        {"V5.txt", [](auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, error},
+        {"V6.txt", [](auto& p) { testutil::WriteFile(p, "500\r\n" + std::string(70000, ' ')); },
+         error},
+        {"V7.txt",
+         [](auto& p) {
+             testutil::WriteFile(p, "500");
+             std::filesystem::resize_file(p, std::uintmax_t(1) << 40);
+         },
+         error},
+    };
+    auto& falso = Nuevo();
+    falso.estado = "F";
+    Arrancar();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.crear(In() / c.nombre);
+        EXPECT_TRUE(Esperar([&] {
+            return !std::filesystem::exists(std::filesystem::symlink_status(In() / c.nombre));
+        }));
+        auto ko = Out() / (c.nombre.substr(0, 2) + ".KO");
+        if (!c.respuesta.empty()) {
+            ASSERT_TRUE(Esperar([&] { return std::filesystem::exists(ko); }));
+            EXPECT_NE(testutil::ReadFile(ko).find(c.respuesta), std::string::npos);
+        }
+        ExpectSaleAnswered("V9" + c.nombre.substr(1, 1));
+        EXPECT_EQ(std::filesystem::exists(ko), !c.respuesta.empty());
+        EXPECT_FALSE(std::filesystem::exists(Out() / (c.nombre.substr(0, 2) + ".OK")));
+    }
+    EXPECT_EQ(testutil::ReadFile(fuera / "secret"), "SECRETO\r\n");
+    EXPECT_EQ(TodoLoEscrito(Out()).find("SECRETO"), std::string::npos);
+    EXPECT_EQ(TodoLoEscrito(In()).find("SECRETO"), std::string::npos);
+    EXPECT_EQ(TodoLoEscrito(dir / "logs").find("SECRETO"), std::string::npos);
+}
+
+// The in-progress folder replaced by a link or a file: no request is taken, nothing behind the
+// link is touched, one diagnostic line says why; once it is a folder again the sale is run.
+TEST_F(TrabajadorFalso, AnInProgressFolderThatIsNotARealFolderStopsTakingRequests) {
+    const std::vector<std::string> casos{"link", "file"};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso);
+        if (trabajador) trabajador->Stop();
+        testutil::TempDir fuera;
+        testutil::WriteFile(fuera / "victim", "keep");
+        std::filesystem::remove_all(In() / "EnCurso");
+        if (caso == "link")
+            std::filesystem::create_symlink(fuera.path(), In() / "EnCurso");
+        else
+            testutil::WriteFile(In() / "EnCurso", "not a folder");
+        RecogerDiagnosticos();
+        auto& falso = Nuevo();
+        falso.estado = "F";
+        Arrancar();
+        Peticion("V1.txt", "500");
+        int antes = falso.Llamadas("askOperationExecuting");
+        ASSERT_TRUE(Esperar([&] { return falso.Llamadas("askOperationExecuting") > antes + 5; }));
+        EXPECT_TRUE(std::filesystem::exists(In() / "V1.txt"));
+        EXPECT_FALSE(std::filesystem::exists(Out() / "V1.OK"));
+        EXPECT_EQ(falso.Llamadas("startOperation"), 0);
+        EXPECT_EQ(testutil::ReadFile(fuera / "victim"), "keep");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(fuera.path()), {}), 1);
+        auto lineas = Diagnosticos();
+        EXPECT_EQ(std::count_if(lineas.begin(), lineas.end(),
+                                [](const std::string& l) {
+                                    return l.find("no es una carpeta propia") != std::string::npos;
+                                }),
+                  1);
+
+        std::filesystem::remove(In() / "EnCurso");
+        EXPECT_TRUE(Esperar([&] { return std::filesystem::exists(Out() / "V1.OK"); }));
+        std::filesystem::remove(Out() / "V1.OK");
+    }
+}
+
+// Recovery records naming something outside the folders: the record is dropped with a
+// diagnostic line, no reply is written anywhere, and sales go on.
+TEST_F(TrabajadorFalso, RecoveryRecordsWithNamesThatLeaveTheFolderAreDropped) {
+    const std::vector<std::pair<std::string, std::string>> registros{
+        {"../../victim", "txt"},       {"..", "txt"},   {"a/b", "txt"},
+        {"V1", "txt/../../../victim"}, {"a\\b", "txt"}, {"V1..", "txt"},
+    };
+    for (const auto& [nombre, extension] : registros) {
+        SCOPED_TRACE(nombre + "." + extension);
+        if (trabajador) trabajador->Stop();  // the record is for the next start only
+        // What the old reading would have used: a request copy reachable through the name.
+        testutil::WriteFile(dir / "victim.txt", "500");
+        testutil::WriteFile(In() / "EnCurso/EnCurso.txt",
+                            "1\r\n" + nombre + "\r\n" + extension + "\r\n7\r\n20260101\r\n");
+        RecogerDiagnosticos();
+        auto& falso = Nuevo();
+        falso.estado = "F";
+        Arrancar();
+        ASSERT_TRUE(
+            Esperar([&] { return !std::filesystem::exists(In() / "EnCurso/EnCurso.txt"); }));
+        auto lineas = Diagnosticos();
+        EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(), [](const std::string& l) {
+            return l.find("nombre no válido") != std::string::npos;
+        }));
+        EXPECT_EQ(falso.Llamadas("askOperation"), 0);
+        ExpectSaleAnswered("V8");
+        std::filesystem::remove(Out() / "V8.OK");
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+            std::string n = e.path().filename().string();
+            EXPECT_TRUE(n != "victim.OK" && n != "victim.KO" && n != "V1.KO") << n;
+        }
+        EXPECT_EQ(testutil::ReadFile(dir / "victim.txt"), "500");
+    }
+}
+
+TEST_F(TrabajadorFalso, UnfinishedOperationFilesWithNamesThatLeaveTheFolderAreDropped) {
+    const std::vector<std::string> nombres{"../victim", "sub/../../victim", "..", "a\\b",
+                                           "..victim"};
+    Nuevo();
+    for (const auto& nombre : nombres) {
+        SCOPED_TRACE(nombre);
+        std::filesystem::create_directories(Out() / "sub");
+        testutil::WriteFile(Out() / "A.ttt", nombre + "\r\n1\r\n1000\r\n500\r\n0\r\n");
+        testutil::WriteFile(Out() / "B.ttt", "V55\r\n1\r\n1000\r\n500\r\n0\r\n");
+        RecogerDiagnosticos();
+        trabajador->CrearRespuestasOperacionesNoFinalizadas();
+        EXPECT_FALSE(std::filesystem::exists(Out() / "A.ttt"));
+        EXPECT_TRUE(std::filesystem::exists(Out() / "V55.KO"));  // the next record still runs
+        auto lineas = Diagnosticos();
+        EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(), [](const std::string& l) {
+            return l.find("nombre no válido") != std::string::npos;
+        }));
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+            std::string n = e.path().filename().string();
+            EXPECT_TRUE(n == "in" || n == "out" || n == "logs") << n;
+        }
+        for (const auto& e : std::filesystem::directory_iterator(Out())) {
+            std::string n = e.path().filename().string();
+            EXPECT_TRUE(n == "sub" || n.rfind("V55.", 0) == 0) << n;
+        }
+        EXPECT_TRUE(std::filesystem::is_empty(Out() / "sub"));
+        std::filesystem::remove(Out() / "V55.KO");
+    }
 }

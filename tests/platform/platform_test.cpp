@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -142,18 +144,154 @@ TEST(Files, AFileHeldByAWriterIsNotReadable) {
     EXPECT_TRUE(platform::IsReadableWithoutWriter(file));
 }
 
+namespace {
+size_t Entries(const std::filesystem::path& folder) {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+}  // namespace
+
 TEST(Files, DurableWriteReplacesWholeAndLeavesNoTemporary) {
     TempDir dir;
     auto file = dir / "V1.OK";
     testutil::WriteFile(file, "old");
-    ASSERT_TRUE(platform::WriteDurably(file, "new body", "rsp"));
+    ASSERT_TRUE(platform::WriteDurably(file, "new body"));
     EXPECT_EQ(testutil::ReadFile(file), "new body");
-    EXPECT_FALSE(std::filesystem::exists(dir / "V1.rsp"));
     EXPECT_FALSE(platform::WriteDurably(dir / "missing-folder/x.txt", "x"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    EXPECT_EQ(Entries(dir.path()), 1u);
 }
 
-TEST(Files, ALockedRequestIsNeverSeenPartial) {
+// Links planted in the folder, at the final name or at names a temporary once had, never
+// get the bytes: the victim outside keeps its content and no temporary is left.
+TEST(Files, DurableWriteNeverWritesThroughAPlantedLink) {
+    const std::vector<std::string> planted{"V5.rsp", ".V5.OK.tmp", "V5.tmp", "V5.OK"};
+    for (const auto& name : planted) {
+        SCOPED_TRACE(name);
+        TempDir shared, outside;
+        testutil::WriteFile(outside / "victim", "secret");
+        std::filesystem::create_symlink(outside / "victim", shared / name);
+        ASSERT_TRUE(platform::WriteDurably(shared / "V5.OK", "reply"));
+        EXPECT_EQ(testutil::ReadFile(outside / "victim"), "secret");
+        EXPECT_EQ(testutil::ReadFile(shared / "V5.OK"), "reply");
+        EXPECT_FALSE(std::filesystem::is_symlink(shared / "V5.OK"));
+        EXPECT_EQ(Entries(shared.path()), name == "V5.OK" ? 1u : 2u);
+    }
+}
+
+TEST(Files, AFailedDurableWriteLeavesNoTemporary) {
+    TempDir dir;
+    std::filesystem::create_directories(dir / "V1.OK/inside");  // a folder is not replaced
+    EXPECT_FALSE(platform::WriteDurably(dir / "V1.OK", "reply"));
+    EXPECT_EQ(Entries(dir.path()), 1u);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "V1.OK/inside"));
+}
+
+// Temporaries a killed write left are removed; nothing else is, a link to one included.
+TEST(Files, StaleTemporariesAreRemovedAndNothingElse) {
+    TempDir dir, outside;
+    const std::vector<std::string> stale{".V1.OK.abcdefghij12", ".V1003.cd.segex8xxn2wg"};
+    const std::vector<std::string> kept{
+        "V1.OK",  ".V1.OK.tmp", ".V1.OK.ABCDEFGHIJ12", "V1.OK.abcdefghij12", ".V1.OK.abcdefghij1",
+        ".hidden"};
+    for (const auto& n : stale) testutil::WriteFile(dir / n, "x");
+    for (const auto& n : kept) testutil::WriteFile(dir / n, "x");
+    testutil::WriteFile(outside / "victim", "keep");
+    std::filesystem::create_symlink(outside / "victim", dir / ".V2.OK.abcdefghij12");
+    platform::RemoveStaleTemporaries(dir.path());
+    for (const auto& n : stale) EXPECT_FALSE(std::filesystem::exists(dir / n)) << n;
+    for (const auto& n : kept) EXPECT_TRUE(std::filesystem::exists(dir / n)) << n;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / ".V2.OK.abcdefghij12"));
+    EXPECT_EQ(testutil::ReadFile(outside / "victim"), "keep");
+}
+
+// What a folder shared with other programs may hold under a request's name, and what reading
+// it gives: only a regular file within the bound is read, and nothing blocks.
+TEST(Files, UntrustedFilesAreReadOnlyWhenRegularAndSmall) {
+    TempDir dir, outside;
+    testutil::WriteFile(outside / "secret", "the secret");
+    struct Case {
+        std::string name;
+        std::function<void(const std::filesystem::path&)> make;
+        bool exists, regular;
+        std::optional<std::string> read;
+    };
+    const std::vector<Case> cases{
+        {"plain", [](auto& p) { testutil::WriteFile(p, "500\r\n"); }, true, true, "500\r\n"},
+        {"empty", [](auto& p) { testutil::WriteFile(p, ""); }, true, true, ""},
+        {"at bound", [](auto& p) { testutil::WriteFile(p, std::string(16, '7')); }, true, true,
+         std::string(16, '7')},
+        {"over bound", [](auto& p) { testutil::WriteFile(p, std::string(17, '7')); }, true, true,
+         std::nullopt},
+        {"sparse huge",
+         [](auto& p) {
+             testutil::WriteFile(p, "");
+             std::filesystem::resize_file(p, std::uintmax_t(1) << 40);
+         },
+         true, true, std::nullopt},
+        {"link to secret", [&](auto& p) { std::filesystem::create_symlink(outside / "secret", p); },
+         true, false, std::nullopt},
+        {"dangling link", [&](auto& p) { std::filesystem::create_symlink(outside / "none", p); },
+         true, false, std::nullopt},
+        {"fifo", [](auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, true, false,
+         std::nullopt},
+        {"folder", [](auto& p) { std::filesystem::create_directory(p); }, true, false,
+         std::nullopt},
+        {"missing", [](auto&) {}, false, false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto path = dir / ("V-" + std::to_string(&c - cases.data()));
+        c.make(path);
+        platform::UntrustedFile file(path);
+        EXPECT_EQ(file.Exists(), c.exists);
+        EXPECT_EQ(file.IsRegular(), c.regular);
+        EXPECT_EQ(file.Read(16), c.read);
+        EXPECT_FALSE(file.HeldByWriter());
+    }
+    EXPECT_EQ(testutil::ReadFile(outside / "secret"), "the secret");
+}
+
+TEST(Files, AnUntrustedFileHeldByAWriterSaysSo) {
+    TempDir dir;
+    testutil::WriteFile(dir / "V1.txt", "100");
+    int fd = ::open((dir / "V1.txt").c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    platform::UntrustedFile file(dir / "V1.txt");
+    EXPECT_TRUE(file.HeldByWriter());
+    ::close(fd);
+    EXPECT_FALSE(file.HeldByWriter());
+    EXPECT_EQ(file.Read(16), "100");
+}
+
+// The in-progress folder: only a real folder of this user is used, and emptying it removes
+// links as links.
+TEST(Files, OwnRealFolders) {
+    TempDir dir, outside;
+    testutil::WriteFile(outside / "victim", "keep");
+    std::filesystem::create_symlink(outside.path(), dir / "linked");
+    EXPECT_FALSE(platform::IsOwnRealFolder(dir / "linked"));
+    EXPECT_FALSE(platform::EnsureOwnRealFolder(dir / "linked"));
+    EXPECT_FALSE(platform::EmptyOwnRealFolder(dir / "linked"));
+    testutil::WriteFile(dir / "file", "x");
+    EXPECT_FALSE(platform::EnsureOwnRealFolder(dir / "file"));
+    EXPECT_FALSE(platform::EmptyOwnRealFolder(dir / "missing"));
+
+    ASSERT_TRUE(platform::EnsureOwnRealFolder(dir / "EnCurso"));
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "EnCurso").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_TRUE(platform::EnsureOwnRealFolder(dir / "EnCurso"));  // already there
+    testutil::WriteFile(dir / "EnCurso/V1.txt", "500");
+    testutil::WriteFile(dir / "EnCurso/sub/deeper/x", "1");
+    std::filesystem::create_symlink(outside / "victim", dir / "EnCurso/V2.txt");
+    std::filesystem::create_symlink(outside.path(), dir / "EnCurso/folder-link");
+    EXPECT_TRUE(platform::EmptyOwnRealFolder(dir / "EnCurso"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "EnCurso"));
+    EXPECT_EQ(testutil::ReadFile(outside / "victim"), "keep");
+    EXPECT_EQ(Entries(outside.path()), 1u);
+}
+
+TEST(Files, ADurablyWrittenFileIsNeverSeenPartial) {
     TempDir dir;
     auto file = dir / "V9.txt";
     std::atomic<bool> done{false};
@@ -168,7 +306,7 @@ TEST(Files, ALockedRequestIsNeverSeenPartial) {
         }
     });
     for (int i = 0; i < 20; ++i) {
-        ASSERT_TRUE(platform::WriteLockedRequest(file, body));
+        ASSERT_TRUE(platform::WriteDurably(file, body));
         std::filesystem::remove(file);
     }
     done = true;
