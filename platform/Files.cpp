@@ -98,14 +98,6 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder) {
     }
 }
 
-bool IsReadableWithoutWriter(const std::filesystem::path& file) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool free = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
-    ::close(fd);  // closing releases the shared lock
-    return free;
-}
-
 bool WriteDurably(const std::filesystem::path& file, std::string_view bytes) {
     std::filesystem::path tmp;
     int fd = CreateUniqueBeside(file, tmp);

@@ -8,10 +8,6 @@
 
 namespace platform {
 
-// True when the file can be opened for reading and no writer holds an exclusive lock on it.
-// A link is never followed and a FIFO never waited on.
-bool IsReadableWithoutWriter(const std::filesystem::path& file);
-
 // Writes `bytes` to a new hidden temporary beside `file` (unguessable name, created
 // exclusively, never through a link), flushes it to disk, renames it over `file` and flushes
 // the folder, so `file` is either the old or the whole new content. On failure nothing is left

@@ -43,6 +43,13 @@ TNada Nada() {
     return {};
 }
 
+// The outcome of a call whose answer carries nothing but its success.
+template <typename S>
+TResultado<TNada> SoloExito(const TResultado<S>& s) {
+    if (!s) return s.Error();
+    return Nada();
+}
+
 }  // namespace
 
 std::string TextoFalloInicio(int32_t code, const std::string& data) {
@@ -141,9 +148,7 @@ TResultado<TBLHttpClientTavorix::TSobre> TBLHttpClientTavorix::LlamarCorrecta(
 // ---------------------------------------------------------------- connection
 
 TResultado<TNada> TBLHttpClientTavorix::DoTest() {
-    auto s = LlamarCorrecta("doTest", Credenciales());
-    if (!s) return s.Error();
-    return Nada();
+    return SoloExito(LlamarCorrecta("doTest", Credenciales()));
 }
 
 TResultado<TNada> TBLHttpClientTavorix::ServiceCDRunning() {
@@ -230,10 +235,8 @@ TResultado<int32_t> TBLHttpClientTavorix::AskOperationExecuting() {
 }
 
 TResultado<TNada> TBLHttpClientTavorix::FinishOperation(int32_t id) {
-    auto s = LlamarCorrecta("finishOperation",
-                            Credenciales({{"operationId", std::to_string(id)}, {"type", "3"}}));
-    if (!s) return s.Error();
-    return Nada();
+    return SoloExito(LlamarCorrecta(
+        "finishOperation", Credenciales({{"operationId", std::to_string(id)}, {"type", "3"}})));
 }
 
 TResultado<TInfoOperationTavorix> TBLHttpClientTavorix::GetInfoOperation(int32_t id) {
@@ -325,15 +328,12 @@ TResultado<TInfoBatch> TBLHttpClientTavorix::GetInfoBatch(int32_t id) {
 }
 
 TResultado<TNada> TBLHttpClientTavorix::FinishRunningBatch() {
-    auto s = LlamarCorrecta("finishRunningBatch", Credenciales());
-    if (!s) return s.Error();
-    return Nada();
+    return SoloExito(LlamarCorrecta("finishRunningBatch", Credenciales()));
 }
 
 TResultado<TNada> TBLHttpClientTavorix::FinishPosOperations() {
-    auto s = LlamarCorrecta("finishPosOperations", Credenciales({{"posid", NombreTerminal()}}));
-    if (!s) return s.Error();
-    return Nada();
+    return SoloExito(
+        LlamarCorrecta("finishPosOperations", Credenciales({{"posid", NombreTerminal()}})));
 }
 
 // ---------------------------------------------------------------- currency, pieces and levels
@@ -501,10 +501,8 @@ TResultado<std::vector<int32_t>> TBLHttpClientTavorix::GetTransactionsFromTavori
 }
 
 TResultado<TNada> TBLHttpClientTavorix::SetOperationImported(int32_t id) {
-    auto s =
-        LlamarCorrecta("setOperationImported", Credenciales({{"operationId", std::to_string(id)}}));
-    if (!s) return s.Error();
-    return Nada();
+    return SoloExito(LlamarCorrecta("setOperationImported",
+                                    Credenciales({{"operationId", std::to_string(id)}})));
 }
 
 TResultado<std::vector<TReportTavorix>> TBLHttpClientTavorix::GetImpresionesFromTavorix() {
@@ -526,8 +524,6 @@ TResultado<std::vector<TReportTavorix>> TBLHttpClientTavorix::GetImpresionesFrom
 }
 
 TResultado<TNada> TBLHttpClientTavorix::MarkReportAsPrinted(int32_t id) {
-    auto s = LlamarCorrecta("markReportAsPrinted",
-                            CredencialesDespuesDe({{"reportid", std::to_string(id)}}));
-    if (!s) return s.Error();
-    return Nada();
+    return SoloExito(LlamarCorrecta("markReportAsPrinted",
+                                    CredencialesDespuesDe({{"reportid", std::to_string(id)}})));
 }

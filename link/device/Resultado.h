@@ -40,8 +40,6 @@ class TResultado {
     T* operator->() { return &Valor(); }
     T ValorO(T otro) const { return Ok() ? Valor() : std::move(otro); }
     const TErrorDispositivo& Error() const { return std::get<1>(v_); }
-    // The device's code when it answered with a failure; kSinRespuesta without an answer.
-    int32_t Codigo() const { return Ok() ? 1 : Error().Codigo; }
     bool SinRespuesta() const {
         return !Ok() && (Error().Codigo == kSinRespuesta || Error().Codigo == kRespuestaVacia);
     }

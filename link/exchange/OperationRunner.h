@@ -73,9 +73,9 @@ class OperationRunner {
     // Marks an operation imported, repeating while the device answers with a refusal or with
     // nothing; a failed call gives up (the import offers the operation again).
     void MarcarImportada(int32_t id);
-    TCriteriosRespuesta Criterios() const;
 
   private:
+    TCriteriosRespuesta Criterios() const;
     // startOperation or startBatch, recorded and acknowledged; repeated at once up to
     // `intentos` more times when the device does not answer or the acknowledgement fails,
     // never after a refusal.

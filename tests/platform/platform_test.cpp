@@ -130,20 +130,6 @@ TEST(SystemInfo, DocumentsFolderFollowsTheEnvironment) {
     if (!saved.empty()) setenv("XDG_DOCUMENTS_DIR", saved.c_str(), 1);
 }
 
-TEST(Files, AFileHeldByAWriterIsNotReadable) {
-    TempDir dir;
-    auto file = dir / "V1.txt";
-    EXPECT_FALSE(platform::IsReadableWithoutWriter(file));  // missing
-    testutil::WriteFile(file, "100\r\n");
-    EXPECT_TRUE(platform::IsReadableWithoutWriter(file));
-    int fd = ::open(file.c_str(), O_RDWR);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    EXPECT_FALSE(platform::IsReadableWithoutWriter(file));
-    ::close(fd);
-    EXPECT_TRUE(platform::IsReadableWithoutWriter(file));
-}
-
 namespace {
 size_t Entries(const std::filesystem::path& folder) {
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
@@ -299,10 +285,8 @@ TEST(Files, ADurablyWrittenFileIsNeverSeenPartial) {
     std::string body(200000, '7');
     std::thread reader([&] {
         while (!done) {
-            if (platform::IsReadableWithoutWriter(file)) {
-                auto got = testutil::ReadFile(file);
-                if (!got.empty() && got != body) ++partial;
-            }
+            auto got = testutil::ReadFile(file);  // empty while the name is missing
+            if (!got.empty() && got != body) ++partial;
         }
     });
     for (int i = 0; i < 20; ++i) {

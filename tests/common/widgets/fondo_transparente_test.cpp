@@ -32,12 +32,15 @@ class FondoTransparenteTest : public QObject {
     }
 
     void theScopedDimmerGoesAlsoOnAnException() {
+        bool interrumpido = false;
         try {
             TOscurecimientoTemporal oscurecido(210);
             QCOMPARE(Oscurecedor()->Opacidad(), 210);
             throw std::runtime_error("interrupted");
         } catch (const std::runtime_error&) {
+            interrumpido = true;  // the exception this test throws, expected here
         }
+        QVERIFY(interrumpido);
         QVERIFY(!Oscurecedor());
     }
 };
