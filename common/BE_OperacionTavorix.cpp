@@ -100,28 +100,19 @@ void TBEOperacionTavorix::Assign(const TBEOperacionTavorix& o) {
     EsImportada = o.EsImportada;
 }
 
-std::string TBEOperacionTavorix::ContenidoEnCurso(const std::string& codePage) const {
-    std::string nombre = FicheroAsociado ? FicheroAsociado->Nombre : "";
-    std::string extension = FicheroAsociado ? FicheroAsociado->Extension : "";
-    std::string texto = std::to_string(Ordinal(Tipo)) + "\r\n" + nombre + "\r\n" + extension +
-                        "\r\n" + std::to_string(OperationId) + "\r\n" + std::to_string(Fecha()) +
-                        "\r\n";
-    return platform::ToCodePage(texto, codePage);
+TRegistroEnCurso TBEOperacionTavorix::RegistroEnCurso() const {
+    TRegistroEnCurso r;
+    r.Tipo = Ordinal(Tipo);
+    r.Nombre = FicheroAsociado ? FicheroAsociado->Nombre : "";
+    r.Extension = FicheroAsociado ? FicheroAsociado->Extension : "";
+    r.OperationId = OperationId;
+    r.Fecha = Fecha();
+    return r;
 }
 
-bool TBEOperacionTavorix::SaveEnCurso(const std::filesystem::path& dirPeticiones,
-                                      const std::string& codePage) const {
-    try {
-        auto carpeta = dirPeticiones / kCarpetaEnCurso;
-        std::filesystem::create_directories(carpeta);
-        // The durable write replaces the old record in one step.
-        if (platform::WriteDurably(carpeta / kFicheroEnCurso, ContenidoEnCurso(codePage)))
-            return true;
-        platform::Diagnostic("No se pudo escribir el registro de operación en curso en " +
-                             carpeta.string());
-    } catch (const std::exception& e) {
-        platform::Diagnostic(
-            std::string("No se pudo escribir el registro de operación en curso: ") + e.what());
-    }
+bool TBEOperacionTavorix::SaveEnCurso(const std::filesystem::path& dirPeticiones) const {
+    if (RegistroEnCurso().Guardar(dirPeticiones)) return true;
+    platform::Diagnostic("No se pudo escribir el registro de operación en curso en " +
+                         (dirPeticiones / kCarpetaEnCurso).string());
     return false;
 }

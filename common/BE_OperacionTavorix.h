@@ -9,6 +9,7 @@
 
 #include "common/BE_FicheroTavorix.h"
 #include "common/BE_PiezaTavorix.h"
+#include "common/RegistroEnCurso.h"
 #include "common/ctConstantesTavorix.h"
 
 class TBEOperacionTavorixRequest {
@@ -86,12 +87,8 @@ class TBEOperacionTavorix {
     // cancelled flag).
     void Assign(const TBEOperacionTavorix& origen);
 
-    // Writes <dirPeticiones>/EnCurso/EnCurso.txt durably in the given code page.
-    // Errors are swallowed; returns whether the record was written.
-    bool SaveEnCurso(const std::filesystem::path& dirPeticiones, const std::string& codePage) const;
-    // The record's bytes (five CR LF lines).
-    std::string ContenidoEnCurso(const std::string& codePage) const;
+    // The in-progress record of this operation, and writing it durably to
+    // <dirPeticiones>/EnCurso/EnCurso.txt. Errors are swallowed; returns whether it was written.
+    TRegistroEnCurso RegistroEnCurso() const;
+    bool SaveEnCurso(const std::filesystem::path& dirPeticiones) const;
 };
-
-inline constexpr const char* kCarpetaEnCurso = "EnCurso";
-inline constexpr const char* kFicheroEnCurso = "EnCurso.txt";

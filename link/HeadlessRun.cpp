@@ -14,6 +14,9 @@
 
 namespace {
 
+// How long a clean stop waits for the operation under way.
+constexpr std::chrono::seconds kGraciaParada{30};
+
 // Why a second headless start ends: a script that starts the link must see it did not run.
 int ReportLockNotTaken(const platform::SingleInstance& instancia) {
     std::cerr << "Tavorix: ";
@@ -65,7 +68,13 @@ int RunHeadless(int argc, char** argv) {
 
     int senal = 0;
     sigwait(&senales, &senal);
-    std::cerr << "Tavorix: stopping\n";
+    // A clean stop lets the operation under way end and be answered; a second signal leaves
+    // it to recovery at the next start.
+    std::cerr << "Tavorix: stopping (a second signal stops at once)\n";
+    trabajador.PedirParada(kGraciaParada);
+    const timespec espera{0, 100'000'000};
+    while (!trabajador.Terminado())
+        if (sigtimedwait(&senales, nullptr, &espera) > 0) trabajador.PararYa();
     trabajador.Stop();
     platform::SetDiagnosticSink({});
     return 0;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <random>
 #include <string>
@@ -14,6 +15,13 @@
 
 namespace platform {
 namespace {
+
+std::atomic<uint64_t> fsyncs{0};
+
+int Fsync(int fd) {
+    ++fsyncs;
+    return ::fsync(fd);
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -86,29 +94,51 @@ bool EmptyOpenFolder(int dirFd) {
     return all;
 }
 
-void RemoveStaleTemporaries(const std::filesystem::path& folder) {
+uint64_t FsyncCount() {
+    return fsyncs;
+}
+
+void RemoveStaleTemporaries(const std::filesystem::path& folder,
+                            const std::set<std::string>& keep) {
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
         struct stat st {};
         const auto& path = it->path();
-        if (IsTemporaryName(path.filename().string()) && ::lstat(path.c_str(), &st) == 0 &&
+        std::string name = path.filename().string();
+        if (IsTemporaryName(name) && !keep.count(name) && ::lstat(path.c_str(), &st) == 0 &&
             S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
             ::unlink(path.c_str());
     }
 }
 
-bool WriteDurably(const std::filesystem::path& file, std::string_view bytes) {
+std::optional<std::string> StageFile(const std::filesystem::path& file, std::string_view bytes) {
     std::filesystem::path tmp;
     int fd = CreateUniqueBeside(file, tmp);
-    if (fd < 0) return false;
-    bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    if (fd < 0) return std::nullopt;
+    bool written = WriteAll(fd, bytes) && Fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
-    if (!written || ::rename(tmp.c_str(), file.c_str()) != 0) {
+    if (!written) {
         ::unlink(tmp.c_str());
+        return std::nullopt;
+    }
+    return tmp.filename().string();
+}
+
+bool PutInPlace(const std::filesystem::path& folder, const std::string& staged,
+                const std::string& name) {
+    return ::rename((folder / staged).c_str(), (folder / name).c_str()) == 0;
+}
+
+bool WriteDurably(const std::filesystem::path& file, std::string_view bytes, bool syncFolder) {
+    auto staged = StageFile(file, bytes);
+    if (!staged) return false;
+    auto folder = file.parent_path();
+    if (!PutInPlace(folder, *staged, file.filename().string())) {
+        ::unlink((folder / *staged).c_str());
         return false;
     }
-    SyncFolder(file.parent_path());
+    if (syncFolder) SyncFolder(folder);
     return true;
 }
 
@@ -170,7 +200,6 @@ bool EmptyOwnRealFolder(const std::filesystem::path& folder) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) return false;
     bool emptied = EmptyOpenFolder(fd);
-    ::fsync(fd);
     return emptied;
 }
 
@@ -196,7 +225,7 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, size
 void SyncFolder(const std::filesystem::path& folder) {
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    ::fsync(fd);
+    Fsync(fd);
     ::close(fd);
 }
 

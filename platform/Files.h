@@ -1,8 +1,10 @@
 #pragma once
 // File primitives with the guarantees the POS and crash recovery depend on.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -12,11 +14,26 @@ namespace platform {
 // exclusively, never through a link), flushes it to disk, renames it over `file` and flushes
 // the folder, so `file` is either the old or the whole new content. On failure nothing is left
 // behind.
-bool WriteDurably(const std::filesystem::path& file, std::string_view bytes);
+// `syncFolder` false leaves the folder's flush to the caller (one flush for several files).
+bool WriteDurably(const std::filesystem::path& file, std::string_view bytes,
+                  bool syncFolder = true);
 
-// Removes the temporaries WriteDurably left in `folder` when the program was killed while
-// writing (hidden names ending in its random suffix, regular files of this user).
-void RemoveStaleTemporaries(const std::filesystem::path& folder);
+// The first half of WriteDurably: the bytes in a new hidden temporary beside `file`, flushed
+// to disk; returns the temporary's name (in the same folder). PutInPlace is the second half.
+std::optional<std::string> StageFile(const std::filesystem::path& file, std::string_view bytes);
+// Renames `staged` to `name` inside `folder`, replacing a file of that name: the one step at
+// which the file appears whole.
+bool PutInPlace(const std::filesystem::path& folder, const std::string& staged,
+                const std::string& name);
+
+// Removes the temporaries WriteDurably and StageFile left in `folder` when the program was
+// killed while writing (hidden names ending in their random suffix, regular files of this
+// user), except the names in `keep` (staged files a record still needs).
+void RemoveStaleTemporaries(const std::filesystem::path& folder,
+                            const std::set<std::string>& keep = {});
+
+// Disk flushes made through this layer since the program started (for benchmarks).
+uint64_t FsyncCount();
 
 // A file opened in a folder other programs write: never through a link, and without waiting
 // on a FIFO. Read only what is a regular file, and only up to a bound.

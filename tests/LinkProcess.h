@@ -71,6 +71,18 @@ class LinkSetup {
         ::waitpid(pid_, &status, 0);
         pid_ = -1;
     }
+    // Sends a signal without waiting; WaitExit then waits for the program to end by itself.
+    void Signal(int signal) const {
+        if (pid_ > 0) ::kill(pid_, signal);
+    }
+    bool WaitExit(std::chrono::milliseconds limit) {
+        int status = 0;
+        if (pid_ <= 0) return true;
+        if (!WaitUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }, limit))
+            return false;
+        pid_ = -1;
+        return true;
+    }
     pid_t LinkPid() const { return pid_; }
     bool LinkRunning() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
 

@@ -70,6 +70,8 @@ class SimProcess {
     nlohmann::json Control(const std::string& verb,
                            const nlohmann::json& body = nlohmann::json::object()) const;
     nlohmann::json Requests(const std::string& operation = "") const;
+    // The machine as the simulator holds it (levels, operations, batches...).
+    nlohmann::json State() const;
     long Handshakes() const;
     // Web-service calls served since start (the link makes at least one every cycle).
     long CallCount() const;
@@ -155,6 +157,11 @@ inline nlohmann::json SimProcess::Requests(const std::string& operation) const {
     for (const auto& r : all)
         if (r["operation"] == operation) some.push_back(r);
     return some;
+}
+
+inline nlohmann::json SimProcess::State() const {
+    HttpsClient c;
+    return c.Request(Base() + "/control/state").Json();
 }
 
 inline long SimProcess::Handshakes() const {

@@ -182,8 +182,23 @@ TGeneradorRespuestasTavorix::TGeneradorRespuestasTavorix(std::string sExtensionO
     : ExtensionOK(std::move(sExtensionOK)),
       ExtensionKO(std::move(sExtensionKO)),
       log_(std::make_shared<TLogOperaciones>()),
-      spool_(CarpetaSpoolPorDefecto()),
-      reloj_([] { return Reloj::now(); }) {}
+      entrega_(CarpetaSpoolPorDefecto()),
+      reloj_([] { return Reloj::now(); }) {
+    entrega_.SetCarpetaRespuestas(
+        [this] { return config_ ? std::filesystem::path(config_->DirRespuestas()) : ""; });
+    entrega_.SetLog(log_, [this] { return CodePage(); });
+}
+
+void TGeneradorRespuestasTavorix::SetLog(std::shared_ptr<TLogOperaciones> log) {
+    log_ = std::move(log);
+    entrega_.SetLog(log_, [this] { return CodePage(); });
+}
+
+std::vector<ReplyFile> TGeneradorRespuestasTavorix::CerrarLote() {
+    auto lote = std::move(lote_).value_or(std::vector<ReplyFile>{});
+    lote_.reset();
+    return lote;
+}
 
 std::filesystem::path TGeneradorRespuestasTavorix::CarpetaSpoolPorDefecto() {
     return platform::DataFolder() / "TavorixLink" / "Spool";
@@ -339,84 +354,8 @@ void TGeneradorRespuestasTavorix::GenerarFicheroAutomaticoCDIngreso(int32_t impo
     GenerarAutomatico(T::toIngreso, importe);
 }
 
-bool TGeneradorRespuestasTavorix::Mover(const std::filesystem::path& carpeta,
-                                        const std::string& nombre, const std::string& contenido,
-                                        bool anotarEnLog) {
-    if (!platform::WriteDurably(carpeta / nombre, contenido)) return false;
-    if (anotarEnLog && log_) log_->Escribir(nombre, CodePage());
-    return true;
-}
-
-namespace {
-
-// Spooled files are named "<sequence>_<L or N>_<final name>": L means the final name is
-// written to the operation log once delivered.
-struct TPendiente {
-    std::filesystem::path ruta;
-    std::string nombre;
-    bool anotar;
-};
-
-std::vector<TPendiente> Pendientes(const std::filesystem::path& spool) {
-    std::map<std::string, TPendiente> ordenados;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it(spool, ec), fin; !ec && it != fin;
-         it.increment(ec)) {
-        std::string n = it->path().filename().string();
-        if (n.size() < 14 || n[10] != '_' || n[12] != '_' ||
-            n.find_first_not_of("0123456789") != 10)
-            continue;
-        ordenados.emplace(n, TPendiente{it->path(), n.substr(13), n[11] == 'L'});
-    }
-    std::vector<TPendiente> lista;
-    for (auto& [n, p] : ordenados) lista.push_back(std::move(p));
-    return lista;
-}
-
-}  // namespace
-
-size_t TGeneradorRespuestasTavorix::EntregarPendientes() {
-    auto pendientes = Pendientes(spool_);
-    if (pendientes.empty()) return 0;
-    std::filesystem::path carpeta = config_ ? config_->DirRespuestas() : "";
-    if (!platform::IsFolderReachable(carpeta)) return pendientes.size();
-    size_t entregados = 0;
-    for (const auto& p : pendientes) {
-        auto contenido = platform::ReadWholeFile(p.ruta);
-        if (!contenido) {
-            platform::Diagnostic("No se pudo leer " + p.ruta.string() + " de la cola de entrega");
-            break;
-        }
-        if (!Mover(carpeta, p.nombre, *contenido, p.anotar)) break;
-        std::error_code ec;
-        std::filesystem::remove(p.ruta, ec);
-        platform::SyncFolder(spool_);
-        platform::Diagnostic("Entregado " + p.nombre + " a la carpeta de respuestas");
-        ++entregados;
-    }
-    return pendientes.size() - entregados;
-}
-
 void TGeneradorRespuestasTavorix::Entregar(const std::string& nombre, const std::string& contenido,
                                            bool anotarEnLog) {
-    std::filesystem::path carpeta = config_ ? config_->DirRespuestas() : "";
-    // Files that wait keep their order: a new one goes behind them.
-    if (EntregarPendientes() == 0 && platform::IsFolderReachable(carpeta) &&
-        Mover(carpeta, nombre, contenido, anotarEnLog))
-        return;
-    auto pendientes = Pendientes(spool_);
-    unsigned long long siguiente = 1;
-    if (!pendientes.empty())
-        siguiente = std::stoull(pendientes.back().ruta.filename().string().substr(0, 10)) + 1;
-    char prefijo[16];
-    std::snprintf(prefijo, sizeof prefijo, "%010llu_%c_", siguiente, anotarEnLog ? 'L' : 'N');
-    std::error_code ec;
-    std::filesystem::create_directories(spool_, ec);
-    if (platform::WriteDurably(spool_ / (prefijo + nombre), contenido)) {
-        platform::Diagnostic("La carpeta de respuestas '" + carpeta.string() +
-                             "' no está disponible: " + nombre + " queda pendiente de entrega");
-    } else {
-        platform::Diagnostic("No se pudo guardar " + nombre + " en " + spool_.string() +
-                             ": la respuesta se ha perdido");
-    }
+    if (lote_) return lote_->push_back({nombre, contenido, anotarEnLog});
+    entrega_.Entregar({{nombre, contenido, anotarEnLog}});
 }

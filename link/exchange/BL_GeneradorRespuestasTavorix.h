@@ -1,16 +1,21 @@
 #pragma once
 // Writes what the POS reads: reply files (OK/KO) named after the request, and journal files
 // (.cd) for every operation. Files that cannot reach the responses folder wait in a local
-// spool and are delivered, in order, as soon as the folder is back.
+// spool and are delivered, in order, as soon as the folder is back (ReplyDelivery).
+//
+// Between AbrirLote and CerrarLote the files are collected instead of delivered, so that the
+// worker can record them before they appear (exactly once across a crash).
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/BE_ConfigService.h"
 #include "common/BE_OperacionTavorix.h"
 #include "link/config/Class_RegWinTavorix5.h"
 #include "link/exchange/BL_LogOperaciones.h"
+#include "link/exchange/ReplyDelivery.h"
 
 class TGeneradorRespuestasTavorix {
   public:
@@ -25,9 +30,15 @@ class TGeneradorRespuestasTavorix {
     void SetConfigService(const TBEConfigService& configService) {
         configService_ = &configService;
     }
-    void SetLog(std::shared_ptr<TLogOperaciones> log) { log_ = std::move(log); }
+    void SetLog(std::shared_ptr<TLogOperaciones> log);
     TLogOperaciones& LogOperaciones() { return *log_; }
-    void SetCarpetaSpool(std::filesystem::path carpeta) { spool_ = std::move(carpeta); }
+    void SetCarpetaSpool(std::filesystem::path carpeta) { entrega_.SetSpool(std::move(carpeta)); }
+    ReplyDelivery& Entrega() { return entrega_; }
+    const ReplyDelivery& Entrega() const { return entrega_; }
+
+    // Collects the files of the replies generated from here on instead of delivering them.
+    void AbrirLote() { lote_.emplace(); }
+    std::vector<ReplyFile> CerrarLote();
     // The clock used for dates and journal names (tests fix it).
     void SetReloj(std::function<Reloj::time_point()> reloj) { reloj_ = std::move(reloj); }
 
@@ -39,7 +50,7 @@ class TGeneradorRespuestasTavorix {
 
     // Moves spooled files into the responses folder, oldest first, while it is reachable.
     // Returns how many are still waiting.
-    size_t EntregarPendientes();
+    size_t EntregarPendientes() { return entrega_.EntregarPendientes(); }
 
     // The pieces of a reply, exposed for checking.
     std::string ConstruirCuerpo(const TBEOperacionTavorix& op, int32_t fecha) const;
@@ -52,15 +63,14 @@ class TGeneradorRespuestasTavorix {
     void EscribirRespuesta(const TBEOperacionTavorix& op, const std::string& cuerpo);
     void EscribirDiario(const TBEOperacionTavorix& op, const std::string& cuerpo);
     void GenerarAutomatico(TTipoOperacionTavorix tipo, int32_t importe);
-    // Puts a file under its final name in the responses folder, or in the spool.
+    // Into the open batch, or delivered at once.
     void Entregar(const std::string& nombre, const std::string& contenido, bool anotarEnLog);
-    bool Mover(const std::filesystem::path& carpeta, const std::string& nombre,
-               const std::string& contenido, bool anotarEnLog);
     std::string CodePage() const;
 
     TRegWinTavorix5* config_ = nullptr;
     const TBEConfigService* configService_ = nullptr;
     std::shared_ptr<TLogOperaciones> log_;
-    std::filesystem::path spool_;
+    ReplyDelivery entrega_;
+    std::optional<std::vector<ReplyFile>> lote_;
     std::function<Reloj::time_point()> reloj_;
 };

@@ -17,7 +17,8 @@ int32_t Abs32(int32_t v) {
 }  // namespace
 
 void TBLThreadFiles::RespuestaVentaAnticipada(const TVentaPagada& venta) {
-    if (!operacion_) return;
+    // Once per sale, also when recovery follows a sale answered early before an interruption.
+    if (!operacion_ || respuestaAnticipadaHecha_) return;
     const int32_t importeOp = venta.ImporteOperacion, importeIn = venta.ImporteIn,
                   valorRedondeado = venta.ValorRedondeado;
     TBEOperacionTavorix copia;
@@ -38,7 +39,13 @@ void TBLThreadFiles::RespuestaVentaAnticipada(const TVentaPagada& venta) {
     copia.Response.ImporteRedondeado = valorRedondeado;
     copia.Response.PiezasOperacion = venta.Piezas;
     copia.Response.NivelesOperacion = venta.Niveles;
-    generador_.GenerarRespuesta(copia);
+    // Recorded with the delivery, so that recovery owes only the settlement.
+    registro_.RespuestaAnticipada = true;
+    if (EntregarRegistrado([&] { generador_.GenerarRespuesta(copia); }, false) ==
+        TEntrega::NoPreparada) {
+        registro_.RespuestaAnticipada = false;  // the whole reply comes at the end
+        return;
+    }
     respuestaAnticipadaHecha_ = true;
 }
 
@@ -69,6 +76,9 @@ void TBLThreadFiles::ResponderFinVenta(TBEOperacionTavorix& op) {
 void TBLThreadFiles::ImportarOperaciones() {
     auto ids = cliente_->GetTransactionsFromTavorix();
     if (!ids) return;  // asked again next cycle
+    marcas_.Podar(*ids);
+    // The journals are recorded like a request's answer: the in-progress folder must be usable.
+    if (ids->empty() || !EnCursoUtilizable()) return;
     for (int32_t id : *ids) {
         if (Parar()) return;
         ImportarOperacion(id);
@@ -76,6 +86,11 @@ void TBLThreadFiles::ImportarOperaciones() {
 }
 
 void TBLThreadFiles::ImportarOperacion(int32_t id) {
+    // Answered already: only its marking may still be owed.
+    if (auto marca = marcas_.Buscar(id)) {
+        if (*marca == ImportMarks::Estado::Pendiente) MarcarTrasRespuesta(id);
+        return;
+    }
     auto info = cliente_->GetInfoOperation(id);
     if (!info) return;  // not marked: offered again
     auto tipo = TipoImportado(info->Tipo);
@@ -126,9 +141,18 @@ void TBLThreadFiles::ImportarOperacion(int32_t id) {
             } else {
                 GenerarRespuestaEnFuncionImportes(op);
             }
-            generador_.GenerarRespuesta(op);
-            if (cambioNoDisponible) generador_.GenerarRespuesta(*cambioNoDisponible);
+            registro_ = op.RegistroEnCurso();
+            registro_.OperationId = id;
+            auto entrega = EntregarRegistrado(
+                [&] {
+                    generador_.GenerarRespuesta(op);
+                    if (cambioNoDisponible) generador_.GenerarRespuesta(*cambioNoDisponible);
+                },
+                true);
+            if (entrega == TEntrega::NoPreparada) return;  // offered again next cycle
+            if (entrega == TEntrega::Preparada) return;    // recovery puts it in place
         }
     }
-    ejecutor_->MarcarImportada(id);
+    MarcarTrasRespuesta(id);
+    VaciarEnCurso();
 }

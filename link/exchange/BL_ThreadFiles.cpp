@@ -12,6 +12,7 @@
 #include "platform/LocalTime.h"
 #include "platform/Reachability.h"
 #include "platform/ScopeExit.h"
+#include "platform/SystemInfo.h"
 
 using T = TTipoOperacionTavorix;
 using RO = TResultadoOperacion;
@@ -100,9 +101,12 @@ TBLThreadFiles::TBLThreadFiles(Opciones opciones, uint32_t PidPadre)
       pidPadre_(PidPadre),
       cliente_(std::move(opciones_.Cliente)),
       cancelacion_(opciones_.IntervaloCancelacion),
-      tareaImpresion_(std::move(opciones_.TareaImpresion)) {
+      tareaImpresion_(std::move(opciones_.TareaImpresion)),
+      marcas_(opciones_.FicheroPorMarcar.empty()
+                  ? platform::DataFolder() / "TavorixLink" / "PorMarcar.txt"
+                  : opciones_.FicheroPorMarcar) {
     if (!cliente_) {
-        auto http = std::make_unique<TBLHttpClientTavorix>([this] { return Parar(); });
+        auto http = std::make_unique<TBLHttpClientTavorix>([this] { return Abandonar(); });
         http_ = http.get();
         cliente_ = std::move(http);
     }
@@ -143,9 +147,14 @@ OperationEvents TBLThreadFiles::EventosOperacion() {
 }
 
 void TBLThreadFiles::RegistrarEnCurso(const TBEOperacionTavorix& op) {
-    if (!op.SaveEnCurso(config_->DirPeticiones(), config_->CodePage()))
-        platform::Diagnostic("No se pudo registrar la operación en curso " +
-                             std::to_string(op.OperationId));
+    registro_.OperationId = op.OperationId;
+    GuardarRegistro();
+}
+
+void TBLThreadFiles::GuardarRegistro() {
+    if (!registro_.Guardar(config_->DirPeticiones()))
+        platform::Diagnostic("No se pudo escribir el registro de operación en curso de " +
+                             registro_.NombreCompleto());
 }
 
 void TBLThreadFiles::SetConfig(TRegWinTavorix5& config) {
@@ -172,14 +181,33 @@ void TBLThreadFiles::Start(Callbacks callbacks) {
     if (!config_ || hilo_.Started()) return;
     callbacks_ = std::move(callbacks);
     ejecutor_ = std::make_unique<OperationRunner>(*cliente_, *config_, EventosOperacion(),
-                                                  opciones_.Pausas, [this] { return Parar(); });
+                                                  opciones_.Pausas, [this] { return Abandonar(); });
     hilo_.Start(opciones_.PausaCiclo, {.atStart = [this] { AlIniciar(); },
                                        .pass = [this] { Pasada(); },
                                        .atEnd = [this] { AlTerminar(); }});
 }
 
 void TBLThreadFiles::Stop() {
+    abandonar_ = true;
     hilo_.StopAndJoin();
+}
+
+void TBLThreadFiles::PedirParada(std::chrono::milliseconds gracia) {
+    plazoParada_ = (std::chrono::steady_clock::now() + gracia).time_since_epoch().count();
+    hilo_.RequestStop();
+}
+
+void TBLThreadFiles::PararYa() {
+    abandonar_ = true;
+    hilo_.RequestStop();
+}
+
+bool TBLThreadFiles::Abandonar() const {
+    if (abandonar_) return true;
+    if (!hilo_.StopRequested()) return false;
+    auto plazo = std::chrono::steady_clock::time_point(
+        std::chrono::steady_clock::duration(plazoParada_.load()));
+    return std::chrono::steady_clock::now() >= plazo;
 }
 
 void TBLThreadFiles::AlIniciar() {
@@ -187,11 +215,23 @@ void TBLThreadFiles::AlIniciar() {
     if (tareaImpresion_) tareaImpresion_->Iniciar();
     cancelacion_.Iniciar();
     BorrarMarcas();
-    // A write cut short by a kill leaves its hidden temporary: nothing else removes it.
+    marcas_.Cargar();
+    // A write cut short by a kill leaves its hidden temporary: nothing else removes it. Staged
+    // replies that a record still names are kept for recovery to deliver.
+    auto enUso = PreparadosEnUso();
     for (const auto& carpeta :
          {CarpetaRespuestas(), std::filesystem::path(config_->DirPeticiones()), CarpetaEnCurso(),
-          opciones_.CarpetaSpool})
-        if (!carpeta.empty()) platform::RemoveStaleTemporaries(carpeta);
+          generador_.Entrega().Spool()})
+        if (!carpeta.empty()) platform::RemoveStaleTemporaries(carpeta, enUso);
+}
+
+std::set<std::string> TBLThreadFiles::PreparadosEnUso() const {
+    auto enCamino = generador_.Entrega().PreparadosEnCamino();
+    std::set<std::string> nombres(enCamino.begin(), enCamino.end());
+    auto texto = platform::UntrustedFile(CarpetaEnCurso() / kFicheroEnCurso).Read(kMaxRegistro);
+    if (auto registro = TRegistroEnCurso::Leer(texto.value_or(""), config_->CodePage()))
+        for (const auto& e : registro->Entregas) nombres.insert(e.Preparado);
+    return nombres;
 }
 
 void TBLThreadFiles::AtenderPeticiones() {
@@ -215,6 +255,7 @@ void TBLThreadFiles::Pasada() {
 void TBLThreadFiles::AlTerminar() {
     if (tareaImpresion_) tareaImpresion_->Detener();
     cancelacion_.Detener();
+    terminado_ = true;
 }
 
 void TBLThreadFiles::Ciclo() {
@@ -222,8 +263,9 @@ void TBLThreadFiles::Ciclo() {
     if (!paused_) {
         if (!piezasCargadas_) CargarMoneda();
         if (!parametrosCargados_) CargarServicio();
-        RecuperarOperacion();
         listaFicheros_.clear();
+        // An answer still to be delivered holds the in-progress folder: nothing else starts.
+        if (!RecuperarOperacion()) return;
         // A device that does not answer is not busy: the requests are taken and answered.
         if (cliente_->AskOperationExecuting().ValorO(-1) != -1) {
             EscribirMarcaOcupado();
@@ -241,11 +283,12 @@ void TBLThreadFiles::Ciclo() {
         for (const auto& fichero : listaFicheros_) {
             if (paused_ || Parar()) break;
             pidAppPadre_ = callbacks_.ProcesoEnPrimerPlano ? callbacks_.ProcesoEnPrimerPlano() : 0;
-            TratarFichero(fichero);
+            bool respondida = TratarFichero(fichero);
             if (pidAppPadre_ != 0 && callbacks_.DevolverFoco) callbacks_.DevolverFoco(pidAppPadre_);
+            if (!respondida) return;
         }
     }
-    if (!paused_) ImportarOperaciones();
+    if (!paused_ && !Parar()) ImportarOperaciones();
 }
 
 void TBLThreadFiles::ListarPeticiones() {
@@ -276,36 +319,44 @@ bool TBLThreadFiles::EnCursoUtilizable() {
     return utilizable;
 }
 
-void TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero) {
-    if (!EnCursoUtilizable()) return;
+bool TBLThreadFiles::Tomar(const TBEFicheroTavorix& fichero, const TBEOperacionTavorix& op,
+                           const std::string& leido) {
+    // Taken: the request moves into the in-progress folder with its record, so a crash from
+    // here on is recovered at the next start. What is copied is what was read: the request is
+    // never opened a second time. One flush of the folder covers the copy and the record.
+    VaciarEnCurso();
+    registro_ = op.RegistroEnCurso();
+    std::error_code ec;
+    bool copiado = platform::WriteDurably(CarpetaEnCurso() / fichero.NombreCompleto(), leido,
+                                          /*syncFolder=*/false) &&
+                   registro_.Guardar(config_->DirPeticiones());
+    if (!copiado || !std::filesystem::remove(fichero.RutaCompleta(), ec)) {
+        // A request that cannot be taken out of the folder is not run: running it would run
+        // it again in every cycle.
+        if (peticionNoTomada_ != fichero.NombreCompleto())  // once per request, not every 20 ms
+            platform::Diagnostic("No se pudo tomar la petición " + fichero.NombreCompleto() +
+                                 "; se reintentará");
+        peticionNoTomada_ = fichero.NombreCompleto();
+        VaciarEnCurso();
+        return false;
+    }
+    peticionNoTomada_.clear();
+    // The request must not come back after a crash once the device may have run it.
+    platform::SyncFolder(fichero.Directorio);
+    return true;
+}
+
+bool TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero) {
+    if (!EnCursoUtilizable()) return true;
     interprete_.CodePage = config_->CodePage();
     std::string leido;
     auto op = interprete_.InterpretarFichero(fichero, &leido);
-    if (!op) return;
+    if (!op) return true;
     isEAN13Operation_ = fichero->NombreCompleto().find("EAN13") != std::string::npos;
     if (isEAN13Operation_) op->TipoEjecucion = TTipoEjecucion::teManual;
     op->IdMonedaPrincipal = idMonedaPrincipal_;
     if (callbacks_.OnHideAlertas) callbacks_.OnHideAlertas();
-
-    // Taken: the request moves into the in-progress folder with its record, so a crash from
-    // here on is recovered at the next start.
-    // What is copied is what was read: the request is never opened a second time.
-    VaciarEnCurso();
-    op->SaveEnCurso(config_->DirPeticiones(), config_->CodePage());
-    std::error_code ec;
-    bool copiado = platform::WriteDurably(CarpetaEnCurso() / fichero->NombreCompleto(), leido);
-    if (!copiado || !std::filesystem::remove(fichero->RutaCompleta(), ec)) {
-        // A request that cannot be taken out of the folder is not run: running it would run
-        // it again in every cycle.
-        if (peticionNoTomada_ != fichero->NombreCompleto())  // once per request, not every 20 ms
-            platform::Diagnostic("No se pudo tomar la petición " + fichero->NombreCompleto() +
-                                 "; se reintentará");
-        peticionNoTomada_ = fichero->NombreCompleto();
-        VaciarEnCurso();
-        return;
-    }
-    peticionNoTomada_.clear();
-    platform::SyncFolder(fichero->Directorio);
+    if (!Tomar(*fichero, *op, leido)) return true;
 
     operacion_ = op.get();
     respuestaAnticipadaHecha_ = false;
@@ -318,27 +369,75 @@ void TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fic
         isEAN13Operation_ = false;
     });
 
-    auto responderYVaciar = [&](RO resultado, const std::string& mensaje) {
-        op->Response.Resultado = resultado;
-        op->Response.MensajeError = mensaje;
-        generador_.GenerarRespuesta(*op);
-        VaciarEnCurso();
-    };
+    bool respondida = true;
     if (op->Tipo == T::toControlFirma) {
         // A text that could not be read is answered KO.
-        responderYVaciar(op->FicheroCorrecto ? RO::roOK : RO::roKO,
-                         op->FicheroCorrecto ? "" : "Error al tratar el fichero");
+        respondida = ConcluirConResultado(*op, op->FicheroCorrecto ? RO::roOK : RO::roKO,
+                                          op->FicheroCorrecto ? "" : "Error al tratar el fichero");
     } else if (auto conectado = cliente_->ServiceCDRunning(); !conectado) {
         const std::string& error = conectado.Error().Texto;
-        responderYVaciar(RO::roKO,
-                         "TAVORIX\r\n" + Mayusculas(error.empty() ? "No conectado" : error));
+        respondida = ConcluirConResultado(
+            *op, RO::roKO, "TAVORIX\r\n" + Mayusculas(error.empty() ? "No conectado" : error));
     } else if (!op->FicheroCorrecto) {
-        responderYVaciar(RO::roKO, "Error al tratar el fichero");
+        respondida = ConcluirConResultado(*op, RO::roKO, "Error al tratar el fichero");
     } else if (Autorizar(*op, credencialesCambiadas, configuradas)) {
         EjecutarOperacion(*op);
-        Responder(*op);
+        respondida = Responder(*op);
+    } else {
+        respondida = ConcluirConResultado(*op, RO::roKO, op->Response.MensajeError);
     }
     MostrarAlertas();
+    return respondida;
+}
+
+TBLThreadFiles::TEntrega TBLThreadFiles::EntregarRegistrado(const std::function<void()>& generar,
+                                                            bool respuesta) {
+    generador_.AbrirLote();
+    platform::ScopeExit descartar([this] { generador_.CerrarLote(); });
+    generar();
+    auto ficheros = generador_.CerrarLote();
+    if (ficheros.empty()) return TEntrega::Colocada;
+    auto entregas = generador_.Entrega().Preparar(ficheros);
+    if (!entregas) return TEntrega::NoPreparada;
+    registro_.Entregas = *entregas;
+    registro_.Respondida = registro_.Respondida || respuesta;
+    GuardarRegistro();
+    return generador_.Entrega().Colocar(*entregas) ? TEntrega::Colocada : TEntrega::Preparada;
+}
+
+bool TBLThreadFiles::Concluir(TBEOperacionTavorix& op, const std::function<void()>& generar) {
+    // What remains once the answer is out: marking the device operation imported, when the
+    // device ended it.
+    registro_.OperationId = op.OperationId > 0 && ejecutor_->Resuelta() ? op.OperationId : -1;
+    if (EntregarRegistrado(generar, true) != TEntrega::Colocada) {
+        platform::Diagnostic("La respuesta de " + registro_.NombreCompleto() +
+                             " no se pudo entregar; se entregará en cuanto se pueda");
+        return false;
+    }
+    if (registro_.OperationId > 0) MarcarTrasRespuesta(registro_.OperationId);
+    VaciarEnCurso();
+    return true;
+}
+
+bool TBLThreadFiles::ConcluirConResultado(TBEOperacionTavorix& op, RO resultado,
+                                          const std::string& mensaje) {
+    op.Response.Resultado = resultado;
+    op.Response.MensajeError = mensaje;
+    return Concluir(op, [&] { generador_.GenerarRespuesta(op); });
+}
+
+void TBLThreadFiles::MarcarTrasRespuesta(int32_t id) {
+    switch (ejecutor_->MarcarImportada(id)) {
+        case TMarcado::Marcada:
+            marcas_.Quitar(id);
+            break;
+        case TMarcado::SinRespuesta:  // marked in a later cycle, by the import
+            marcas_.Anadir(id, ImportMarks::Estado::Pendiente);
+            break;
+        case TMarcado::Rechazada:
+            marcas_.Anadir(id, ImportMarks::Estado::Rechazada);
+            break;
+    }
 }
 
 bool TBLThreadFiles::Autorizar(TBEOperacionTavorix& op, bool& credencialesCambiadas,
@@ -348,8 +447,6 @@ bool TBLThreadFiles::Autorizar(TBEOperacionTavorix& op, bool& credencialesCambia
     auto rechazar = [&](const std::string& mensaje) {
         op.Response.Resultado = RO::roKO;
         op.Response.MensajeError = mensaje;
-        generador_.GenerarRespuesta(op);
-        VaciarEnCurso();
         return false;
     };
     if (op.Tipo == T::toRetirarCassette) {
@@ -402,18 +499,20 @@ void TBLThreadFiles::EjecutarOperacion(TBEOperacionTavorix& op) {
     ejecutor_->SendOperacion(nombre, op);
 }
 
-void TBLThreadFiles::Responder(TBEOperacionTavorix& op) {
-    if (op.Tipo == T::toVenta && op.Request.Importe >= 0 &&
-        config_->GenerarRespuestaVentaAlSuperarTotal()) {
-        ResponderFinVenta(op);
-    } else {
-        BorrarMarcaVenta();
-        generador_.GenerarRespuesta(op);
-    }
-    if (op.Response.CambioNoDisponible && callbacks_.OnShowCambioNoDisponible)
+bool TBLThreadFiles::Responder(TBEOperacionTavorix& op) {
+    bool respondida = Concluir(op, [&] {
+        if (op.Tipo == T::toVenta && op.Request.Importe >= 0 &&
+            config_->GenerarRespuestaVentaAlSuperarTotal()) {
+            ResponderFinVenta(op);
+        } else {
+            BorrarMarcaVenta();
+            generador_.GenerarRespuesta(op);
+        }
+    });
+    if (respondida && op.Response.CambioNoDisponible && callbacks_.OnShowCambioNoDisponible)
         callbacks_.OnShowCambioNoDisponible(op.CambioNoEntregado());
-    VaciarEnCurso();
     BorrarMarcaVenta();
+    return respondida;
 }
 
 // ---------------------------------------------------------------- markers
@@ -520,50 +619,76 @@ void TBLThreadFiles::CrearRespuestasOperacionesNoFinalizadas() {
 
 // ---------------------------------------------------------------- crash recovery
 
-void TBLThreadFiles::RecuperarOperacion() {
-    if (config_->DirPeticiones().empty()) return;  // never a folder relative to wherever we run
-    auto registro = CarpetaEnCurso() / kFicheroEnCurso;
+bool TBLThreadFiles::RecuperarOperacion() {
+    if (config_->DirPeticiones().empty()) return true;  // never a folder relative to wherever
+    auto ruta = CarpetaEnCurso() / kFicheroEnCurso;
     std::error_code ec;
-    if (!EnCursoUtilizable() || !std::filesystem::exists(registro, ec)) return;
-    auto lineas = LeerLineas(registro, config_->CodePage());
-    if (lineas.size() < 3) {
+    if (!EnCursoUtilizable() || !std::filesystem::exists(ruta, ec)) return true;
+    auto texto = platform::UntrustedFile(ruta).Read(kMaxRegistro);
+    auto registro = TRegistroEnCurso::Leer(texto.value_or(""), config_->CodePage());
+    if (!registro) {
         platform::Diagnostic("Registro de operación en curso incompleto; se descarta");
-        return VaciarEnCurso();
+        VaciarEnCurso();
+        return true;
     }
-    if (!platform::IsPlainFileName(lineas[1]) ||
-        (!lineas[2].empty() && !platform::IsPlainFileName(lineas[2]))) {
+    registro_ = *registro;
+    // Deliveries it names are finished first (an early reply, or the answer itself).
+    if (!generador_.Entrega().Colocar(registro_.Entregas)) return false;
+    if (registro_.Respondida) return FinalizarEntrega();
+    return RecuperarSinRespuesta();
+}
+
+bool TBLThreadFiles::FinalizarEntrega() {
+    if (registro_.OperationId > 0) MarcarTrasRespuesta(registro_.OperationId);
+    VaciarEnCurso();
+    return true;
+}
+
+bool TBLThreadFiles::RecuperarSinRespuesta() {
+    if (!platform::IsPlainFileName(registro_.Nombre) ||
+        (!registro_.Extension.empty() && !platform::IsPlainFileName(registro_.Extension))) {
         platform::Diagnostic("Registro de operación en curso con un nombre no válido; se descarta");
-        return VaciarEnCurso();
+        VaciarEnCurso();
+        return true;
     }
-    int32_t id = 0;
-    if (lineas.size() < 4 || !EsEntero(lineas[3], id)) id = 0;
-    auto fichero = std::make_shared<TBEFicheroTavorix>(lineas[1], lineas[2], CarpetaEnCurso(),
-                                                       std::filesystem::file_time_type{});
+    auto fichero = std::make_shared<TBEFicheroTavorix>(
+        registro_.Nombre, registro_.Extension, CarpetaEnCurso(), std::filesystem::file_time_type{});
+    std::error_code ec;
     bool peticionSigue = std::filesystem::exists(
         std::filesystem::path(config_->DirPeticiones()) / fichero->NombreCompleto(), ec);
-    bool respondida =
-        std::filesystem::exists(CarpetaRespuestas() / (fichero->Nombre + ".OK"), ec) ||
-        std::filesystem::exists(CarpetaRespuestas() / (fichero->Nombre + ".KO"), ec);
-    if (id < 1 && (peticionSigue || respondida)) {
-        // Never sent to the device: either still waiting in the requests folder (it runs
-        // again normally) or already answered before the interruption.
-        return VaciarEnCurso();
+    if (registro_.OperationId < 1 && peticionSigue) {
+        // Never sent to the device: still waiting in the requests folder, it runs again.
+        VaciarEnCurso();
+        return true;
     }
-    if (std::filesystem::exists(fichero->RutaCompleta(), ec)) {
-        interprete_.CodePage = config_->CodePage();
-        if (auto op = interprete_.InterpretarFichero(fichero)) {
-            op->IdMonedaPrincipal = idMonedaPrincipal_;
-            if (id < 1) {
-                op->Response.Resultado = RO::roKO;
-                op->Response.MensajeError = "";
-            } else {
-                operacion_ = op.get();
-                respuestaAnticipadaHecha_ = false;
-                platform::ScopeExit limpiar([this] { operacion_ = nullptr; });
-                ejecutor_->GetStateOperation(id, *op);
-            }
-            generador_.GenerarRespuesta(*op);
+    interprete_.CodePage = config_->CodePage();
+    auto op = std::filesystem::exists(fichero->RutaCompleta(), ec)
+                  ? interprete_.InterpretarFichero(fichero)
+                  : nullptr;
+    if (!op) {
+        VaciarEnCurso();
+        return true;
+    }
+    op->IdMonedaPrincipal = idMonedaPrincipal_;
+    int32_t id = registro_.OperationId;
+    if (id < 1 && op->FicheroCorrecto) {
+        // Interrupted before its id was recorded: the device may have started it all the same.
+        auto iniciada = ejecutor_->BuscarOperacionIniciada(
+            *op, [this](int32_t otra) { return marcas_.Buscar(otra).has_value(); });
+        if (iniciada) {
+            id = *iniciada;
+            registro_.OperationId = id;
+            GuardarRegistro();
         }
     }
-    VaciarEnCurso();
+    operacion_ = op.get();
+    platform::ScopeExit limpiar([this] { operacion_ = nullptr; });
+    respuestaAnticipadaHecha_ = registro_.RespuestaAnticipada;
+    if (id < 1) {
+        op->OperationId = -1;
+        return ConcluirConResultado(*op, RO::roKO, "");
+    }
+    ejecutor_->GetStateOperation(id, *op);
+    if (registro_.RespuestaAnticipada) return Responder(*op);  // only the settlement is owed
+    return Concluir(*op, [&] { generador_.GenerarRespuesta(*op); });
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "link/device/BL_HttpClientTavorix.h"
 #include "link/exchange/BL_GeneradorRespuestasTavorix.h"
 #include "link/exchange/BL_InterpretarFichero.h"
+#include "link/exchange/ImportMarks.h"
 #include "link/exchange/OperationRunner.h"
 #include "link/printing/TThreadImpresion.h"
 #include "platform/PeriodicThread.h"
@@ -81,6 +83,9 @@ class TBLThreadFiles {
         // The operation log and the spool of undelivered replies (default: the user's folders).
         std::shared_ptr<TLogOperaciones> Log;
         std::filesystem::path CarpetaSpool;
+        // Operations answered whose marking as imported is still owed (default: the user's
+        // data folder).
+        std::filesystem::path FicheroPorMarcar;
         // The device client of the worker's thread (default: a TBLHttpClientTavorix on the
         // settings given to SetConfig).
         std::unique_ptr<IDeviceClient> Cliente;
@@ -116,6 +121,12 @@ class TBLThreadFiles {
     // device and recovered at the next start.
     void Start(Callbacks callbacks = {});
     void Stop();
+    // Any thread. A clean stop: no further request is taken, and the operation under way gets
+    // up to `gracia` to end and be answered before it is left to recovery. PararYa cuts that
+    // wait short. Terminado tells when the thread has left its cycle (Stop then joins it).
+    void PedirParada(std::chrono::milliseconds gracia);
+    void PararYa();
+    bool Terminado() const { return terminado_; }
 
   private:
     void AlIniciar();
@@ -124,18 +135,37 @@ class TBLThreadFiles {
     void AtenderPeticiones();
     void Ciclo();
     void ListarPeticiones();
-    void TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero);
+    // False when the request's answer could not be delivered: its record stays, and no other
+    // request is taken until recovery has delivered it.
+    bool TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero);
+    bool Tomar(const TBEFicheroTavorix& fichero, const TBEOperacionTavorix& op,
+               const std::string& leido);
     bool Autorizar(TBEOperacionTavorix& op, bool& credencialesCambiadas,
                    std::pair<std::string, std::string>& configuradas);
     void EjecutarOperacion(TBEOperacionTavorix& op);
-    void Responder(TBEOperacionTavorix& op);
+    bool Responder(TBEOperacionTavorix& op);
     void ResponderFinVenta(TBEOperacionTavorix& op);
     void RespuestaVentaAnticipada(const TVentaPagada& venta);
-    void RecuperarOperacion();
+    // Replies are delivered as recorded steps (see ReplyDelivery): the files `generar` makes
+    // are staged, listed in the in-progress record, then put in place.
+    enum class TEntrega { NoPreparada, Preparada, Colocada };
+    TEntrega EntregarRegistrado(const std::function<void()>& generar, bool respuesta);
+    // The operation's answer: delivered, then the device operation marked imported, then the
+    // in-progress folder emptied. False when it could not be delivered (the record stays).
+    bool Concluir(TBEOperacionTavorix& op, const std::function<void()>& generar);
+    bool ConcluirConResultado(TBEOperacionTavorix& op, TResultadoOperacion resultado,
+                              const std::string& mensaje);
+    void MarcarTrasRespuesta(int32_t id);
+    // False while an interrupted operation's answer cannot be delivered yet.
+    bool RecuperarOperacion();
+    bool RecuperarSinRespuesta();
+    bool FinalizarEntrega();
     void ImportarOperaciones();
     void ImportarOperacion(int32_t id);
     void RegistrarEnCurso(const TBEOperacionTavorix& op);
+    void GuardarRegistro();
     void VaciarEnCurso();
+    std::set<std::string> PreparadosEnUso() const;
     // The in-progress folder is a real folder of this user (created when missing); otherwise
     // no request is taken, and this is reported once.
     bool EnCursoUtilizable();
@@ -149,7 +179,10 @@ class TBLThreadFiles {
     void CargarServicio();
     void MostrarAlertas();
     OperationEvents EventosOperacion();
+    // No further request is taken.
     bool Parar() const { return hilo_.StopRequested(); }
+    // The operation under way is left to recovery.
+    bool Abandonar() const;
 
     Opciones opciones_;
     uint32_t pidPadre_;
@@ -166,6 +199,8 @@ class TBLThreadFiles {
     TThreadImpresion* impresion_ = nullptr;  // the default task, while it is the one in use
     std::vector<std::shared_ptr<TBEFicheroTavorix>> listaFicheros_;
     TBEOperacionTavorix* operacion_ = nullptr;  // the request being handled
+    TRegistroEnCurso registro_;                 // its in-progress record
+    ImportMarks marcas_;
     std::filesystem::path marcaVenta_;
     std::string idMonedaPrincipal_;
     bool enCursoUtilizable_ = true;  // false once its refusal has been reported
@@ -181,5 +216,8 @@ class TBLThreadFiles {
     std::atomic<bool> alertasPedidas_{false};
     std::atomic<bool> recargarServicioPedida_{false};
     std::atomic<bool> eliminarMarcasPedida_{false};
+    std::atomic<bool> abandonar_{false};
+    std::atomic<std::chrono::steady_clock::rep> plazoParada_{0};
+    std::atomic<bool> terminado_{false};
     platform::PeriodicThread hilo_;
 };

@@ -116,6 +116,7 @@ bool OperationRunner::DispositivoOperativo(TBEOperacionTavorix& op) {
 }
 
 void OperationRunner::SendOperacion(const std::string& tipoOp, TBEOperacionTavorix& op) {
+    resuelta_ = false;
     op.UrlProgreso = cliente_.UrlSplash();
     auto envio = BuscarEnvio(tipoOp);
     if (envio && envio->forma == TEnvioDispositivo::Niveles) return ConsultarNiveles(op);
@@ -144,7 +145,6 @@ void OperationRunner::SendOperacion(const std::string& tipoOp, TBEOperacionTavor
     if (eventos_.OnShowProgress)
         eventos_.OnShowProgress(op.UrlProgreso, op.EnPrimerPlano, op.Tipo == T::toVenta, true);
     EsperarFinOperacion(op);
-    MarcarImportada(op.OperationId);
     if (eventos_.OnHideProgress) eventos_.OnHideProgress(op.UrlProgreso, op.EnPrimerPlano);
 }
 
@@ -167,9 +167,35 @@ TResultado<int32_t> OperationRunner::Iniciar(const std::function<TResultado<int3
 }
 
 void OperationRunner::GetStateOperation(int32_t id, TBEOperacionTavorix& op) {
+    resuelta_ = false;
     op.OperationId = id;
     EsperarFinOperacion(op);
-    MarcarImportada(id);
+}
+
+std::optional<int32_t> OperationRunner::BuscarOperacionIniciada(
+    const TBEOperacionTavorix& op, const std::function<bool(int32_t)>& yaRespondida) {
+    const auto operacion = OperacionDispositivo(op.TipoEfectivo(), op.DeBilletes);
+    auto envio = BuscarEnvio(std::string(operacion.Nombre));
+    if (!envio || envio->forma == TEnvioDispositivo::Cierre ||
+        envio->forma == TEnvioDispositivo::Niveles)
+        return std::nullopt;
+    auto esDeEsta = [&](int32_t id) {
+        if (yaRespondida && yaRespondida(id)) return false;
+        auto info = cliente_.GetInfoOperation(id);
+        return info && info->PosId == cliente_.NombreTerminal() &&
+               info->Tipo == envio->operacion.Tipo && Abs(info->Importe) == Abs(op.Request.Importe);
+    };
+    if (auto enCurso = cliente_.AskOperationExecuting();
+        enCurso && *enCurso > 0 && esDeEsta(*enCurso)) {
+        cliente_.DoAcknowledgeOperation(*enCurso);  // the one it may have missed
+        return *enCurso;
+    }
+    auto pendientes = cliente_.GetTransactionsFromTavorix();
+    if (!pendientes) return std::nullopt;
+    std::optional<int32_t> encontrada;
+    for (int32_t id : *pendientes)
+        if ((!encontrada || id > *encontrada) && esDeEsta(id)) encontrada = id;
+    return encontrada;
 }
 
 bool OperationRunner::SendOperacionPagoPorDenominacion(const std::string& JSONPiezas,
@@ -185,6 +211,7 @@ bool OperationRunner::SendOperacionPagoPorDenominacion(const std::string& JSONPi
         return false;
     }
     SendOperacion(std::string(kPagoPorPiezas), op);
+    if (resuelta_) MarcarImportada(op.OperationId);
     MSGError = op.Response.MensajeError;
     return MSGError.empty();
 }
@@ -208,7 +235,11 @@ bool OperationRunner::EsperarOperacionEnEjecucion(int32_t id) {
 void OperationRunner::EsperarFinOperacion(TBEOperacionTavorix& op) {
     TPausaCreciente pausa(pausas_.Maxima);
     bool cancelada = false, anticipadaHecha = false, anticipadaEsperada = false;
+    // "I" (unknown) answers are spread out and must last: a restarting device forgets its
+    // operations for a while.
     int estadosI = 0;
+    auto primerI = std::chrono::steady_clock::time_point::min();  // min: not in an "I" run
+    TPausaCreciente pausaI(pausas_.Maxima);
     const auto criterios = Criterios();
     const bool venta = EsVenta(op.Tipo);
     for (;;) {
@@ -241,10 +272,22 @@ void OperationRunner::EsperarFinOperacion(TBEOperacionTavorix& op) {
         op.ImporteCambioNoDisponible = info->ImporteCambioNoDisponible;
         if (info->State == "F" && info->EstadoBilletero != 11) {
             RellenarRespuesta(*info, cancelada, criterios, moneda_, op);
+            resuelta_ = true;
             return;
         }
-        if (info->State == "I" && ++estadosI == 20) return Fallo(op, "La operación no existe");
-        Esperar(pausas_.Sondeo);
+        if (info->State != "I") {
+            primerI = std::chrono::steady_clock::time_point::min();
+            estadosI = 0;
+            pausaI.Reiniciar();
+            Esperar(pausas_.Sondeo);
+            continue;
+        }
+        if (primerI == std::chrono::steady_clock::time_point::min())
+            primerI = std::chrono::steady_clock::now();
+        if (++estadosI >= 20 &&
+            std::chrono::steady_clock::now() - primerI >= pausas_.OperacionDesconocida)
+            return Fallo(op, "La operación no existe");
+        Esperar(pausaI.Siguiente());
     }
 }
 
@@ -290,15 +333,17 @@ void OperationRunner::ConsultarNiveles(TBEOperacionTavorix& op) {
     r.Resultado = RO::roOK;
 }
 
-void OperationRunner::MarcarImportada(int32_t id) {
+TMarcado OperationRunner::MarcarImportada(int32_t id) {
+    constexpr int kIntentos = 5;
     TPausaCreciente pausa(pausas_.Maxima);
-    for (;;) {
+    for (int intento = 1;; ++intento) {
         auto marcada = cliente_.SetOperationImported(id);
-        if (marcada) return;
-        if (marcada.Error().Codigo == kSinRespuesta) {
-            platform::Diagnostic("No se pudo marcar como importada la operación " +
+        if (marcada) return TMarcado::Marcada;
+        if (marcada.SinRespuesta()) return TMarcado::SinRespuesta;
+        if (intento == kIntentos) {
+            platform::Diagnostic("El dispositivo no acepta marcar como importada la operación " +
                                  std::to_string(id) + ": " + marcada.Error().Texto);
-            return;
+            return TMarcado::Rechazada;
         }
         Esperar(pausa.Siguiente());
     }

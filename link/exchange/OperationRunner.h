@@ -4,6 +4,7 @@
 // and calls it on its own thread; the events run on that thread.
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,13 @@ struct OperationPauses {
     std::chrono::milliseconds Maxima{1000};  // cap of the growing pause after a poll with no answer
     std::chrono::milliseconds VentaAnticipada{1000};  // before answering a paid sale early
     std::chrono::milliseconds Ejecucion{200};  // between polls waiting for an unload to start
+    // How long a device must keep saying it does not know an operation before it is taken as
+    // gone (a device restarting forgets its operations for a while).
+    std::chrono::milliseconds OperacionDesconocida{10000};
 };
+
+// How marking an operation imported ended.
+enum class TMarcado { Marcada, Rechazada, SinRespuesta };
 
 class OperationRunner {
   public:
@@ -60,19 +67,31 @@ class OperationRunner {
     void SetMoneda(std::vector<TPieceCurrency> moneda) { moneda_ = std::move(moneda); }
     const std::vector<TPieceCurrency>& Moneda() const { return moneda_; }
 
-    // Runs the device operation named (the kinds table's names, or "PayDenomination").
+    // Runs the device operation named (the kinds table's names, or "PayDenomination"). It is
+    // not marked imported: the owner does that once the reply is out (MarcarImportada).
     void SendOperacion(const std::string& tipoOp, TBEOperacionTavorix& op);
-    // Follows an operation already on the device (recovery) and marks it imported.
+    // Follows an operation already on the device (recovery).
     void GetStateOperation(int32_t id, TBEOperacionTavorix& op);
+    // Whether the last operation sent or followed reached its end on the device, so that its
+    // id is to be marked imported. An operation never started, or one the device kept saying
+    // it does not know, is not: should it exist after all, the import brings it to the POS.
+    bool Resuelta() const { return resuelta_; }
+    // The operation of this terminal the device is running, or has ended without it being
+    // imported, that matches the operation's kind and amount: one that was started before an
+    // interruption left no record of its id. A running one is acknowledged. Ids `yaRespondida`
+    // accepts are not taken.
+    std::optional<int32_t> BuscarOperacionIniciada(
+        const TBEOperacionTavorix& op, const std::function<bool(int32_t)>& yaRespondida);
     // Pays exactly the pieces given ({"pay":[...]} as the POS writes them).
     bool SendOperacionPagoPorDenominacion(const std::string& JSONPiezas, std::string& MSGError);
 
     // The steps, for the owner and for tests.
     void EsperarFinOperacion(TBEOperacionTavorix& op);
     bool EsperarOperacionEnEjecucion(int32_t id);
-    // Marks an operation imported, repeating while the device answers with a refusal or with
-    // nothing; a failed call gives up (the import offers the operation again).
-    void MarcarImportada(int32_t id);
+    // Marks an operation imported. A refusal is repeated a few times with growing pauses, then
+    // given up with one diagnostic line; no answer at all returns at once, for the owner to
+    // repeat later.
+    TMarcado MarcarImportada(int32_t id);
 
   private:
     TCriteriosRespuesta Criterios() const;
@@ -93,4 +112,5 @@ class OperationRunner {
     const OperationPauses pausas_;
     const std::function<bool()> detener_;
     std::vector<TPieceCurrency> moneda_;
+    bool resuelta_ = false;
 };

@@ -165,21 +165,63 @@ TEST(OperacionTavorix, InProgressRecordBytes) {
                                    "1.txt",
                                    dir.path()),
                            TTipoEjecucion::teAutomatica, 100);
-    ASSERT_TRUE(op.SaveEnCurso(dir.path(), "CP1252"));
+    ASSERT_TRUE(op.SaveEnCurso(dir.path()));
     std::string fecha = std::to_string(TBEOperacionTavorix::Fecha());
     auto ruta = dir / "EnCurso/EnCurso.txt";
-    EXPECT_EQ(testutil::ReadFile(ruta),
-              "1\r\nV\xF1"
-              "1\r\ntxt\r\n-1\r\n" +
-                  fecha + "\r\n");
+    EXPECT_EQ(testutil::ReadFile(ruta), "1\r\nV%C3%B11\r\ntxt\r\n-1\r\n" + fecha + "\r\nTVX2\r\n");
     op.OperationId = 812;
-    ASSERT_TRUE(op.SaveEnCurso(dir.path(), "CP1252"));
-    EXPECT_EQ(testutil::ReadFile(ruta),
-              "1\r\nV\xF1"
-              "1\r\ntxt\r\n812\r\n" +
-                  fecha + "\r\n");
+    ASSERT_TRUE(op.SaveEnCurso(dir.path()));
+    EXPECT_EQ(testutil::ReadFile(ruta), "1\r\nV%C3%B11\r\ntxt\r\n812\r\n" + fecha + "\r\nTVX2\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "EnCurso"), {}), 1);
     // A folder that cannot be created is swallowed, not thrown.
     testutil::WriteFile(dir / "blocked", "x");
-    EXPECT_FALSE(op.SaveEnCurso(dir / "blocked", "CP1252"));
+    EXPECT_FALSE(op.SaveEnCurso(dir / "blocked"));
+}
+
+TEST(RegistroEnCurso, EveryNameAndDeliveryComesBackAsWritten) {
+    const std::vector<std::string> nombres{"V1",     "V\xC3\xB1", "V\r\nX",
+                                           "V 100%", "V\x81\xFF", std::string("V\0x", 3)};
+    for (const auto& nombre : nombres) {
+        TRegistroEnCurso r;
+        r.Tipo = 1;
+        r.Nombre = nombre;
+        r.Extension = "t xt";
+        r.OperationId = 55;
+        r.Fecha = 20261213;
+        r.RespuestaAnticipada = true;
+        r.Respondida = nombre.size() % 2 == 0;
+        r.Entregas = {
+            {TEntregaEnCurso::Carpeta::Respuestas, ".x.abc", nombre + ".OK", true},
+            {TEntregaEnCurso::Carpeta::Spool, ".y.abc", "0000000001_N_" + nombre + ".cd", false}};
+        if (nombre.find('\0') != std::string::npos) r.Entregas.clear();  // not a file name
+        auto leido = TRegistroEnCurso::Leer(r.Texto(), "CP1252");
+        ASSERT_TRUE(leido) << r.Texto();
+        EXPECT_EQ(*leido, r) << r.Texto();
+    }
+}
+
+TEST(RegistroEnCurso, RecordsOfTheEarlierFormatAndDamagedOnes) {
+    struct Caso {
+        std::string texto;
+        bool legible;
+        std::string nombre;
+        int32_t id;
+    };
+    const std::vector<Caso> casos{
+        {"1\r\nV\xF1\r\ntxt\r\n812\r\n20261213\r\n", true, "V\xC3\xB1", 812},  // code page
+        {"1\r\nV2\r\ntxt\r\n", true, "V2", 0},                                 // no id line
+        {"1\r\nV2\r\ntxt\r\nabc\r\n", true, "V2", 0},                          // id not a number
+        {"1\r\nV2\r\n", false, "", 0},                                         // too short
+        {"1\r\nV%4\r\ntxt\r\n3\r\n1\r\nTVX2\r\n", false, "", 0},               // bad escape
+        {"1\r\nV2\r\ntxt\r\n3\r\n1\r\nTVX2\r\nE R ../x V2.OK L\r\n", false, "", 0},  // a path
+        {"1\r\nV2\r\ntxt\r\n3\r\n1\r\nTVX2\r\nE Q .a V2.OK L\r\n", false, "", 0},    // folder
+    };
+    for (const auto& c : casos) {
+        auto r = TRegistroEnCurso::Leer(c.texto, "CP1252");
+        ASSERT_EQ(r.has_value(), c.legible) << c.texto;
+        if (!r) continue;
+        EXPECT_EQ(r->Nombre, c.nombre);
+        EXPECT_EQ(r->OperationId, c.id);
+        EXPECT_TRUE(r->Entregas.empty());
+    }
 }

@@ -22,6 +22,7 @@ class Cliente : public ::testing::Test {
         config.SetIP(sim.Host());
         config.SetCredenciales("admin", "admin");
         config.SetDirPeticiones((dir / "in").string());
+        std::filesystem::create_directories(dir / "in");
         config.SetNombreTerminal("TILL1");
         cliente.SetConfig(config);
         pausas.Sondeo = std::chrono::milliseconds(1);
@@ -29,7 +30,7 @@ class Cliente : public ::testing::Test {
         // The record is written as the worker writes it; `acksAlRegistrar` shows it came first.
         eventos.OnRegistrar = [this](const TBEOperacionTavorix& op) {
             acksAlRegistrar = Count("acknowledgeOperationId");
-            op.SaveEnCurso(config.DirPeticiones(), config.CodePage());
+            op.SaveEnCurso(config.DirPeticiones());
         };
     }
     // A runner on this client with the events and pauses set so far.
@@ -176,7 +177,8 @@ TEST_F(Cliente, ASaleFromStartToEnd) {
     auto op = Op(T::toVenta, 1250);
     op.FicheroAsociado = std::make_shared<TBEFicheroTavorix>("V9", "txt", dir / "in",
                                                              std::filesystem::file_time_type{});
-    Ejecutor().SendOperacion("Sell", op);
+    auto ejecutor = Ejecutor();
+    ejecutor.SendOperacion("Sell", op);
 
     const std::string splash = "https://" + sim.Host() + "/Tavorix3Web/index.html#/splash/true";
     EXPECT_EQ(vistos, (std::vector<std::string>{"show " + splash + " fg parciales estados",
@@ -205,10 +207,13 @@ TEST_F(Cliente, ASaleFromStartToEnd) {
     EXPECT_EQ(start[0]["params"]["posid"], "TILL1");
     EXPECT_EQ(Count("acknowledgeOperationId"), 1u);
     EXPECT_EQ(acksAlRegistrar, 0u);  // the id was recorded before it was acknowledged
-    EXPECT_EQ(Count("setOperationImported"), 1u);
     EXPECT_EQ(testutil::ReadFile(dir / "in/EnCurso/EnCurso.txt"),
               "1\r\nV9\r\ntxt\r\n" + std::to_string(op.OperationId) + "\r\n" +
-                  std::to_string(TBEOperacionTavorix::Fecha()) + "\r\n");
+                  std::to_string(TBEOperacionTavorix::Fecha()) + "\r\nTVX2\r\n");
+    // Marked imported by the owner once the reply is out, not by the run itself.
+    EXPECT_EQ(Count("setOperationImported"), 0u);
+    EXPECT_TRUE(ejecutor.Resuelta());
+    EXPECT_EQ(ejecutor.MarcarImportada(op.OperationId), TMarcado::Marcada);
     EXPECT_TRUE(cliente.GetTransactionsFromTavorix()->empty());
 }
 
@@ -601,12 +606,17 @@ TEST_F(Cliente, PendingOperationsAndReports) {
     EXPECT_EQ(info->ImporteIn, 2000);
     EXPECT_EQ(info->State, "F");
 
+    // A refusal is repeated a few times, then given up; no answer returns at once, for the
+    // worker to repeat in a later cycle.
     Fault("setOperationImported", {{"kind", "code"}, {"code", 0}, {"data", "x"}, {"times", 3}});
-    Ejecutor().MarcarImportada(ids[0]);
+    EXPECT_EQ(Ejecutor().MarcarImportada(ids[0]), TMarcado::Marcada);
     EXPECT_EQ(Count("setOperationImported"), 4u);
     Fault("setOperationImported", {{"kind", "http500"}});
-    Ejecutor().MarcarImportada(ids[1]);  // a failed call ends it (written to the diagnostic log)
+    EXPECT_EQ(Ejecutor().MarcarImportada(ids[1]), TMarcado::SinRespuesta);
     EXPECT_EQ(Count("setOperationImported"), 5u);
+    Fault("setOperationImported", {{"kind", "code"}, {"code", -1}, {"data", "x"}, {"times", 5}});
+    EXPECT_EQ(Ejecutor().MarcarImportada(ids[1]), TMarcado::Rechazada);
+    EXPECT_EQ(Count("setOperationImported"), 10u);
     EXPECT_EQ(cliente.GetTransactionsFromTavorix()->size(), 1u);
 
     sim.Control("reports",
@@ -639,8 +649,9 @@ TEST_F(Cliente, FollowUpOfOddAnswers) {
         Fault("askOperation", {{"kind", fallo}});
         EXPECT_FALSE(cliente.GetInfoOperation(id)) << fallo;
     }
-    // 19 "I" answers, then the finished operation: it is read and judged.
-    Fault("askOperation", {{"kind", "stateI"}, {"times", 19}});
+    // "I" (unknown) answers for less than the bound, then the finished operation: it is read
+    // and judged (a restarting device forgets its operations for a while).
+    Fault("askOperation", {{"kind", "stateI"}, {"times", 30}});
     Fault("askOperation", {{"kind", "empty"}, {"times", 3}});
     Fault("askOperation", {{"kind", "billState11"}, {"times", 2}});
     auto op = Op(T::toVenta, 1003);
@@ -651,13 +662,18 @@ TEST_F(Cliente, FollowUpOfOddAnswers) {
     EXPECT_TRUE(op.Response.CambioRedondeado);
     EXPECT_TRUE(op.Response.RedondeadoFavorCliente);
     EXPECT_EQ(op.Response.ImporteRedondeado, -3);
-    EXPECT_EQ(Count("askOperation"), 1u + 4u + 19u + 3u + 2u + 1u);
+    EXPECT_EQ(Count("askOperation"), 1u + 4u + 30u + 3u + 2u + 1u);
 
     auto fantasma = Op(T::toVenta, 100);
     fantasma.OperationId = 424242;
-    Ejecutor().EsperarFinOperacion(fantasma);
+    pausas.OperacionDesconocida = std::chrono::milliseconds(300);
+    auto ejecutor = Ejecutor();
+    auto antes = std::chrono::steady_clock::now();
+    ejecutor.GetStateOperation(fantasma.OperationId, fantasma);
+    EXPECT_GE(std::chrono::steady_clock::now() - antes, pausas.OperacionDesconocida);
     EXPECT_EQ(fantasma.Response.Resultado, RO::roKO);
     EXPECT_EQ(fantasma.Response.MensajeError, "La operación no existe");
+    EXPECT_FALSE(ejecutor.Resuelta());  // not to be marked: the import brings it if it exists
 }
 
 TEST_F(Cliente, ExecutingOperationAndFinishing) {

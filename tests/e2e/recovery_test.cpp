@@ -2,8 +2,12 @@
 // device faults and kills: every request gets exactly one reply and nothing is left half-done.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include "tests/LinkProcess.h"
 
@@ -29,7 +33,148 @@ void ExpectNothingTemporary(const LinkSetup& link) {
     }
 }
 
+// A POS that takes every reply and journal the moment it appears, as real ones do: the link
+// cannot see afterwards what it delivered. Counts each name it took.
+class ConsumingPos {
+  public:
+    explicit ConsumingPos(std::filesystem::path out)
+        : out_(std::move(out)), thread_([this] { Run(); }) {}
+    ~ConsumingPos() {
+        stop_ = true;
+        thread_.join();
+    }
+    std::map<std::string, int> Taken() {
+        std::lock_guard lock(mutex_);
+        return taken_;
+    }
+    std::string Content(const std::string& name) {
+        std::lock_guard lock(mutex_);
+        return contents_[name];
+    }
+    // Files that were not whole when taken.
+    std::vector<std::string> Damaged() {
+        std::lock_guard lock(mutex_);
+        return damaged_;
+    }
+
+  private:
+    void Run() {
+        while (!stop_) {
+            std::error_code ec;
+            for (std::filesystem::directory_iterator it(out_, ec), end; !ec && it != end;
+                 it.increment(ec)) {
+                std::string name = it->path().filename().string();
+                if (name.front() == '.' || it->path().extension() == ".blc") continue;
+                std::string content = testutil::ReadFile(it->path());
+                std::filesystem::remove(it->path(), ec);
+                std::lock_guard lock(mutex_);
+                ++taken_[name];
+                contents_[name] = content;
+                bool whole = content.empty() || (content.rfind("\xEF\xBB\xBF<", 0) == 0 &&
+                                                 Contains(content, "Response>\r\n"));
+                if (!whole) damaged_.push_back(name);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    std::filesystem::path out_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::map<std::string, int> taken_;
+    std::map<std::string, std::string> contents_;
+    std::vector<std::string> damaged_;
+    std::thread thread_;
+};
+
+// Rounds of sales, each with the link killed at one of the moments that matter, against a POS
+// that takes each reply at once. Every request gets exactly one reply and one journal, no file
+// is seen twice or half-written, and every sale the customer paid reaches the POS.
+void ExactlyOnceAcrossKills(int rounds, unsigned seed) {
+    LinkSetup link;
+    ConsumingPos pos(link.Out());
+    link.sim.Control("payout", {{"step_ms", 40}});
+    std::mt19937 random(seed);
+    // Where the link is killed: a device call that is made slow and seen arriving, or a moment.
+    const std::vector<std::string> points{"startOperation", "acknowledgeOperationId", "followUp",
+                                          "replySeen",      "setOperationImported",   "none"};
+    std::vector<std::string> names;
+    std::map<int, std::string> byAmount;
+    link.StartLink();
+    for (int i = 0; i < rounds; ++i) {
+        std::string name = "V" + std::to_string(1000 + i);
+        int amount = 1000 + 10 * i;
+        names.push_back(name);
+        byAmount[amount] = name;
+        const std::string& point = points[random() % points.size()];
+        bool slowCall = point != "followUp" && point != "replySeen" && point != "none";
+        size_t seen = link.sim.Requests(slowCall ? point : "askOperation").size();
+        if (slowCall)
+            link.sim.Control("faults",
+                             {{"operation", point}, {"kind", "delay"}, {"ms", 400}, {"times", 1}});
+        link.sim.Control("customer", {{"pays", 5000}});
+        link.Request(name + ".txt", std::to_string(amount));
+        bool reached = WaitUntil([&] {
+            if (point == "replySeen")
+                return pos.Taken().count(name + ".OK") + pos.Taken().count(name + ".KO") > 0;
+            if (point == "followUp") return link.sim.Requests("askOperation").size() > seen;
+            if (point == "none") return true;
+            return link.sim.Requests(point).size() > seen;
+        });
+        ASSERT_TRUE(reached) << name << " " << point << "\n"
+                             << testutil::ReadFile(link.home /
+                                                   "Documents/TavorixLink/Diagnostico/tavorix.log")
+                             << link.sim.State()["operations"].back().dump() << "\n"
+                             << link.sim.Requests().back().dump() << "\n"
+                             << testutil::ReadFile(link.In() / "EnCurso/EnCurso.txt")
+                             << link.LinkRunning();
+        if (point != "none") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(random() % 20));
+            link.StopLink(SIGKILL);
+            link.StartLink();
+        }
+    }
+    auto answered = [&] {
+        auto taken = pos.Taken();
+        return std::all_of(names.begin(), names.end(), [&](const std::string& n) {
+            return taken.count(n + ".OK") + taken.count(n + ".KO") > 0;
+        });
+    };
+    ASSERT_TRUE(WaitUntil(answered, std::chrono::seconds(120)));
+    ASSERT_TRUE(link.WaitCalls(40));
+    link.StopLink();
+
+    auto taken = pos.Taken();
+    for (const auto& [file, times] : taken) EXPECT_EQ(times, 1) << file << " delivered twice";
+    EXPECT_TRUE(pos.Damaged().empty()) << pos.Damaged().front();
+    for (const auto& n : names) {
+        EXPECT_EQ(taken.count(n + ".OK") + taken.count(n + ".KO"), 1u) << n;
+        EXPECT_EQ(taken.count(n + ".cd"), 1u) << n;
+    }
+    // Every sale the customer paid is on the POS: answered OK, or brought in as a journal.
+    for (const auto& op : link.sim.State()["operations"]) {
+        if (op["state"] != "F") continue;
+        EXPECT_TRUE(op["imported"].get<bool>()) << op;
+        if (op["canceled"] == "1" || op["totalin"].get<int>() == 0) continue;
+        std::string name = byAmount[op["total"].get<int>()];
+        std::string journal = "NOP" + std::to_string(op["operationid"].get<int>());
+        bool imported = std::any_of(taken.begin(), taken.end(),
+                                    [&](const auto& t) { return Contains(t.first, journal); });
+        EXPECT_TRUE(taken.count(name + ".OK") || imported) << op;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(link.In() / "EnCurso"));
+    ExpectNothingTemporary(link);
+}
+
 }  // namespace
+
+TEST(Recovery, ExactlyOnceAcrossKillsWithAPosThatTakesEveryReply) {
+    ExactlyOnceAcrossKills(24, 20261213);
+}
+
+TEST(RecoveryLong, ExactlyOnceAcrossKillsWithAPosThatTakesEveryReply) {
+    ExactlyOnceAcrossKills(300, 1213);
+}
 
 TEST(Recovery, KilledWhileTheCustomerPays) {
     LinkSetup link;
@@ -69,36 +214,79 @@ TEST(Recovery, KilledBeforeTheDeviceAcceptedTheSale) {
     ExpectNothingTemporary(link);
 }
 
-TEST(Recovery, KilledAfterTheSaleEndedButBeforeTheReply) {
+TEST(Recovery, KilledWhileMarkingImportedAfterTheReply) {
     LinkSetup link({"--mode", "instant"});
+    ConsumingPos pos(link.Out());
     link.sim.Control("faults",
                      {{"operation", "setOperationImported"}, {"kind", "delay"}, {"ms", 3000}});
     link.StartLink();
     link.Request("V3.txt", "900");
     ASSERT_TRUE(WaitUntil([&] { return !link.sim.Requests("setOperationImported").empty(); }));
+    // The reply is out before the marking, and the POS has taken it.
+    ASSERT_TRUE(WaitUntil([&] { return pos.Taken().count("V3.OK") == 1; }));
     link.StopLink(SIGKILL);
-    EXPECT_FALSE(std::filesystem::exists(link.Out() / "V3.OK"));
     link.StartLink();
-    ASSERT_TRUE(link.WaitFor("V3.OK"));
+    ASSERT_TRUE(WaitUntil([&] { return link.sim.Requests("setOperationImported").size() >= 2; }));
     ASSERT_TRUE(link.WaitCalls());
     link.StopLink();
-    EXPECT_EQ(link.OutFiles(), (std::set<std::string>{"V3.OK", "V3.cd"}));
-    EXPECT_EQ(link.sim.Requests("startOperation").size(), 1u);  // followed, never started again
+    EXPECT_EQ(pos.Taken(), (std::map<std::string, int>{{"V3.OK", 1}, {"V3.cd", 1}}));
+    EXPECT_EQ(link.sim.Requests("startOperation").size(), 1u);  // never started again
+    for (const auto& op : link.sim.State()["operations"])
+        EXPECT_TRUE(op["imported"].get<bool>()) << op;
     ExpectNothingTemporary(link);
 }
 
-TEST(Recovery, ACleanStopLeavesTheSaleForTheNextStart) {
+TEST(Recovery, KilledDuringTheEarlyReplyWithASlowMarking) {
+    LinkSetup link;
+    {
+        TRegWinTavorix5 config(link.Store());
+        config.SetGenerarRespuestaVentaAlSuperarTotal(true);
+        config.Save();
+    }
+    ConsumingPos pos(link.Out());
+    link.sim.Control("customer", {{"pays", 2000}});
+    link.sim.Control("payout", {{"step_ms", 300}});  // the sale stays open while change is paid
+    link.sim.Control("faults",
+                     {{"operation", "setOperationImported"}, {"kind", "delay"}, {"ms", 3000}});
+    link.StartLink();
+    link.Request("V6.txt", "1000");
+    ASSERT_TRUE(WaitUntil([&] { return pos.Taken().count("V6.OK") == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return !link.sim.Requests("setOperationImported").empty(); }));
+    link.StopLink(SIGKILL);
+    link.StartLink();
+    ASSERT_TRUE(WaitUntil([&] { return link.sim.Requests("setOperationImported").size() >= 2; }));
+    ASSERT_TRUE(link.WaitCalls());
+    link.StopLink();
+    EXPECT_EQ(pos.Taken(), (std::map<std::string, int>{{"V6.OK", 1}, {"V6.cd", 1}}));
+    ExpectNothingTemporary(link);
+}
+
+TEST(Recovery, ACleanStopAnswersTheSaleUnderWayAndASecondSignalLeavesIt) {
     LinkSetup link;
     link.StartLink();
     link.Request("V4.txt", "300");
     ASSERT_TRUE(WaitUntil([&] { return !link.sim.Requests("askOperation").empty(); }));
-    auto antes = std::chrono::steady_clock::now();
-    link.StopLink(SIGTERM);
-    EXPECT_LT(std::chrono::steady_clock::now() - antes, std::chrono::seconds(3));
-    EXPECT_TRUE(std::filesystem::exists(link.In() / "EnCurso/V4.txt"));
+    link.Signal(SIGTERM);
+    ASSERT_TRUE(link.WaitCalls(5));  // still following the sale
+    EXPECT_TRUE(link.LinkRunning());
+    link.sim.Control("insert", {{"amount", 300}});
+    ASSERT_TRUE(link.WaitExit(std::chrono::seconds(15)));
+    EXPECT_TRUE(std::filesystem::exists(link.Out() / "V4.OK"));
+    EXPECT_TRUE(std::filesystem::is_empty(link.In() / "EnCurso"));
+
+    link.StartLink();
+    size_t seguimientos = link.sim.Requests("askOperation").size();
+    link.Request("V5.txt", "300");
+    ASSERT_TRUE(WaitUntil([&] { return link.sim.Requests("askOperation").size() > seguimientos; }));
+    link.Signal(SIGTERM);
+    ASSERT_TRUE(link.WaitCalls(5));
+    link.Signal(SIGTERM);
+    ASSERT_TRUE(link.WaitExit(std::chrono::seconds(10)));
+    EXPECT_TRUE(std::filesystem::exists(link.In() / "EnCurso/V5.txt"));
+    EXPECT_FALSE(std::filesystem::exists(link.Out() / "V5.OK"));
     link.sim.Control("insert", {{"amount", 300}});
     link.StartLink();
-    ASSERT_TRUE(link.WaitFor("V4.OK"));
+    ASSERT_TRUE(link.WaitFor("V5.OK"));
 }
 
 TEST(Recovery, AShortInProgressRecordIsDiscarded) {

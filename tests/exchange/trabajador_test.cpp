@@ -149,6 +149,7 @@ class TrabajadorFalso : public ::testing::Test {
         o.TareaImpresion = std::make_unique<SinImpresion>();
         o.Log = std::make_shared<TLogOperaciones>(dir / "logs");
         o.CarpetaSpool = dir / "spool";
+        o.FicheroPorMarcar = dir / "pormarcar.txt";
         o.Pausas.Sondeo = std::chrono::milliseconds(2);
         trabajador = std::make_unique<TBLThreadFiles>(std::move(o));
         trabajador->SetConfig(config);

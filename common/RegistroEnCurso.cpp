@@ -1,0 +1,146 @@
+#include "common/RegistroEnCurso.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+
+namespace {
+
+constexpr const char* kVersion = "TVX2";
+
+std::vector<std::string> Lineas(const std::string& texto) {
+    std::vector<std::string> lineas;
+    for (size_t inicio = 0; inicio < texto.size();) {
+        size_t fin = std::min(texto.find('\n', inicio), texto.size());
+        std::string linea = texto.substr(inicio, fin - inicio);
+        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+        lineas.push_back(std::move(linea));
+        inicio = fin + 1;
+    }
+    return lineas;
+}
+
+std::optional<int32_t> Entero(const std::string& s) {
+    errno = 0;
+    char* fin = nullptr;
+    long long v = std::strtoll(s.c_str(), &fin, 10);
+    if (s.empty() || *fin != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX)
+        return std::nullopt;
+    return static_cast<int32_t>(v);
+}
+
+std::optional<std::vector<std::string>> Campos(const std::string& linea) {
+    std::vector<std::string> campos;
+    for (size_t inicio = 0; inicio <= linea.size();) {
+        size_t fin = std::min(linea.find(' ', inicio), linea.size());
+        auto campo = DesescaparNombre(linea.substr(inicio, fin - inicio));
+        if (!campo) return std::nullopt;
+        campos.push_back(std::move(*campo));
+        inicio = fin + 1;
+    }
+    return campos;
+}
+
+std::optional<TEntregaEnCurso> LeerEntrega(const std::string& linea) {
+    auto c = Campos(linea);
+    if (!c || c->size() != 5 || (*c)[0] != "E" || ((*c)[1] != "R" && (*c)[1] != "S") ||
+        ((*c)[4] != "L" && (*c)[4] != "N") || !platform::IsPlainFileName((*c)[2]) ||
+        !platform::IsPlainFileName((*c)[3]))
+        return std::nullopt;
+    return TEntregaEnCurso{static_cast<TEntregaEnCurso::Carpeta>((*c)[1][0]), (*c)[2], (*c)[3],
+                           (*c)[4] == "L"};
+}
+
+}  // namespace
+
+std::string EscaparNombre(const std::string& bytes) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c > 0x20 && c < 0x7F && c != '%') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> DesescaparNombre(const std::string& texto) {
+    std::string out;
+    for (size_t i = 0; i < texto.size(); ++i) {
+        if (texto[i] != '%') {
+            out += texto[i];
+            continue;
+        }
+        if (i + 2 >= texto.size()) return std::nullopt;
+        auto digito = [](char c) -> int {
+            if (c >= '0' && c <= '9') return c - '0';
+            if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+            return -1;
+        };
+        int alto = digito(texto[i + 1]), bajo = digito(texto[i + 2]);
+        if (alto < 0 || bajo < 0) return std::nullopt;
+        out += static_cast<char>(alto * 16 + bajo);
+        i += 2;
+    }
+    return out;
+}
+
+std::string TRegistroEnCurso::NombreCompleto() const {
+    return Extension.empty() ? Nombre : Nombre + "." + Extension;
+}
+
+std::string TRegistroEnCurso::Texto() const {
+    std::string texto = std::to_string(Tipo) + "\r\n" + EscaparNombre(Nombre) + "\r\n" +
+                        EscaparNombre(Extension) + "\r\n" + std::to_string(OperationId) + "\r\n" +
+                        std::to_string(Fecha) + "\r\n" + kVersion + "\r\n";
+    if (RespuestaAnticipada) texto += "A\r\n";
+    if (Respondida) texto += "F\r\n";
+    for (const auto& e : Entregas)
+        texto += std::string("E ") + static_cast<char>(e.Destino) + " " +
+                 EscaparNombre(e.Preparado) + " " + EscaparNombre(e.Nombre) + " " +
+                 (e.Anotar ? "L" : "N") + "\r\n";
+    return texto;
+}
+
+std::optional<TRegistroEnCurso> TRegistroEnCurso::Leer(const std::string& texto,
+                                                       const std::string& codePage) {
+    auto lineas = Lineas(texto);
+    if (lineas.size() < 3) return std::nullopt;
+    TRegistroEnCurso r;
+    r.Tipo = Entero(lineas[0]).value_or(0);
+    r.OperationId = lineas.size() >= 4 ? Entero(lineas[3]).value_or(0) : 0;
+    r.Fecha = lineas.size() >= 5 ? Entero(lineas[4]).value_or(0) : 0;
+    if (lineas.size() < 6 || lineas[5] != kVersion) {
+        r.Nombre = platform::FromCodePage(lineas[1], codePage);
+        r.Extension = platform::FromCodePage(lineas[2], codePage);
+        return r;
+    }
+    auto nombre = DesescaparNombre(lineas[1]), extension = DesescaparNombre(lineas[2]);
+    if (!nombre || !extension) return std::nullopt;
+    r.Nombre = *nombre;
+    r.Extension = *extension;
+    for (size_t i = 6; i < lineas.size(); ++i) {
+        if (lineas[i] == "A") {
+            r.RespuestaAnticipada = true;
+        } else if (lineas[i] == "F") {
+            r.Respondida = true;
+        } else if (auto entrega = LeerEntrega(lineas[i])) {
+            r.Entregas.push_back(*entrega);
+        } else if (!lineas[i].empty()) {
+            return std::nullopt;  // a delivery that cannot be read cannot be finished
+        }
+    }
+    return r;
+}
+
+bool TRegistroEnCurso::Guardar(const std::filesystem::path& dirPeticiones) const {
+    auto carpeta = dirPeticiones / kCarpetaEnCurso;
+    return platform::EnsureOwnRealFolder(carpeta) &&
+           platform::WriteDurably(carpeta / kFicheroEnCurso, Texto());
+}

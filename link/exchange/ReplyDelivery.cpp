@@ -1,0 +1,184 @@
+#include "link/exchange/ReplyDelivery.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+
+#include "platform/Diagnostics.h"
+#include "platform/Files.h"
+#include "platform/Reachability.h"
+
+namespace {
+
+using Carpeta = TEntregaEnCurso::Carpeta;
+
+// A spooled file is named "<10-digit sequence>_<flag>_<final name>". Flag L or N: waiting, with
+// or without an operation-log line. Flag l or n: being moved; the name then reads
+// "<sequence>_<flag>_<staged name> <final name>", the staged name being its copy in the responses
+// folder.
+struct TPendiente {
+    std::filesystem::path ruta;
+    std::string nombre;
+    bool anotar;
+    std::string preparado;  // empty unless being moved
+};
+
+std::optional<TPendiente> LeerPendiente(const std::filesystem::path& ruta) {
+    std::string n = ruta.filename().string();
+    if (n.size() < 14 || n[10] != '_' || n[12] != '_' || n.find_first_not_of("0123456789") != 10)
+        return std::nullopt;
+    char marca = n[11];
+    std::string resto = n.substr(13);
+    if (marca == 'L' || marca == 'N') return TPendiente{ruta, resto, marca == 'L', ""};
+    if (marca != 'l' && marca != 'n') return std::nullopt;
+    auto espacio = resto.find(' ');
+    if (espacio == std::string::npos) return std::nullopt;
+    return TPendiente{ruta, resto.substr(espacio + 1), marca == 'l', resto.substr(0, espacio)};
+}
+
+std::vector<TPendiente> Pendientes(const std::filesystem::path& spool) {
+    std::map<std::string, TPendiente> ordenados;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(spool, ec), fin; !ec && it != fin; it.increment(ec))
+        if (auto p = LeerPendiente(it->path()))
+            ordenados.emplace(it->path().filename().string().substr(0, 10), std::move(*p));
+    std::vector<TPendiente> lista;
+    for (auto& [n, p] : ordenados) lista.push_back(std::move(p));
+    return lista;
+}
+
+std::string Secuencia(unsigned long long n) {
+    char texto[16];
+    std::snprintf(texto, sizeof texto, "%010llu", n);
+    return texto;
+}
+
+}  // namespace
+
+ReplyDelivery::ReplyDelivery(std::filesystem::path spool) : spool_(std::move(spool)) {}
+
+std::filesystem::path ReplyDelivery::CarpetaDe(Carpeta carpeta) const {
+    if (carpeta == Carpeta::Spool) return spool_;
+    return carpetaRespuestas_ ? carpetaRespuestas_() : std::filesystem::path();
+}
+
+void ReplyDelivery::Anotar(const std::string& nombre) const {
+    if (log_) log_->Escribir(nombre, codePage_ ? codePage_() : platform::kDefaultCodePage);
+}
+
+std::optional<std::vector<TEntregaEnCurso>> ReplyDelivery::PrepararEn(
+    Carpeta carpeta, const std::vector<ReplyFile>& ficheros) {
+    const auto dir = CarpetaDe(carpeta);
+    unsigned long long siguiente = 1;
+    if (carpeta == Carpeta::Spool) {
+        std::error_code ec;
+        std::filesystem::create_directories(spool_, ec);
+        auto pendientes = Pendientes(spool_);
+        if (!pendientes.empty())
+            siguiente = std::stoull(pendientes.back().ruta.filename().string().substr(0, 10)) + 1;
+    }
+    std::vector<TEntregaEnCurso> entregas;
+    for (const auto& f : ficheros) {
+        std::string nombre = f.Nombre;
+        // In the spool the log line is written when the file reaches the responses folder.
+        if (carpeta == Carpeta::Spool)
+            nombre = Secuencia(siguiente++) + (f.Anotar ? "_L_" : "_N_") + f.Nombre;
+        auto preparado = platform::StageFile(dir / nombre, f.Contenido);
+        if (!preparado) {
+            for (const auto& e : entregas) ::unlink((dir / e.Preparado).c_str());
+            return std::nullopt;
+        }
+        entregas.push_back({carpeta, *preparado, nombre, f.Anotar && carpeta != Carpeta::Spool});
+    }
+    platform::SyncFolder(dir);
+    return entregas;
+}
+
+std::optional<std::vector<TEntregaEnCurso>> ReplyDelivery::Preparar(
+    const std::vector<ReplyFile>& ficheros) {
+    // Files that wait keep their order: new ones go behind them.
+    if (EntregarPendientes() == 0 && platform::IsFolderReachable(CarpetaDe(Carpeta::Respuestas)))
+        if (auto entregas = PrepararEn(Carpeta::Respuestas, ficheros)) return entregas;
+    auto entregas = PrepararEn(Carpeta::Spool, ficheros);
+    for (const auto& f : ficheros)
+        platform::Diagnostic(
+            entregas ? "La carpeta de respuestas '" + CarpetaDe(Carpeta::Respuestas).string() +
+                           "' no está disponible: " + f.Nombre + " queda pendiente de entrega"
+                     : "No se pudo guardar " + f.Nombre +
+                           " ni en la carpeta "
+                           "de respuestas ni en " +
+                           spool_.string());
+    return entregas;
+}
+
+bool ReplyDelivery::Colocar(const std::vector<TEntregaEnCurso>& entregas) {
+    bool todas = true;
+    std::vector<Carpeta> usadas;
+    for (const auto& e : entregas) {
+        const auto dir = CarpetaDe(e.Destino);
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(dir / e.Preparado, ec)))
+            continue;  // delivered before
+        if (!platform::PutInPlace(dir, e.Preparado, e.Nombre)) {
+            todas = false;
+            continue;
+        }
+        if (e.Anotar) Anotar(e.Nombre);
+        if (std::find(usadas.begin(), usadas.end(), e.Destino) == usadas.end())
+            usadas.push_back(e.Destino);
+    }
+    for (auto carpeta : usadas) platform::SyncFolder(CarpetaDe(carpeta));
+    return todas;
+}
+
+bool ReplyDelivery::Entregar(const std::vector<ReplyFile>& ficheros) {
+    auto entregas = Preparar(ficheros);
+    return entregas && Colocar(*entregas);
+}
+
+size_t ReplyDelivery::EntregarPendientes() {
+    auto pendientes = Pendientes(spool_);
+    if (pendientes.empty()) return 0;
+    const auto carpeta = CarpetaDe(Carpeta::Respuestas);
+    if (!platform::IsFolderReachable(carpeta)) return pendientes.size();
+    size_t entregados = 0;
+    for (auto& p : pendientes) {
+        std::error_code ec;
+        if (p.preparado.empty()) {
+            auto contenido = platform::ReadWholeFile(p.ruta);
+            auto preparado =
+                contenido ? platform::StageFile(carpeta / p.nombre, *contenido) : std::nullopt;
+            if (!preparado) {
+                platform::Diagnostic("No se pudo pasar " + p.ruta.string() +
+                                     " de la cola de entrega a la carpeta de respuestas");
+                break;
+            }
+            platform::SyncFolder(carpeta);
+            // The spooled file now names its staged copy: from here on, the copy's
+            // disappearance means it was delivered.
+            auto enCamino = spool_ / (p.ruta.filename().string().substr(0, 11) +
+                                      (p.anotar ? "l_" : "n_") + *preparado + " " + p.nombre);
+            std::filesystem::rename(p.ruta, enCamino, ec);
+            if (ec) {
+                ::unlink((carpeta / *preparado).c_str());
+                break;
+            }
+            platform::SyncFolder(spool_);
+            p.ruta = enCamino;
+            p.preparado = *preparado;
+        }
+        if (!Colocar({{Carpeta::Respuestas, p.preparado, p.nombre, p.anotar}})) break;
+        std::filesystem::remove(p.ruta, ec);
+        platform::Diagnostic("Entregado " + p.nombre + " a la carpeta de respuestas");
+        ++entregados;
+    }
+    return pendientes.size() - entregados;
+}
+
+std::vector<std::string> ReplyDelivery::PreparadosEnCamino() const {
+    std::vector<std::string> nombres;
+    for (const auto& p : Pendientes(spool_))
+        if (!p.preparado.empty()) nombres.push_back(p.preparado);
+    return nombres;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Puts reply and journal files into the responses folder exactly once, even across a crash.
+//
+// A file is first staged: written under a hidden unique name beside its final name and
+// flushed. The caller records the staged names (the in-progress record), then the files are
+// renamed into place. After a crash the record tells what to finish: a staged file still there
+// is renamed; one that is gone was delivered (the POS may already have taken it) and is never
+// written again.
+//
+// When the responses folder cannot be reached the files are staged in a local spool instead,
+// and moved to the folder, in order, once it is back; that move follows the same rule.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/RegistroEnCurso.h"
+#include "link/exchange/BL_LogOperaciones.h"
+
+struct ReplyFile {
+    std::string Nombre;
+    std::string Contenido;
+    bool Anotar = false;  // its name goes into the operation log once delivered
+};
+
+class ReplyDelivery {
+  public:
+    explicit ReplyDelivery(std::filesystem::path spool);
+
+    void SetCarpetaRespuestas(std::function<std::filesystem::path()> carpeta) {
+        carpetaRespuestas_ = std::move(carpeta);
+    }
+    void SetLog(std::shared_ptr<TLogOperaciones> log, std::function<std::string()> codePage) {
+        log_ = std::move(log);
+        codePage_ = std::move(codePage);
+    }
+    void SetSpool(std::filesystem::path spool) { spool_ = std::move(spool); }
+    const std::filesystem::path& Spool() const { return spool_; }
+
+    // Stages every file in the responses folder, or all of them in the spool when the folder
+    // cannot be reached or files already wait there; nullopt when neither can take them (then
+    // nothing is left staged).
+    std::optional<std::vector<TEntregaEnCurso>> Preparar(const std::vector<ReplyFile>& ficheros);
+    // Renames staged files into place; one whose staged file is gone was delivered already.
+    // False when one could not be put in place (it stays staged for a later try).
+    bool Colocar(const std::vector<TEntregaEnCurso>& entregas);
+    // Both steps at once, for files no record follows.
+    bool Entregar(const std::vector<ReplyFile>& ficheros);
+
+    // Moves spooled files into the responses folder, oldest first, while it is reachable.
+    // Returns how many are still waiting.
+    size_t EntregarPendientes();
+    // The staged copies in the responses folder that spooled files being moved still need.
+    std::vector<std::string> PreparadosEnCamino() const;
+
+  private:
+    std::filesystem::path CarpetaDe(TEntregaEnCurso::Carpeta carpeta) const;
+    std::optional<std::vector<TEntregaEnCurso>> PrepararEn(TEntregaEnCurso::Carpeta carpeta,
+                                                           const std::vector<ReplyFile>& ficheros);
+    void Anotar(const std::string& nombre) const;
+
+    std::filesystem::path spool_;
+    std::function<std::filesystem::path()> carpetaRespuestas_;
+    std::shared_ptr<TLogOperaciones> log_;
+    std::function<std::string()> codePage_;
+};
