@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "link/exchange/BL_ThreadFiles.h"
+#include "platform/Files.h"
 #include "tests/LinkProcess.h"
 
 namespace {
@@ -29,6 +31,32 @@ double CpuSeconds(pid_t pid) {
         if (i == 15) stime = std::stoull(field);
     }
     return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+// Disk flushes per sale: the same sales run by a worker in this process, whose flushes the
+// platform layer counts.
+double FsyncsPerSale(testutil::LinkSetup& link, int sales) {
+    TRegWinTavorix5 config(link.Store());
+    TBLThreadFiles::Opciones o;
+    o.Log = std::make_shared<TLogOperaciones>(link.home / "bench-logs");
+    o.CarpetaSpool = link.home / "bench-spool";
+    o.FicheroPorMarcar = link.home / "bench-pormarcar.txt";
+    TBLThreadFiles worker(std::move(o));
+    worker.SetConfig(config);
+    worker.ResumeEjecucion();
+    worker.Start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    uint64_t before = platform::FsyncCount();
+    for (int i = 0; i < sales; ++i) {
+        std::string name = "V" + std::to_string(300000 + i);
+        link.Request(name + ".txt", "1000\r\n0\r\n");
+        while (!std::filesystem::exists(link.Out() / (name + ".OK")) ||
+               !std::filesystem::is_empty(link.In() / "EnCurso"))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    double perSale = double(platform::FsyncCount() - before) / sales;
+    worker.Stop();
+    return perSale;
 }
 
 // Device calls and TLS handshakes so far, read on one kept connection of its own.
@@ -96,5 +124,7 @@ int main(int argc, char** argv) {
                 2 * (latencyRuns + burst), 100 * cpu / idleSeconds);
     std::printf("TLS handshakes of the link program for the whole run: %ld\n",
                 Stats(link)["tls_handshakes"].get<long>() - handshakes0);
+    link.StopLink();
+    std::printf("disk flushes (fsync) per sale: %.1f\n", FsyncsPerSale(link, 50));
     return 0;
 }

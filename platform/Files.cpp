@@ -112,11 +112,12 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder,
     }
 }
 
-std::optional<std::string> StageFile(const std::filesystem::path& file, std::string_view bytes) {
+std::optional<std::string> StageFile(const std::filesystem::path& file, std::string_view bytes,
+                                     bool flush) {
     std::filesystem::path tmp;
     int fd = CreateUniqueBeside(file, tmp);
     if (fd < 0) return std::nullopt;
-    bool written = WriteAll(fd, bytes) && Fsync(fd) == 0;
+    bool written = WriteAll(fd, bytes) && (!flush || Fsync(fd) == 0);
     written = ::close(fd) == 0 && written;
     if (!written) {
         ::unlink(tmp.c_str());
@@ -128,6 +129,15 @@ std::optional<std::string> StageFile(const std::filesystem::path& file, std::str
 bool PutInPlace(const std::filesystem::path& folder, const std::string& staged,
                 const std::string& name) {
     return ::rename((folder / staged).c_str(), (folder / name).c_str()) == 0;
+}
+
+bool WriteWhole(const std::filesystem::path& file, std::string_view bytes) {
+    auto staged = StageFile(file, bytes, /*flush=*/false);
+    auto folder = file.parent_path();
+    if (!staged) return false;
+    if (PutInPlace(folder, *staged, file.filename().string())) return true;
+    ::unlink((folder / *staged).c_str());
+    return false;
 }
 
 bool WriteDurably(const std::filesystem::path& file, std::string_view bytes, bool syncFolder) {

@@ -20,11 +20,17 @@ bool WriteDurably(const std::filesystem::path& file, std::string_view bytes,
 
 // The first half of WriteDurably: the bytes in a new hidden temporary beside `file`, flushed
 // to disk; returns the temporary's name (in the same folder). PutInPlace is the second half.
-std::optional<std::string> StageFile(const std::filesystem::path& file, std::string_view bytes);
+// `flush` false leaves the flush out (see WriteWhole).
+std::optional<std::string> StageFile(const std::filesystem::path& file, std::string_view bytes,
+                                     bool flush = true);
 // Renames `staged` to `name` inside `folder`, replacing a file of that name: the one step at
 // which the file appears whole.
 bool PutInPlace(const std::filesystem::path& folder, const std::string& staged,
                 const std::string& name);
+
+// WriteDurably without any flush to disk: the file appears whole under its name, but need not
+// survive a power cut (markers and the like).
+bool WriteWhole(const std::filesystem::path& file, std::string_view bytes);
 
 // Removes the temporaries WriteDurably and StageFile left in `folder` when the program was
 // killed while writing (hidden names ending in their random suffix, regular files of this

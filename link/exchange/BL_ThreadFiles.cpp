@@ -410,10 +410,13 @@ bool TBLThreadFiles::Concluir(TBEOperacionTavorix& op, const std::function<void(
     // device ended it.
     registro_.OperationId = op.OperationId > 0 && ejecutor_->Resuelta() ? op.OperationId : -1;
     if (EntregarRegistrado(generar, true) != TEntrega::Colocada) {
-        platform::Diagnostic("La respuesta de " + registro_.NombreCompleto() +
-                             " no se pudo entregar; se entregará en cuanto se pueda");
+        if (!entregaDetenida_)
+            platform::Diagnostic("La respuesta de " + registro_.NombreCompleto() +
+                                 " no se pudo entregar; se entregará en cuanto se pueda");
+        entregaDetenida_ = true;
         return false;
     }
+    entregaDetenida_ = false;
     if (registro_.OperationId > 0) MarcarTrasRespuesta(registro_.OperationId);
     VaciarEnCurso();
     return true;
@@ -521,7 +524,7 @@ void TBLThreadFiles::EscribirMarcaVenta() {
     marcaVenta_ = CarpetaRespuestas() /
                   platform::FormatLocalTime(std::chrono::system_clock::now(), "%Y%m%d%H%M%S.blc");
     hayMarcas_ = true;
-    if (!platform::WriteDurably(marcaVenta_, ""))
+    if (!platform::WriteWhole(marcaVenta_, ""))
         platform::Diagnostic("No se pudo escribir la marca de venta " + marcaVenta_.string());
 }
 
@@ -539,8 +542,8 @@ void TBLThreadFiles::EscribirMarcaOcupado() {
                          std::to_string(tm.tm_min) + std::to_string(tm.tm_sec) + ".blc";
     if (!platform::IsFolderReachable(CarpetaRespuestas())) return;
     hayMarcas_ = true;
-    platform::WriteDurably(CarpetaRespuestas() / nombre,
-                           platform::ToCodePage("FICHERO BLOQUEO\r\n", config_->CodePage()));
+    platform::WriteWhole(CarpetaRespuestas() / nombre,
+                         platform::ToCodePage("FICHERO BLOQUEO\r\n", config_->CodePage()));
 }
 
 void TBLThreadFiles::BorrarMarcas() {

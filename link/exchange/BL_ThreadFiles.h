@@ -204,6 +204,7 @@ class TBLThreadFiles {
     std::filesystem::path marcaVenta_;
     std::string idMonedaPrincipal_;
     bool enCursoUtilizable_ = true;  // false once its refusal has been reported
+    bool entregaDetenida_ = false;   // an answer waits for a folder, already reported
     std::string peticionNoTomada_;   // the request last found impossible to take, already reported
     uint32_t pidAppPadre_ = 0;
     bool isEAN13Operation_ = false;

@@ -101,14 +101,17 @@ std::optional<std::vector<TEntregaEnCurso>> ReplyDelivery::Preparar(
     if (EntregarPendientes() == 0 && platform::IsFolderReachable(CarpetaDe(Carpeta::Respuestas)))
         if (auto entregas = PrepararEn(Carpeta::Respuestas, ficheros)) return entregas;
     auto entregas = PrepararEn(Carpeta::Spool, ficheros);
-    for (const auto& f : ficheros)
-        platform::Diagnostic(
-            entregas ? "La carpeta de respuestas '" + CarpetaDe(Carpeta::Respuestas).string() +
-                           "' no está disponible: " + f.Nombre + " queda pendiente de entrega"
-                     : "No se pudo guardar " + f.Nombre +
-                           " ni en la carpeta "
-                           "de respuestas ni en " +
-                           spool_.string());
+    if (entregas) {
+        for (const auto& f : ficheros)
+            platform::Diagnostic(
+                "La carpeta de respuestas '" + CarpetaDe(Carpeta::Respuestas).string() +
+                "' no está disponible: " + f.Nombre + " queda pendiente de entrega");
+    } else if (!sinCarpeta_) {  // once, not at every try
+        platform::Diagnostic("Ni la carpeta de respuestas '" +
+                             CarpetaDe(Carpeta::Respuestas).string() + "' ni la cola " +
+                             spool_.string() + " aceptan ficheros");
+    }
+    sinCarpeta_ = !entregas;
     return entregas;
 }
 

@@ -65,4 +65,5 @@ class ReplyDelivery {
     std::function<std::filesystem::path()> carpetaRespuestas_;
     std::shared_ptr<TLogOperaciones> log_;
     std::function<std::string()> codePage_;
+    bool sinCarpeta_ = false;  // no folder could take files, already reported
 };

@@ -477,3 +477,47 @@ TEST_F(Respuestas, AReplyIsWrittenEvenWhenTheLogCannotBe) {
     platform::SetDiagnosticSink({});
     EXPECT_EQ(Salida(), (std::vector<std::string>{"P7.OK", "P7.cd"}));
 }
+
+// A delivery cut short is finished by trying again; a file the POS has already taken (its
+// staged copy gone) is never written a second time. The same holds for a spooled file whose
+// move into the folder was cut short.
+TEST_F(Respuestas, AnInterruptedDeliveryIsFinishedOnceAndNeverRepeated) {
+    auto visibles = [&] {
+        std::vector<std::string> nombres;
+        for (const auto& n : Salida())
+            if (n.front() != '.') nombres.push_back(n);
+        return nombres;
+    };
+    auto& entrega = generador.Entrega();
+    auto entregas = entrega.Preparar({{"V1.OK", "uno", true}, {"V1.cd", "diario", false}});
+    ASSERT_TRUE(entregas);
+    EXPECT_TRUE(visibles().empty());  // staged only
+    EXPECT_TRUE(entrega.Colocar(*entregas));
+    EXPECT_EQ(Salida(), (std::vector<std::string>{"V1.OK", "V1.cd"}));
+    EXPECT_EQ(ReadFile(dir / "out/V1.OK"), "uno");
+    std::filesystem::remove(dir / "out/V1.OK");  // the POS takes them
+    std::filesystem::remove(dir / "out/V1.cd");
+    EXPECT_TRUE(entrega.Colocar(*entregas));  // recovery's second go
+    EXPECT_TRUE(Salida().empty());
+    EXPECT_EQ(LineasLog(), "V1.OK;");
+
+    for (const std::string n : {"V2", "V3"}) {
+        SCOPED_TRACE(n);
+        std::filesystem::remove_all(dir / "out");
+        auto op = Op(T::toVenta, n + ".txt", E::teAutomatica, 100);
+        op.Response.ImporteIn = 100;
+        generador.GenerarRespuesta(op);  // spooled: the journal first, then the reply
+        std::filesystem::create_directories(dir / "out" / (n + ".cd") / "blocked");
+        EXPECT_EQ(generador.EntregarPendientes(), 2u);  // the journal's move is cut short
+        std::filesystem::remove_all(dir / "out" / (n + ".cd"));
+        if (n == "V3") {
+            // Its staged copy is gone: it reached the folder and the POS took it.
+            for (const auto& e : std::filesystem::directory_iterator(dir / "out"))
+                std::filesystem::remove(e.path());
+        }
+        EXPECT_EQ(generador.EntregarPendientes(), 0u);
+        EXPECT_EQ(Salida(), n == "V2" ? (std::vector<std::string>{"V2.OK", "V2.cd"})
+                                      : (std::vector<std::string>{"V3.OK"}));
+        EXPECT_TRUE(std::filesystem::is_empty(dir / "spool"));
+    }
+}

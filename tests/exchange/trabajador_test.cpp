@@ -25,6 +25,10 @@ class DispositivoFalso : public IDeviceClient {
     std::string estado = "E";
     // Called at the acknowledgement, to look at the folders at that moment.
     std::function<void()> alConfirmar;
+    // The operation this till is running on the device (while "E"), and the ended ones not yet
+    // imported.
+    int32_t ejecutando = -1;
+    std::vector<int32_t> pendientes;
 
     int Llamadas(const std::string& operacion) {
         std::lock_guard l(m_);
@@ -33,6 +37,11 @@ class DispositivoFalso : public IDeviceClient {
     void SetEstado(std::string e) {
         std::lock_guard l(m_);
         estado = std::move(e);
+    }
+    // What setOperationImported answers from now on.
+    void SetMarcar(TResultado<TNada> r) {
+        std::lock_guard l(m_);
+        marcar_ = std::move(r);
     }
 
     TResultado<TNada> DoTest() override { return Ver("doTest", TNada{}); }
@@ -45,11 +54,13 @@ class DispositivoFalso : public IDeviceClient {
         return Ver("acknowledgeOperationId", TNada{});
     }
     TResultado<int32_t> AskOperationExecuting() override {
-        return Ver("askOperationExecuting", -1);
+        std::lock_guard l(m_);
+        return Anotar("askOperationExecuting", estado == "E" ? ejecutando : -1);
     }
     TResultado<TNada> FinishOperation(int32_t) override { return Ver("finishOperation", TNada{}); }
     TResultado<TInfoOperationTavorix> GetInfoOperation(int32_t) override {
         TInfoOperationTavorix info;
+        info.PosId = "TILL1";
         info.Tipo = 4;
         info.Importe = info.ImporteOperacionRedondeado = 500;
         {
@@ -90,10 +101,14 @@ class DispositivoFalso : public IDeviceClient {
     TResultado<bool> DoGetDiagnosis() override { return Ver("getDiagnosis", true); }
     TResultado<TListaAlertas> GetAlerts() override { return Ver("getAlerts", TListaAlertas{}); }
     TResultado<std::vector<int32_t>> GetTransactionsFromTavorix() override {
-        return Ver("askPendingOperations", std::vector<int32_t>{});
+        std::lock_guard l(m_);
+        return Anotar("askPendingOperations", pendientes);
     }
-    TResultado<TNada> SetOperationImported(int32_t) override {
-        return Ver("setOperationImported", TNada{});
+    TResultado<TNada> SetOperationImported(int32_t id) override {
+        std::lock_guard l(m_);
+        auto r = Anotar("setOperationImported", marcar_);
+        if (r) std::erase(pendientes, id);
+        return r;
     }
     TResultado<std::vector<TReportTavorix>> GetImpresionesFromTavorix() override {
         return Ver("getPendingPrintReports", std::vector<TReportTavorix>{});
@@ -110,10 +125,15 @@ class DispositivoFalso : public IDeviceClient {
     template <typename R>
     R Ver(const std::string& operacion, R respuesta) {
         std::lock_guard l(m_);
+        return Anotar(operacion, std::move(respuesta));
+    }
+    template <typename R>
+    R Anotar(const std::string& operacion, R respuesta) {
         vistas_.push_back(operacion);
         return respuesta;
     }
 
+    TResultado<TNada> marcar_ = TNada{};
     std::mutex m_;
     std::vector<std::string> vistas_;
 };
@@ -410,5 +430,143 @@ TEST_F(TrabajadorFalso, UnfinishedOperationFilesWithNamesThatLeaveTheFolderAreDr
         }
         EXPECT_TRUE(std::filesystem::is_empty(Out() / "sub"));
         std::filesystem::remove(Out() / "V55.KO");
+    }
+}
+
+// Interrupted before the device's id was recorded: recovery asks the device for an operation
+// of this till with the request's kind and amount, running or ended and not yet imported, and
+// answers from it; only when there is none is the answer KO.
+TEST_F(TrabajadorFalso, RecoveryWithoutAnIdLooksForTheOperationOnTheDevice) {
+    struct Caso {
+        std::string nombre;
+        int32_t ejecutando;
+        std::vector<int32_t> pendientes;
+        std::string respuesta;
+    };
+    const std::vector<Caso> casos{
+        {"running", 7, {}, "V1.OK"},
+        {"ended", -1, {7}, "V1.OK"},
+        {"none", -1, {}, "V1.KO"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (trabajador) trabajador->Stop();
+        std::filesystem::remove_all(Out());
+        std::filesystem::create_directories(Out());
+        testutil::WriteFile(In() / "EnCurso/V1.txt", "500");
+        testutil::WriteFile(In() / "EnCurso/EnCurso.txt",
+                            "1\r\nV1\r\ntxt\r\n-1\r\n20261213\r\nTVX2\r\n");
+        auto& falso = Nuevo();
+        falso.ejecutando = c.ejecutando;
+        falso.pendientes = c.pendientes;
+        falso.estado = c.ejecutando > 0 ? "E" : "F";
+        falso.alConfirmar = [&falso] { falso.SetEstado("F"); };  // the customer pays
+        Arrancar();
+        ASSERT_TRUE(Esperar([&] { return std::filesystem::exists(Out() / c.respuesta); }));
+        if (c.respuesta == "V1.OK") {
+            // Followed to its end and marked imported once its reply was out.
+            EXPECT_TRUE(Esperar([&] { return falso.Llamadas("setOperationImported") == 1; }));
+        }
+        EXPECT_EQ(falso.Llamadas("acknowledgeOperationId"), c.ejecutando > 0 ? 1 : 0);
+        EXPECT_EQ(falso.Llamadas("startOperation"), 0);
+        EXPECT_TRUE(Esperar([&] { return std::filesystem::is_empty(In() / "EnCurso"); }));
+    }
+}
+
+// The device refuses to mark an answered operation imported, or does not answer: the worker
+// does not loop on it, takes the next request, and never makes a journal of it in the import.
+TEST_F(TrabajadorFalso, MarkingImportedThatFailsDoesNotHoldTheQueueNorDuplicateTheJournal) {
+    struct Caso {
+        std::string nombre;
+        TResultado<TNada> marcar;
+        int llamadasMaximas;  // a refusal is given up; no answer is repeated in later cycles
+    };
+    const std::vector<Caso> casos{
+        {"refused", TErrorDispositivo{-1, "Operación no encontrada"}, 2 * 5},
+        {"no answer", TErrorDispositivo{kSinRespuesta, "timeout"}, 1000},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (trabajador) trabajador->Stop();
+        std::filesystem::remove_all(Out());
+        std::filesystem::create_directories(Out());
+        std::filesystem::remove(dir / "pormarcar.txt");
+        auto& falso = Nuevo();
+        falso.estado = "F";
+        falso.pendientes = {7};  // the device keeps offering it for import
+        falso.SetMarcar(c.marcar);
+        Arrancar();
+        Peticion("V1.txt", "500");
+        ASSERT_TRUE(Esperar([&] { return std::filesystem::exists(Out() / "V1.OK"); }));
+        falso.inicio = 8;
+        ExpectSaleAnswered("V2");
+        ASSERT_TRUE(Esperar([&] { return falso.Llamadas("askPendingOperations") > 20; }));
+        EXPECT_LE(falso.Llamadas("setOperationImported"), c.llamadasMaximas);
+        // Only the two sales' journals: the import made none of operation 7.
+        std::set<std::string> salida;
+        for (const auto& e : std::filesystem::directory_iterator(Out()))
+            salida.insert(e.path().filename().string());
+        EXPECT_EQ(salida, (std::set<std::string>{"V1.OK", "V1.cd", "V2.OK", "V2.cd"}));
+    }
+    // Once the device answers again, the owed marking is made.
+    dispositivo->SetMarcar(TNada{});
+    EXPECT_TRUE(Esperar([&] { return dispositivo->pendientes.empty(); }));
+}
+
+// No folder can take the answer (the responses folder is gone and the spool cannot be made):
+// the in-progress record stays, no other request starts, and the answer is made once the
+// folder is back.
+TEST_F(TrabajadorFalso, AnAnswerNoFolderCanTakeWaitsInItsRecord) {
+    if (trabajador) trabajador->Stop();
+    auto& falso = Nuevo();
+    falso.estado = "F";
+    std::filesystem::remove_all(Out());
+    testutil::WriteFile(Out(), "not a folder");
+    testutil::WriteFile(dir / "spool", "not a folder either");
+    RecogerDiagnosticos();
+    Arrancar();
+    Peticion("V1.txt", "500");
+    ASSERT_TRUE(Esperar([&] { return falso.Llamadas("askOperation") > 0; }));
+    Peticion("V2.txt", "500");
+    ASSERT_TRUE(Esperar([&] { return falso.Llamadas("askOperation") > 20; }));
+    EXPECT_NE(Registro().find("V1"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(In() / "V2.txt"));  // not taken meanwhile
+    EXPECT_EQ(falso.Llamadas("startOperation"), 1);
+    auto lineas = Diagnosticos();
+    // Said once, not in every cycle.
+    EXPECT_EQ(std::count_if(lineas.begin(), lineas.end(),
+                            [](const std::string& l) {
+                                return l.find("no se pudo entregar") != std::string::npos;
+                            }),
+              1);
+
+    std::filesystem::remove(Out());
+    std::filesystem::create_directories(Out());
+    ASSERT_TRUE(Esperar([&] { return std::filesystem::exists(Out() / "V2.OK"); }));
+    EXPECT_TRUE(std::filesystem::exists(Out() / "V1.OK"));
+    EXPECT_EQ(falso.Llamadas("startOperation"), 2);  // V1 followed again, never started again
+}
+
+// Request names the code page cannot hold, or with line breaks: after an interruption the reply
+// still goes under the request's own name.
+TEST_F(TrabajadorFalso, RecoveryAnswersUnderTheRequestsOwnName) {
+    const std::vector<std::string> nombres{
+        "V\xE4\xB8\xAD"
+        "1",
+        "V\r\n2",
+        "V\xFF"
+        "3"};
+    for (const auto& nombre : nombres) {
+        SCOPED_TRACE(nombre);
+        if (trabajador) trabajador->Stop();
+        Nuevo();
+        Arrancar();
+        Peticion(nombre + ".txt", "500");
+        ASSERT_TRUE(Esperar([&] { return dispositivo->Llamadas("askOperation") > 1; }));
+        trabajador->Stop();
+        Nuevo().estado = "F";
+        Arrancar();
+        EXPECT_TRUE(Esperar([&] { return std::filesystem::exists(Out() / (nombre + ".OK")); }));
+        EXPECT_TRUE(Esperar([&] { return std::filesystem::is_empty(In() / "EnCurso"); }));
     }
 }
