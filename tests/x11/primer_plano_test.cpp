@@ -66,25 +66,43 @@ class EscritorioX {
     bool Listo() const { return listo_; }
 
   private:
-    // The window manager is up when it has put its check window on the root.
+    // The window manager is ready when it manages a window: it announces itself
+    // (_NET_SUPPORTING_WM_CHECK) before it has finished starting.
     bool EsperarGestor() {
         xcb_connection_t* c = xcb_connect(pantalla_.c_str(), nullptr);
-        bool hay = false;
-        const char* nombre = "_NET_SUPPORTING_WM_CHECK";
-        for (int intento = 0; intento < 400 && !hay && !xcb_connection_has_error(c); ++intento) {
-            auto* atomo = xcb_intern_atom_reply(
-                c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(nombre)), nombre),
-                nullptr);
-            const xcb_window_t raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-            auto* valor = xcb_get_property_reply(
-                c, xcb_get_property(c, 0, raiz, atomo->atom, XCB_ATOM_WINDOW, 0, 1), nullptr);
-            hay = valor && xcb_get_property_value_length(valor) == 4;
-            std::free(valor);
-            std::free(atomo);
-            if (!hay) ::usleep(25000);
+        bool gestionada = false;
+        if (!xcb_connection_has_error(c)) {
+            const xcb_screen_t* raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+            const xcb_window_t sonda = xcb_generate_id(c);
+            xcb_create_window(c, XCB_COPY_FROM_PARENT, sonda, raiz->root, 0, 0, 10, 10, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, raiz->root_visual, 0, nullptr);
+            xcb_map_window(c, sonda);
+            xcb_flush(c);
+            for (int intento = 0; intento < 1200 && !gestionada; ++intento) {
+                gestionada = Gestionada(c, raiz->root, sonda);
+                if (!gestionada) ::usleep(25000);
+            }
+            xcb_destroy_window(c, sonda);
         }
         xcb_disconnect(c);
-        return hay;
+        return gestionada;
+    }
+
+    static bool Gestionada(xcb_connection_t* c, xcb_window_t raiz, xcb_window_t ventana) {
+        const char* nombre = "_NET_CLIENT_LIST";
+        auto* atomo = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(nombre)), nombre), nullptr);
+        auto* lista = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, raiz, atomo->atom, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+        bool esta = false;
+        if (lista && lista->format == 32) {
+            const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(lista));
+            const int cuantos = xcb_get_property_value_length(lista) / 4;
+            esta = std::find(ids, ids + cuantos, ventana) != ids + cuantos;
+        }
+        std::free(lista);
+        std::free(atomo);
+        return esta;
     }
 
     pid_t xvfb_ = -1, openbox_ = -1;
@@ -129,7 +147,7 @@ int Altura(x11::IdVentana ventana) {
 void Mostrar(QWidget& ventana, QPoint donde) {
     ventana.setGeometry(QRect(donde, QSize(300, 200)));
     ventana.show();
-    QTRY_VERIFY(Altura(Id(ventana)) >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(Altura(Id(ventana)) >= 0, 15000);
 }
 
 }  // namespace
