@@ -63,8 +63,27 @@ class TIconoBillete : public QWidget {
     }
 };
 
+// A unit's state: on a narrow screen it gives way to the amounts, cut with "…".
+class TEtiquetaEstado : public QLabel {
+  public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override {
+        return {fontMetrics().horizontalAdvance(QStringLiteral("Xxx…")),
+                QLabel::minimumSizeHint().height()};
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter pintor(this);
+        pintor.setPen(palette().color(QPalette::WindowText));
+        pintor.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft,
+                        fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+    }
+};
+
+template <class Clase = QLabel>
 QLabel* Etiqueta(QWidget* padre, const QString& texto, const char* nombre, QColor color) {
-    auto* etiqueta = new QLabel(texto, padre);
+    auto* etiqueta = new Clase(texto, padre);
     if (nombre) etiqueta->setObjectName(nombre);
     QFont letra = etiqueta->font();
     letra.setPixelSize(16);
@@ -124,11 +143,13 @@ TDlgProgresoOperacion::TDlgProgresoOperacion(const TRegWinTavorix5& config) {
     auto* ImMonedas = new TIconoRedondo(u'€', QColor(200, 150, 30), PaEstadoDispositivos);
     ImMonedas->setObjectName("ImMonedas");
     ImMonedas->setFixedSize(kAltoTira - 6, kAltoTira - 6);
-    labProgresoMonedero = Etiqueta(PaEstadoDispositivos, {}, "labProgresoMonedero", kVerde);
+    labProgresoMonedero =
+        Etiqueta<TEtiquetaEstado>(PaEstadoDispositivos, {}, "labProgresoMonedero", kVerde);
     auto* ImBilletes = new TIconoBillete(PaEstadoDispositivos);
     ImBilletes->setObjectName("ImBilletes");
     ImBilletes->setFixedSize(34, kAltoTira);
-    labProgresoBilletero = Etiqueta(PaEstadoDispositivos, {}, "labProgresoBilletero", kVerde);
+    labProgresoBilletero =
+        Etiqueta<TEtiquetaEstado>(PaEstadoDispositivos, {}, "labProgresoBilletero", kVerde);
     estados->addWidget(ImMonedas);
     estados->addWidget(labProgresoMonedero);
     estados->addSpacing(6);
@@ -148,10 +169,10 @@ TDlgProgresoOperacion::TDlgProgresoOperacion(const TRegWinTavorix5& config) {
     LaFaltaCambio = Etiqueta(PaImportesParciales, cero, "LaFaltaCambio", kRojo);
     importes->addWidget(Etiqueta(PaImportesParciales, tr("Total"), nullptr, Qt::white));
     importes->addWidget(LaTotal);
-    importes->addSpacing(24);
+    importes->addSpacing(16);
     importes->addWidget(Etiqueta(PaImportesParciales, tr("Entregado"), nullptr, Qt::white));
     importes->addWidget(LaEntregado);
-    importes->addSpacing(24);
+    importes->addSpacing(16);
     importes->addWidget(LaInfoFalta);
     importes->addWidget(LaFaltaCambio);
 

@@ -139,6 +139,23 @@ class ProgresoOperacionTest : public QObject {
         QCOMPARE(Texto("LaInfoFalta"), QStringLiteral("Falta"));
     }
 
+    // The offscreen screen is 800 pixels wide, like a small till's: the longest states give
+    // way, the amounts show whole.
+    void theAmountsAreNeverCutOnANarrowScreen() {
+        QVERIFY(estilo::Pantalla().width() <= 800);
+        Abrir(false);
+        ActualizarProgresoOperacion(12345678, 2345678, 0, 9, 9);
+        auto* ventana = ProgresoOperacion();
+        QApplication::processEvents();
+        for (const char* nombre : {"LaTotal", "LaEntregado", "LaInfoFalta", "LaFaltaCambio"}) {
+            auto* importe = ventana->findChild<QLabel*>(nombre);
+            const QRect donde(importe->mapTo(ventana, QPoint(0, 0)), importe->size());
+            QVERIFY2(ventana->rect().contains(donde), nombre);
+            QVERIFY2(importe->width() >= importe->sizeHint().width(), nombre);
+        }
+        QCOMPARE(Texto("labProgresoMonedero"), QStringLiteral("Exceso niveles reciclador"));
+    }
+
     void inTheBackgroundOnlyTheStripShowsUntilItIsClicked() {
         const QRect pantalla = estilo::Pantalla();
         Abrir(false);
