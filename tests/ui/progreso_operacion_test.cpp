@@ -1,4 +1,6 @@
 // The operation progress window with the device's page, against the simulator over HTTPS.
+#include <unistd.h>
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -53,6 +55,11 @@ struct Diagnosticos {
     }
 };
 
+// What the start-up of the browser wrote to the diagnostic log, and whether the sandbox had
+// been turned off from outside.
+QStringList lineasArranque;
+bool sinSandboxDesdeFuera = false;
+
 }  // namespace
 
 class ProgresoOperacionTest : public QObject {
@@ -74,6 +81,16 @@ class ProgresoOperacionTest : public QObject {
     }
     void cleanup() { OcultarProgresoOperacion(); }
     void cleanupTestCase() { DestruirProgresoOperacion(); }
+
+    void asRootTheBrowserRunsWithoutItsSandboxAndSaysSoOnce() {
+        if (sinSandboxDesdeFuera) QSKIP("QTWEBENGINE_DISABLE_SANDBOX was set before the start");
+        const bool root = geteuid() == 0;
+        QCOMPARE(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), root ? QByteArray("1") : QByteArray());
+        QCOMPARE(lineasArranque.size(), root ? 1 : 0);
+        Diagnosticos despues;
+        PrepararNavegador();
+        QCOMPARE(despues.Todo(), QString());
+    }
 
     void amountsShowWhatIsMissingOrTheChange_data() {
         QTest::addColumn<int>("total");
@@ -265,7 +282,12 @@ class ProgresoOperacionTest : public QObject {
 };
 
 int main(int argc, char** argv) {
+    sinSandboxDesdeFuera = !qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX");
+    platform::SetDiagnosticSink([](std::string_view linea) {
+        lineasArranque << QString::fromUtf8(linea.data(), static_cast<qsizetype>(linea.size()));
+    });
     PrepararNavegador();
+    platform::SetDiagnosticSink({});
     QTemporaryDir runtime;  // the browser wants a private runtime folder
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
