@@ -30,6 +30,13 @@ class TPaginaDispositivo : public QWebEnginePage {
   signals:
     void certificadoDecidido(bool aceptado);
 
+  protected:
+    // The page's console messages are not written anywhere: the default passes them to the
+    // program's messages with the page address as their source, and the address carries the
+    // device password.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
+                                  const QString&) override {}
+
   private:
     void AlErrorCertificado(const QWebEngineCertificateError& error);
     void AlCambiarCarga(const QWebEngineLoadingInfo& carga);

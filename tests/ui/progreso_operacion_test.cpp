@@ -206,6 +206,24 @@ class ProgresoOperacionTest : public QObject {
         QCOMPARE(ventana->Navegador(), navegador.data());
     }
 
+    void thePagesConsoleIsNotWrittenAnywhere() {
+        static QStringList mensajes;
+        mensajes.clear();
+        QtMessageHandler anterior = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& texto) { mensajes << texto; });
+        Abrir(true);
+        QWebEnginePage* pagina = ProgresoOperacion()->Navegador()->page();
+        QSignalSpy cargas(pagina, &QWebEnginePage::loadFinished);
+        pagina->setHtml(QStringLiteral("<script>console.error('consola de la página')</script>"),
+                        QUrl(QStringLiteral("https://127.0.0.1/?password=secreto-de-prueba")));
+        QVERIFY(cargas.wait(20000));
+        QTest::qWait(200);  // console messages come after the load
+        qInstallMessageHandler(anterior);
+        QVERIFY2(!mensajes.join('\n').contains("secreto-de-prueba"),
+                 qPrintable(mensajes.join('\n')));
+        QVERIFY(!mensajes.join('\n').contains("consola de la página"));
+    }
+
     // The device's page is loaded over HTTPS from a fresh simulator for each row: a fresh
     // certificate on a fresh port, so no decision of an earlier row is remembered.
     void theDevicesCertificateOnlyForTheDevice_data() {
