@@ -137,6 +137,21 @@ TDlgProgresoOperacion::TDlgProgresoOperacion(const TRegWinTavorix5& config) {
     auto* tira = Fila(PaPiezas);
     tira->setContentsMargins(0, 0, 0, 0);
 
+    CrearEstadoDispositivos();
+    CrearImportesParciales();
+    tira->addWidget(PaEstadoDispositivos);
+    tira->addStretch(1);
+    tira->addWidget(PaImportesParciales);
+
+    PaNavegador = new QWidget(this);
+    PaNavegador->setObjectName("PaNavegador");
+    navegador_ = new TNavegadorDispositivo(config, PaNavegador);
+    navegador_->setObjectName("navegador");
+    PaPiezas->setCursor(Qt::PointingHandCursor);
+}
+
+// The coin unit's and the bill unit's states, each with its picture.
+void TDlgProgresoOperacion::CrearEstadoDispositivos() {
     PaEstadoDispositivos = new QWidget(PaPiezas);
     PaEstadoDispositivos->setObjectName("PaEstadoDispositivos");
     auto* estados = Fila(PaEstadoDispositivos);
@@ -157,7 +172,10 @@ TDlgProgresoOperacion::TDlgProgresoOperacion(const TRegWinTavorix5& config) {
     estados->addSpacing(6);
     estados->addWidget(ImBilletes);
     estados->addWidget(labProgresoBilletero);
+}
 
+// "Total", "Entregado" and "Falta" or "Cambio", each with its amount.
+void TDlgProgresoOperacion::CrearImportesParciales() {
     PaImportesParciales = new QWidget(PaPiezas);
     PaImportesParciales->setObjectName("PaImportesParciales");
     auto* importes = Fila(PaImportesParciales);
@@ -175,16 +193,6 @@ TDlgProgresoOperacion::TDlgProgresoOperacion(const TRegWinTavorix5& config) {
     importes->addSpacing(16);
     importes->addWidget(LaInfoFalta);
     importes->addWidget(LaFaltaCambio);
-
-    tira->addWidget(PaEstadoDispositivos);
-    tira->addStretch(1);
-    tira->addWidget(PaImportesParciales);
-
-    PaNavegador = new QWidget(this);
-    PaNavegador->setObjectName("PaNavegador");
-    navegador_ = new TNavegadorDispositivo(config, PaNavegador);
-    navegador_->setObjectName("navegador");
-    PaPiezas->setCursor(Qt::PointingHandCursor);
 }
 
 void TDlgProgresoOperacion::Mostrar(const QString& sUrl, bool bEnPrimerPlano,

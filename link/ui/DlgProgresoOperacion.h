@@ -35,6 +35,8 @@ class TDlgProgresoOperacion : public QWidget {
     void mouseReleaseEvent(QMouseEvent* evento) override;
 
   private:
+    void CrearEstadoDispositivos();
+    void CrearImportesParciales();
     void Disponer();
     void PonerEstado(QLabel* etiqueta, int32_t estado);
 
