@@ -3,13 +3,16 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
 #include <algorithm>
 #include <clocale>
 #include <functional>
@@ -25,7 +28,12 @@
 #include "common/widgets/frm_MsgTavorix.h"
 #include "common/widgets/frm_ProgressTavorix.h"
 #include "common/widgets/frm_UsuarioPassword.h"
+#include "link/config/Class_RegWinTavorix5.h"
 #include "link/ui/DlgBarraAlertas.h"
+#include "link/ui/DlgProgresoOperacion.h"
+#include "link/ui/NavegadorDispositivo.h"
+#include "link/ui/frm_CambioNoDisponible.h"
+#include "x11/Arranque.h"
 
 namespace {
 
@@ -98,6 +106,51 @@ void AbrirBarra(std::size_t primera) {
         Informe(QStringLiteral("acción %1").arg(static_cast<int>(accion)));
         CerrarBarraAlertas();
     });
+}
+
+// Settings of the gallery's own, in a folder of its own: the user's are never touched.
+const TRegWinTavorix5& ConfigGaleria() {
+    static QTemporaryDir carpeta;
+    static TRegWinTavorix5 config(
+        platform::SettingsStore(carpeta.filePath("Tavorix5.ini").toStdString()));
+    return config;
+}
+
+// A stand-in for the device's page, so that no device is needed.
+QString PaginaDeMuestra() {
+    return QStringLiteral(
+        "data:text/html;charset=utf-8,<html><body style='margin:0;background:%23f2f4f7;"
+        "font-family:sans-serif;display:flex;flex-direction:column;align-items:center;"
+        "justify-content:center;height:100vh'><h1 style='font-size:48px;color:%23234'>"
+        "Introduzca el dinero</h1><p style='font-size:28px;color:%23456'>Página del "
+        "dispositivo</p></body></html>");
+}
+
+// The progress window on the sample page, once the page is drawn, with amounts shown.
+std::unique_ptr<QWidget> Progreso(bool primerPlano, int entregado, int monedas, int billetes,
+                                  int total = 1000) {
+    auto ventana = std::make_unique<TDlgProgresoOperacion>(ConfigGaleria());
+    QEventLoop espera;
+    QObject::connect(ventana->Navegador()->page(), &QWebEnginePage::loadFinished, &espera,
+                     &QEventLoop::quit);
+    QTimer::singleShot(10000, &espera, &QEventLoop::quit);
+    ventana->Mostrar(PaginaDeMuestra(), primerPlano, true, true);
+    espera.exec();
+    ventana->Actualizar(total, entregado, monedas, billetes);
+    QTimer::singleShot(500, &espera, &QEventLoop::quit);  // the page's first frame
+    espera.exec();
+    return ventana;
+}
+
+// A sale running: money goes in, then the change is paid.
+void AbrirProgreso() {
+    MostrarProgresoOperacion(PaginaDeMuestra(), false, true, true, ConfigGaleria());
+    const int entregas[] = {0, 200, 700, 1250};
+    for (int paso = 0; paso < 4; ++paso)
+        QTimer::singleShot(1500 * paso, [=] {
+            ActualizarProgresoOperacion(1000, entregas[paso], 0, paso < 3 ? 4 : 5, 4);
+        });
+    QTimer::singleShot(9000, [] { OcultarProgresoOperacion(); });
 }
 
 std::vector<Muestra> Muestras() {
@@ -186,6 +239,19 @@ std::vector<Muestra> Muestras() {
         {"barra-alertas-prohibido", [] { return Barra(0); }, [] { AbrirBarra(0); }},
         {"barra-alertas-atencion", [] { return Barra(1); }, [] { AbrirBarra(1); }},
         {"barra-alertas-aviso", [] { return Barra(2); }, [] { AbrirBarra(2); }},
+        {"progreso-operacion-tira", [] { return Progreso(false, 400, 4, 3); }, AbrirProgreso},
+        {"progreso-operacion-alarma", [] { return Progreso(false, 1250, 5, 11); }, AbrirProgreso},
+        // The longest states and large amounts: what must still fit on a narrow screen.
+        {"progreso-operacion-largo", [] { return Progreso(false, 2345678, 8, 9, 12345678); },
+         AbrirProgreso},
+        {"progreso-operacion-pagina", [] { return Progreso(true, 1250, 5, 4); },
+         [] {
+             MostrarProgresoOperacion(PaginaDeMuestra(), true, true, true, ConfigGaleria());
+             QTimer::singleShot(6000, [] { OcultarProgresoOperacion(); });
+         }},
+        {"cambio-no-disponible",
+         [] { return std::unique_ptr<QWidget>(new TfrmCambioNoDisponible(1250)); },
+         [] { MostrarCambioNoDisponible(1250); }},
     };
 }
 
@@ -253,6 +319,8 @@ int main(int argc, char** argv) {
     }();
     if (capturas && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    UsarX11EnWayland(argc, argv);
+    PrepararNavegador();
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
 
@@ -266,6 +334,8 @@ int main(int argc, char** argv) {
     opciones.process(app);
     QLocale::setDefault(QLocale(opciones.value("locale")));
 
-    if (opciones.isSet("screenshot")) return HacerCapturas(opciones.value("screenshot"));
-    return MostrarLanzador(app);
+    const int resultado = opciones.isSet("screenshot") ? HacerCapturas(opciones.value("screenshot"))
+                                                       : MostrarLanzador(app);
+    DestruirProgresoOperacion();  // its browser goes before the browser's profile
+    return resultado;
 }
