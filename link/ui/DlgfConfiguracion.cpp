@@ -1,0 +1,552 @@
+#include "link/ui/DlgfConfiguracion.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <charconv>
+
+#include "common/widgets/DlgEntradaTecladoAlfa.h"
+#include "common/widgets/EstiloTactil.h"
+#include "common/widgets/IconoRedondo.h"
+#include "common/widgets/frm_MsgTavorix.h"
+#include "common/widgets/frm_ProgressTavorix.h"
+#include "link/config/SettingValidation.h"
+#include "link/device/BL_HttpClientTavorix.h"
+#include "link/ui/EditorEAN13.h"
+#include "link/ui/IdiomasInterfaz.h"
+#include "link/ui/SelectorImpresora.h"
+
+namespace {
+
+constexpr int kAnchoOpciones = 230;
+constexpr int kAltoBoton = 56;
+
+const char* const kHojaConfiguracion = R"(
+QCheckBox, QRadioButton { color: white; font-size: 18px; spacing: 12px; min-height: 38px; }
+QCheckBox::indicator, QRadioButton::indicator { width: 28px; height: 28px; }
+QComboBox {
+    color: black; background: white; border: 2px solid rgb(150, 150, 158); border-radius: 4px;
+    font-size: 20px; min-height: 40px; padding: 0 10px;
+}
+QComboBox QAbstractItemView { color: black; background: white; font-size: 20px; }
+QComboBox QAbstractItemView::item { min-height: 40px; }
+QLabel#seccion {
+    color: rgb(120, 190, 255); font-size: 18px; font-weight: bold;
+    border-bottom: 1px solid rgb(90, 90, 96); padding-top: 6px;
+}
+QLabel#rotulo { font-size: 18px; }
+QLabel#cabecera { font-size: 22px; font-weight: bold; padding: 4px 0 8px 0; }
+QLabel#cajaValor {
+    color: white; background: rgb(30, 30, 32); border: 1px solid rgb(110, 110, 118);
+    border-radius: 4px; font-size: 20px; padding: 0 10px; min-height: 44px;
+}
+QWidget#columnaOpciones { background: rgb(42, 42, 42); }
+QPushButton[opcion="true"] {
+    background: rgb(42, 42, 42); border: none; border-radius: 0; border-left: 6px solid
+    rgb(42, 42, 42); text-align: left; padding-left: 20px; font-size: 20px; min-height: 64px;
+}
+QPushButton[opcion="true"]:checked {
+    background: rgb(70, 70, 70); border-left: 6px solid rgb(0, 140, 230);
+}
+)";
+
+QLabel* Seccion(const QString& titulo, QWidget* padre) {
+    auto* seccion = new QLabel(titulo, padre);
+    seccion->setObjectName("seccion");
+    return seccion;
+}
+
+QCheckBox* Casilla(const QString& texto, const char* nombre, QWidget* padre) {
+    auto* casilla = new QCheckBox(texto, padre);
+    casilla->setObjectName(nombre);
+    casilla->setFocusPolicy(Qt::NoFocus);
+    return casilla;
+}
+
+QPushButton* BotonFila(const QString& texto, const QString& sobre, const char* nombre,
+                       QWidget* padre) {
+    auto* boton = estilo::BotonTactil(texto, nombre, padre);
+    boton->setAccessibleName(texto + " " + sobre);
+    boton->setFixedHeight(48);
+    boton->setMinimumWidth(120);
+    return boton;
+}
+
+// A caption, the value's box and the buttons that change it, on one line.
+QHBoxLayout* Fila(const QString& rotulo, TCajaValor* caja,
+                  std::initializer_list<QPushButton*> botones, QWidget* padre) {
+    auto* fila = new QHBoxLayout;
+    if (!rotulo.isEmpty()) {
+        auto* etiqueta = new QLabel(rotulo, padre);
+        etiqueta->setObjectName("rotulo");
+        etiqueta->setFixedWidth(250);
+        fila->addWidget(etiqueta);
+    }
+    fila->addWidget(caja, 1);
+    for (auto* boton : botones) fila->addWidget(boton);
+    return fila;
+}
+
+// A page: its controls from the top down, what is left of the height below them.
+QVBoxLayout* Columna(QWidget* pagina) {
+    auto* columna = new QVBoxLayout(pagina);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(8);
+    return columna;
+}
+
+// The number of a software version "yy.mm.dd...": its first eight characters without the
+// dots; 0 when that is not a number.
+int NumeroVersion(const std::string& version) {
+    std::string cifras = version.substr(0, 8);
+    std::erase(cifras, '.');
+    int numero = 0;
+    auto [fin, error] = std::from_chars(cifras.data(), cifras.data() + cifras.size(), numero);
+    return error == std::errc() && fin == cifras.data() + cifras.size() ? numero : 0;
+}
+
+QString ProblemaDireccion(const QString& direccion) {
+    if (direccion.isEmpty())
+        return TDlgConfiguracion::tr("Escriba en «IP / Host» la dirección del Tavorix.");
+    if (!CheckDeviceAddress("IP", direccion.toStdString())) return {};
+    return TDlgConfiguracion::tr(
+               "La dirección «%1» no es válida. Escriba el nombre o la dirección IP del Tavorix, "
+               "con «:puerto» si hace falta (por ejemplo 192.168.1.50 o tavorix:8443), sin "
+               "«https://» ni «/».")
+        .arg(direccion);
+}
+
+QString ProblemaCarpetaPeticiones(const QString& carpeta) {
+    auto problema = CheckWritableFolder(carpeta.toStdString());
+    if (!problema) return {};
+    switch (*problema) {
+        case FolderProblem::Missing:
+            return TDlgConfiguracion::tr(
+                       "El directorio de peticiones «%1» no existe o no responde.")
+                .arg(carpeta);
+        case FolderProblem::NotAFolder:
+            return TDlgConfiguracion::tr(
+                       "«%1» no es un directorio. Seleccione el directorio de "
+                       "peticiones.")
+                .arg(carpeta);
+        case FolderProblem::NotWritable:
+            break;
+    }
+    return TDlgConfiguracion::tr(
+               "No se pueden crear ficheros en el directorio de peticiones "
+               "«%1». Compruebe sus permisos.")
+        .arg(carpeta);
+}
+
+}  // namespace
+
+TCajaValor::TCajaValor(const char* nombre, QWidget* padre) : QLabel(padre) {
+    setObjectName("cajaValor");
+    setAccessibleName(nombre);
+    setProperty("campo", nombre);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+}
+
+void TCajaValor::PonerValor(const QString& valor) {
+    valor_ = valor;
+    Recortar();
+}
+
+void TCajaValor::resizeEvent(QResizeEvent* evento) {
+    QLabel::resizeEvent(evento);
+    Recortar();
+}
+
+void TCajaValor::Recortar() {
+    setText(fontMetrics().elidedText(valor_, Qt::ElideMiddle, contentsRect().width() - 24));
+}
+
+TDlgConfiguracion::TDlgConfiguracion(platform::SettingsStore store, QWidget* padre)
+    : QDialog(padre),
+      store_(std::move(store)),
+      FReg(std::make_unique<TRegWinTavorix5>(store_)),
+      FHttp(std::make_unique<TBLHttpClientTavorix>()),
+      codIdioma_(QString::fromStdString(TRegWinTavorix5::LeerCodIdioma(store_))) {
+    estilo::PrepararVentanaTactil(this, estilo::Pantalla().size());
+    move(estilo::Pantalla().topLeft());
+    setStyleSheet(styleSheet() + kHojaConfiguracion);
+    FHttp->SetConfig(*FReg);
+    ConstruirMarco();
+    CargarValores();
+    MostrarPagina(0);
+}
+
+TDlgConfiguracion::~TDlgConfiguracion() = default;
+
+void TDlgConfiguracion::ConstruirMarco() {
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+
+    auto* barra = new QWidget(this);
+    barra->setObjectName("barraTitulo");
+    barra->setAttribute(Qt::WA_StyledBackground);
+    barra->setFixedHeight(64);
+    auto* filaBarra = new QHBoxLayout(barra);
+    filaBarra->setContentsMargins(16, 8, 16, 8);
+    auto* logo = new TIconoRedondo(u'T', QColor(0, 120, 200), barra);
+    logo->setFixedSize(44, 44);
+    filaBarra->addWidget(logo);
+    auto* titulo = new QLabel(tr("Configuración"), barra);
+    titulo->setStyleSheet("font-size: 26px;");
+    filaBarra->addWidget(titulo, 1);
+    raiz->addWidget(barra);
+
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->setSpacing(0);
+    auto* columnaOpciones = new QWidget(this);
+    columnaOpciones->setObjectName("columnaOpciones");
+    columnaOpciones->setAttribute(Qt::WA_StyledBackground);
+    columnaOpciones->setFixedWidth(kAnchoOpciones);
+    auto* listaOpciones = new QVBoxLayout(columnaOpciones);
+    listaOpciones->setContentsMargins(0, 12, 0, 12);
+    listaOpciones->setSpacing(2);
+    opciones_ = new QButtonGroup(this);
+    const std::pair<QString, const char*> kOpciones[] = {{tr("Web Service"), "opWebService"},
+                                                         {tr("Enlace"), "opEnlace"},
+                                                         {tr("General"), "opGeneral"},
+                                                         {tr("Impresora"), "opImpresora"}};
+    for (int i = 0; i < 4; ++i) {
+        auto* opcion =
+            estilo::BotonTactil(kOpciones[i].first, kOpciones[i].second, columnaOpciones);
+        opcion->setProperty("opcion", true);
+        opcion->setCheckable(true);
+        opciones_->addButton(opcion, i);
+        listaOpciones->addWidget(opcion);
+    }
+    listaOpciones->addStretch();
+    connect(opciones_, &QButtonGroup::idClicked, this, &TDlgConfiguracion::MostrarPagina);
+    cuerpo->addWidget(columnaOpciones);
+
+    auto* derecha = new QVBoxLayout;
+    derecha->setContentsMargins(24, 12, 24, 8);
+    cabecera_ = new QLabel(this);
+    cabecera_->setObjectName("cabecera");
+    derecha->addWidget(cabecera_);
+    paginas_ = new QStackedWidget(this);
+    paginas_->addWidget(PaginaWebService());
+    paginas_->addWidget(PaginaEnlace());
+    paginas_->addWidget(PaginaGeneral());
+    paginas_->addWidget(PaginaImpresora());
+    derecha->addWidget(paginas_, 1);
+    cuerpo->addLayout(derecha, 1);
+    raiz->addLayout(cuerpo, 1);
+
+    auto* pie = new QHBoxLayout;
+    pie->setContentsMargins(24, 10, 24, 14);
+    pie->addStretch();
+    auto* botAceptar = estilo::BotonTactil(tr("Aceptar"), "botAceptar", this);
+    auto* botCancelar = estilo::BotonTactil(tr("Cancelar"), "botCancelar", this);
+    for (auto* boton : {botAceptar, botCancelar}) {
+        boton->setFixedSize(200, kAltoBoton);
+        pie->addWidget(boton);
+    }
+    botAceptar->setStyleSheet("background: rgb(0, 120, 60);");
+    connect(botAceptar, &QPushButton::clicked, this, &TDlgConfiguracion::Aceptar);
+    connect(botCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    raiz->addLayout(pie);
+}
+
+QWidget* TDlgConfiguracion::PaginaWebService() {
+    auto* pagina = new QWidget(this);
+    pagina->setObjectName("TabWebService");
+    auto* columna = Columna(pagina);
+    LaIPHost = new TCajaValor("LaIPHost", pagina);
+    LaUsuario = new TCajaValor("LaUsuario", pagina);
+    LaPassword = new TCajaValor("LaPassword", pagina);
+    auto* editarIP = BotonFila(tr("Cambiar"), tr("IP / Host"), "botEditarIPHost", pagina);
+    auto* editarUsuario = BotonFila(tr("Cambiar"), tr("Usuario"), "botEditarUsuario", pagina);
+    auto* editarPassword = BotonFila(tr("Cambiar"), tr("Password"), "botEditarPassword", pagina);
+    connect(editarIP, &QPushButton::clicked, this,
+            [this] { EditarTexto(LaIPHost, tr("IP / Host"), 150); });
+    connect(editarUsuario, &QPushButton::clicked, this,
+            [this] { EditarTexto(LaUsuario, tr("Usuario"), 80); });
+    connect(editarPassword, &QPushButton::clicked, this,
+            &TDlgConfiguracion::EditarPasswordWebService);
+    columna->addLayout(Fila(tr("IP / Host"), LaIPHost, {editarIP}, pagina));
+    columna->addLayout(Fila(tr("Usuario"), LaUsuario, {editarUsuario}, pagina));
+    columna->addLayout(Fila(tr("Password"), LaPassword, {editarPassword}, pagina));
+    columna->addSpacing(16);
+    auto* botTest = estilo::BotonTactil(tr("Test"), "botTest", pagina);
+    botTest->setFixedSize(200, kAltoBoton);
+    connect(botTest, &QPushButton::clicked, this, &TDlgConfiguracion::Probar);
+    columna->addWidget(botTest);
+    columna->addStretch();
+    return pagina;
+}
+
+QWidget* TDlgConfiguracion::PaginaEnlace() {
+    auto* pagina = new QWidget(this);
+    pagina->setObjectName("TabEnlace");
+    auto* columna = Columna(pagina);
+    columna->addWidget(Seccion(tr("Configuración de los directorios de los ficheros"), pagina));
+    LaDirPeticiones = new TCajaValor("LaDirPeticiones", pagina);
+    LaDirRespuestas = new TCajaValor("LaDirRespuestas", pagina);
+    for (auto [caja, rotulo, buscar, borrar] :
+         {std::tuple{LaDirPeticiones, tr("Directorio de peticiones"), "botBuscarDirPeticiones",
+                     "botBorrarDirPeticiones"},
+          std::tuple{LaDirRespuestas, tr("Directorio de respuestas"), "botBuscarDirRespuestas",
+                     "botBorrarDirRespuestas"}}) {
+        auto* botBuscar = BotonFila(tr("Buscar"), rotulo, buscar, pagina);
+        auto* botBorrar = BotonFila(tr("Borrar"), rotulo, borrar, pagina);
+        connect(botBuscar, &QPushButton::clicked, this, [this, caja] { ElegirCarpeta(caja); });
+        connect(botBorrar, &QPushButton::clicked, this, [caja] { caja->PonerValor({}); });
+        columna->addLayout(Fila(rotulo, caja, {botBuscar, botBorrar}, pagina));
+    }
+    columna->addWidget(Seccion(tr("Configuración EAN13"), pagina));
+    chUsarEAN13 = Casilla(tr("Utilizar códigos de barra  EAN13"), "chUsarEAN13", pagina);
+    columna->addWidget(chUsarEAN13);
+    editorEAN13_ = new TEditorEAN13(codIdioma_, pagina);
+    columna->addWidget(editorEAN13_);
+    chUsarQRPagos =
+        Casilla(tr("Utilizar códigos de barra QR para realizar pagos"), "chUsarQRPagos", pagina);
+    columna->addWidget(chUsarQRPagos);
+    columna->addWidget(Seccion(tr("Peticiones y respuestas"), pagina));
+    cboUsarRespuestasNativasWebService = Casilla(tr("Usar respuestas nativas del webservice"),
+                                                 "cboUsarRespuestasNativasWebService", pagina);
+    columna->addWidget(cboUsarRespuestasNativasWebService);
+    columna->addStretch();
+    return pagina;
+}
+
+QWidget* TDlgConfiguracion::PaginaGeneral() {
+    auto* pagina = new QWidget(this);
+    pagina->setObjectName("TabGeneral");
+    auto* columna = Columna(pagina);
+    columna->addWidget(Seccion(tr("Password"), pagina));
+    LaPasswordConfig = new TCajaValor("LaPasswordConfig", pagina);
+    LaPasswordConfig->setMaximumWidth(300);
+    auto* editarPassword =
+        BotonFila(tr("Cambiar"), tr("Password"), "botEditarPasswordConfig", pagina);
+    connect(editarPassword, &QPushButton::clicked, this, &TDlgConfiguracion::EditarPasswordConfig);
+    auto* filaPassword = Fila({}, LaPasswordConfig, {editarPassword}, pagina);
+    filaPassword->addStretch();
+    columna->addLayout(filaPassword);
+
+    columna->addWidget(Seccion(tr("Idioma"), pagina));
+    comboIdiomas = new QComboBox(pagina);
+    comboIdiomas->setObjectName("comboIdiomas");
+    comboIdiomas->setFocusPolicy(Qt::NoFocus);
+    comboIdiomas->setMaximumWidth(300);
+    for (const auto& idioma : kIdiomasInterfaz)
+        comboIdiomas->addItem(QString::fromUtf8(idioma.Nombre));
+    comboIdiomas->setMaxVisibleItems(static_cast<int>(kIdiomasInterfaz.size()));
+    columna->addWidget(comboIdiomas);
+
+    columna->addWidget(Seccion(tr("Menú"), pagina));
+    cBoxSolicitarUsuarioMenu =
+        Casilla(tr("Solicitar usuario para entrar al menú"), "cBoxSolicitarUsuarioMenu", pagina);
+    columna->addWidget(cBoxSolicitarUsuarioMenu);
+    columna->addWidget(Seccion(tr("Seguridad"), pagina));
+    cboxLanzarSplashAjuste =
+        Casilla(tr("Lanzar splash cuando se solicite ajuste"), "cboxLanzarSplashAjuste", pagina);
+    columna->addWidget(cboxLanzarSplashAjuste);
+    columna->addWidget(Seccion(tr("Visualización"), pagina));
+    cboxArranque = Casilla(tr("Arrancar minimizado"), "cboxArranque", pagina);
+    cboxCambiosNoDisponibles = Casilla(tr("Validar por pantalla cambios no disponibles"),
+                                       "cboxCambiosNoDisponibles", pagina);
+    columna->addWidget(cboxArranque);
+    columna->addWidget(cboxCambiosNoDisponibles);
+    columna->addWidget(Seccion(tr("Operaciones con efectivo"), pagina));
+    cboxGenerarRespuestaVenta =
+        Casilla(tr("Generar respuesta de venta al superar el importe total"),
+                "cboxGenerarRespuestaVenta", pagina);
+    cboxImportManualOperations =
+        Casilla(tr("Importar operaciones manuales realizadas desde Tavorix"),
+                "cboxImportManualOperations", pagina);
+    columna->addWidget(cboxGenerarRespuestaVenta);
+    columna->addWidget(cboxImportManualOperations);
+    columna->addStretch();
+    return pagina;
+}
+
+QWidget* TDlgConfiguracion::PaginaImpresora() {
+    auto* pagina = new QWidget(this);
+    pagina->setObjectName("TabImpresora");
+    auto* columna = Columna(pagina);
+    columna->addWidget(Seccion(tr("Seleccione impresora"), pagina));
+    SelectorImpresora = new TSelectorImpresora(pagina);
+    columna->addWidget(SelectorImpresora, 1);
+    columna->addSpacing(20);
+    cboxEsImpresoraEscPos = Casilla(tr("Usa protocolo ESC/POS"), "cboxEsImpresoraEscPos", pagina);
+    columna->addWidget(cboxEsImpresoraEscPos);
+    return pagina;
+}
+
+void TDlgConfiguracion::MostrarPagina(int indice) {
+    opciones_->button(indice)->setChecked(true);
+    paginas_->setCurrentIndex(indice);
+    cabecera_->setText(tr("Configuración") + " " + opciones_->button(indice)->text());
+}
+
+void TDlgConfiguracion::CargarValores() {
+    const TDatosConfig d = FReg->Datos();
+    LaIPHost->PonerValor(QString::fromStdString(d.IP));
+    LaUsuario->PonerValor(QString::fromStdString(d.Usuario));
+    FPasswordWebService = QString::fromStdString(d.Password);
+    LaDirPeticiones->PonerValor(QString::fromStdString(d.DirPeticiones));
+    LaDirRespuestas->PonerValor(QString::fromStdString(d.DirRespuestas));
+    chUsarEAN13->setChecked(d.UsarEAN13);
+    editorEAN13_->Cargar(QString::fromStdString(
+        d.ConfigEAN13.empty() ? TEditorEAN13::kDisenoPorDefecto : d.ConfigEAN13));
+    cboUsarRespuestasNativasWebService->setChecked(d.UsarRespuestasNativasWS);
+    chUsarQRPagos->setChecked(d.UsarQRPagos);
+
+    comboIdiomas->setCurrentIndex(IndiceIdioma(codIdioma_.toStdString()));
+    passwordConfig_ = QString::fromStdString(d.PasswordConfig);
+    cBoxSolicitarUsuarioMenu->setChecked(d.LogearUsuarioDesdeMenu);
+    cboxLanzarSplashAjuste->setChecked(d.LanzarSplashAjuste);
+    cboxArranque->setChecked(d.ArrancarMinimizado);
+    cboxCambiosNoDisponibles->setChecked(d.ValidarPoPantallaCambiosNoDisponibles);
+    cboxGenerarRespuestaVenta->setChecked(d.GenerarRespuestaVentaAlSuperarTotal);
+    cboxImportManualOperations->setChecked(d.ImportarOperacionesManuales);
+
+    SelectorImpresora->Cargar(ColasInstaladas(), d.NombreImpresora);
+    cboxEsImpresoraEscPos->setChecked(d.EsImpresoraEscPos);
+    PintarPasswords();
+}
+
+void TDlgConfiguracion::PintarPasswords() {
+    LaPassword->PonerValor(QString(FPasswordWebService.size(), u'*'));
+    LaPasswordConfig->PonerValor(passwordConfig_.isEmpty() ? QString() : QStringLiteral("***"));
+}
+
+void TDlgConfiguracion::EditarTexto(TCajaValor* caja, const QString& indicacion,
+                                    int longitudMaxima) {
+    QString texto;
+    if (PedirTexto(indicacion, caja->Valor(), longitudMaxima, texto)) caja->PonerValor(texto);
+}
+
+void TDlgConfiguracion::EditarPasswordWebService() {
+    if (PedirTexto(tr("Password"), {}, 80, FPasswordWebService, true)) PintarPasswords();
+}
+
+void TDlgConfiguracion::EditarPasswordConfig() {
+    if (PedirTexto(tr("Password"), {}, 150, passwordConfig_, true)) PintarPasswords();
+}
+
+void TDlgConfiguracion::ElegirCarpeta(TCajaValor* caja) {
+    // The desktop's own dialog would open behind this full-screen window.
+    QFileDialog dialogo(this, tr("Seleccione el directorio"),
+                        caja->Valor().isEmpty() ? QDir::homePath() : caja->Valor());
+    dialogo.setFileMode(QFileDialog::Directory);
+    dialogo.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    dialogo.setStyleSheet("QWidget { font-size: 18px; }");
+    dialogo.resize(estilo::Pantalla().size() * 0.8);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
+    const QString carpeta = QDir::cleanPath(dialogo.selectedFiles().front());
+    caja->PonerValor(carpeta);
+    if (caja == LaDirPeticiones && LaDirRespuestas->Valor().isEmpty())
+        LaDirRespuestas->PonerValor(carpeta);
+}
+
+TBLHttpClientTavorix& TDlgConfiguracion::ClienteConValoresDePagina() {
+    FReg->SetIP(LaIPHost->Valor().toStdString());
+    FReg->SetCredenciales(LaUsuario->Valor().toStdString(), FPasswordWebService.toStdString());
+    return *FHttp;
+}
+
+void TDlgConfiguracion::Probar() {
+    if (QString problema = ProblemaDireccion(LaIPHost->Valor()); !problema.isEmpty()) {
+        MostrarMensaje(problema, this);
+        return;
+    }
+    MostrarAvisoProgreso(tr("Testeando.."));
+    auto prueba = ClienteConValoresDePagina().DoTest();
+    CerrarAvisoProgreso();
+    MostrarMensaje(prueba ? tr("Conexión correcta")
+                          : tr("Error") + " " + QString::fromStdString(prueba.Error().Texto),
+                   this);
+}
+
+QString TDlgConfiguracion::ProblemaAntesDeGuardar() const {
+    if (LaDirPeticiones->Valor().isEmpty() || LaDirRespuestas->Valor().isEmpty())
+        return tr("Debe seleccionar los directorios de enlace");
+    if (QString problema = ProblemaDireccion(LaIPHost->Valor()); !problema.isEmpty())
+        return problema;
+    if (QString problema = ProblemaCarpetaPeticiones(LaDirPeticiones->Valor()); !problema.isEmpty())
+        return problema;
+    if (chUsarEAN13->isChecked() && !DisenoEAN13Completo(editorEAN13_->Diseno()))
+        return tr("El código EAN13 necesita las 12 posiciones y al menos una (I) o una (D).");
+    return {};
+}
+
+void TDlgConfiguracion::CopiarValores() {
+    FReg->SetIP(LaIPHost->Valor().toStdString());
+    FReg->SetCredenciales(LaUsuario->Valor().toStdString(), FPasswordWebService.toStdString());
+    FReg->SetDirPeticiones(QDir::cleanPath(LaDirPeticiones->Valor()).toStdString());
+    FReg->SetDirRespuestas(QDir::cleanPath(LaDirRespuestas->Valor()).toStdString());
+    FReg->SetUsarEAN13(chUsarEAN13->isChecked());
+    FReg->SetConfigEAN13(editorEAN13_->Diseno().toStdString());
+    FReg->SetUsarRespuestasNativasWS(cboUsarRespuestasNativasWebService->isChecked());
+    FReg->SetPasswordConfig(passwordConfig_.toStdString());
+    FReg->SetArrancarMinimizado(cboxArranque->isChecked());
+    FReg->SetValidarPoPantallaCambiosNoDisponibles(cboxCambiosNoDisponibles->isChecked());
+    FReg->SetGenerarRespuestaVentaAlSuperarTotal(cboxGenerarRespuestaVenta->isChecked());
+    FReg->SetImportarOperacionesManuales(cboxImportManualOperations->isChecked());
+    FReg->SetLogearUsuarioDesdeMenu(cBoxSolicitarUsuarioMenu->isChecked());
+    FReg->SetLanzarSplashAjuste(cboxLanzarSplashAjuste->isChecked());
+    FReg->SetNombreImpresora(SelectorImpresora->ColaSeleccionada().toStdString());
+    FReg->SetEsImpresoraEscPos(cboxEsImpresoraEscPos->isChecked());
+}
+
+// The device is asked on every "Aceptar"; only a ticked box is compared with its version.
+// A device that gives no version leaves the box as it is.
+void TDlgConfiguracion::ComprobarQR() {
+    auto servicio = ClienteConValoresDePagina().LoadConfigService();
+    if (!servicio || servicio->Version.empty() || !chUsarQRPagos->isChecked() ||
+        NumeroVersion(servicio->Version) >= kVersionMinimaQR)
+        return;
+    chUsarQRPagos->setChecked(false);
+    MostrarMensaje(tr("La funcionalidad de pago con código QR no está disponible en la versión de "
+                      "su Tavorix (%1)\nContacte con su distribuidor para actualizar su Tavorix.")
+                       .arg(QString::fromStdString(servicio->Version)),
+                   this);
+}
+
+void TDlgConfiguracion::GuardarIdioma() {
+    const int indice = comboIdiomas->currentIndex();
+    const std::string codigo =
+        indice < 0 ? std::string() : kIdiomasInterfaz[static_cast<size_t>(indice)].Codigo;
+    if (CodigoIdiomaNormalizado(codigo) !=
+        CodigoIdiomaNormalizado(TRegWinTavorix5::LeerCodIdioma(store_)))
+        FisNecesarioReiniciar_ = true;
+    TRegWinTavorix5::GuardarCodIdioma(codigo, store_);
+}
+
+void TDlgConfiguracion::Aceptar() {
+    if (QString problema = ProblemaAntesDeGuardar(); !problema.isEmpty()) {
+        MostrarMensaje(problema, this);
+        return;
+    }
+    CopiarValores();
+    ComprobarQR();
+    FReg->SetUsarQRPagos(chUsarQRPagos->isChecked());
+    GuardarIdioma();
+    // What was stored stays stored; the operator may try again or cancel.
+    if (!FReg->Save()) {
+        MostrarMensaje(tr("No se han podido guardar los ajustes en %1.")
+                           .arg(QString::fromStdString(store_.File().string())),
+                       this);
+        return;
+    }
+    accept();
+}
+
+bool EjecutarConfiguracion(bool& necesarioReiniciar, platform::SettingsStore store) {
+    TDlgConfiguracion dialogo(std::move(store));
+    const bool aceptado = dialogo.exec() == QDialog::Accepted;
+    necesarioReiniciar = dialogo.FisNecesarioReiniciar();
+    return aceptado;
+}
