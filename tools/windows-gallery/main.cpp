@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -26,6 +27,7 @@
 #include "common/widgets/frm_ProgressTavorix.h"
 #include "common/widgets/frm_UsuarioPassword.h"
 #include "link/ui/DlgBarraAlertas.h"
+#include "link/ui/DlgfConfiguracion.h"
 
 namespace {
 
@@ -98,6 +100,43 @@ void AbrirBarra(std::size_t primera) {
         Informe(QStringLiteral("acción %1").arg(static_cast<int>(accion)));
         CerrarBarraAlertas();
     });
+}
+
+// Sample settings in a store of their own: the gallery never touches the user's settings.
+platform::SettingsStore AlmacenDeMuestra() {
+    static QTemporaryDir carpeta;
+    platform::SettingsStore almacen(carpeta.filePath("Tavorix5.ini").toStdString());
+    if (!almacen.Exists("IP")) {
+        TRegWinTavorix5 ajustes(almacen);
+        std::string error;
+        for (auto [nombre, valor] : {std::pair{"IP", "192.168.1.50"},
+                                     {"USER", "cajero"},
+                                     {"PASS", "1234"},
+                                     {"DIRREQUESTS", "/srv/tpv/intercambio/peticiones"},
+                                     {"DIRRESPONSES", "/srv/tpv/intercambio/respuestas"},
+                                     {"USEEAN13", "1"},
+                                     {"CONFIGEAN13", "29IIIIDDXXXX"},
+                                     {"PASSCONFIG", "0000"},
+                                     {"SPLASHAJUSTE", "1"},
+                                     {"NOMBREIMPRESORA", "Receipt Printer"}})
+            ajustes.AsignarTexto(nombre, valor, error);
+        ajustes.Save();
+        TRegWinTavorix5::GuardarCodIdioma("", almacen);
+    }
+    return almacen;
+}
+
+// The configuration dialog showing the page of the option `opcion`.
+std::unique_ptr<QWidget> Configuracion(const char* opcion) {
+    auto dialogo = std::make_unique<TDlgConfiguracion>(AlmacenDeMuestra());
+    dialogo->findChild<QPushButton*>(opcion)->click();
+    return dialogo;
+}
+
+void AbrirConfiguracion() {
+    bool reiniciar = false;
+    const bool aceptado = EjecutarConfiguracion(reiniciar, AlmacenDeMuestra());
+    Informe(QStringLiteral("aceptado %1, reiniciar %2").arg(aceptado).arg(reiniciar));
 }
 
 std::vector<Muestra> Muestras() {
@@ -186,6 +225,12 @@ std::vector<Muestra> Muestras() {
         {"barra-alertas-prohibido", [] { return Barra(0); }, [] { AbrirBarra(0); }},
         {"barra-alertas-atencion", [] { return Barra(1); }, [] { AbrirBarra(1); }},
         {"barra-alertas-aviso", [] { return Barra(2); }, [] { AbrirBarra(2); }},
+        {"configuracion-web-service", [] { return Configuracion("opWebService"); },
+         AbrirConfiguracion},
+        {"configuracion-enlace", [] { return Configuracion("opEnlace"); }, AbrirConfiguracion},
+        {"configuracion-general", [] { return Configuracion("opGeneral"); }, AbrirConfiguracion},
+        {"configuracion-impresora", [] { return Configuracion("opImpresora"); },
+         AbrirConfiguracion},
     };
 }
 
