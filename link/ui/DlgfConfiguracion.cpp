@@ -19,6 +19,7 @@
 #include "link/config/SettingValidation.h"
 #include "link/device/BL_HttpClientTavorix.h"
 #include "link/ui/EditorEAN13.h"
+#include "link/ui/EstiloConfiguracion.h"
 #include "link/ui/IdiomasInterfaz.h"
 #include "link/ui/SelectorImpresora.h"
 
@@ -28,12 +29,13 @@ constexpr int kAnchoOpciones = 230;
 constexpr int kAltoBoton = 56;
 
 const char* const kHojaConfiguracion = R"(
-QCheckBox, QRadioButton { color: white; font-size: 18px; spacing: 12px; min-height: 38px; }
+QCheckBox, QRadioButton { font-size: 18px; spacing: 12px; min-height: 38px; }
 QCheckBox::indicator, QRadioButton::indicator { width: 28px; height: 28px; }
 QComboBox {
     color: black; background: white; border: 2px solid rgb(150, 150, 158); border-radius: 4px;
     font-size: 20px; min-height: 40px; padding: 0 10px;
 }
+QComboBox::drop-down { width: 40px; }
 QComboBox QAbstractItemView { color: black; background: white; font-size: 20px; }
 QComboBox QAbstractItemView::item { min-height: 40px; }
 QLabel#seccion {
@@ -59,6 +61,7 @@ QPushButton[opcion="true"]:checked {
 QLabel* Seccion(const QString& titulo, QWidget* padre) {
     auto* seccion = new QLabel(titulo, padre);
     seccion->setObjectName("seccion");
+    seccion->setIndent(0);  // in line with the captions, although the label has a border
     return seccion;
 }
 
@@ -66,7 +69,14 @@ QCheckBox* Casilla(const QString& texto, const char* nombre, QWidget* padre) {
     auto* casilla = new QCheckBox(texto, padre);
     casilla->setObjectName(nombre);
     casilla->setFocusPolicy(Qt::NoFocus);
+    ColoresDeMarca(casilla);
     return casilla;
+}
+
+QLabel* Rotulo(const QString& texto, QWidget* padre) {
+    auto* rotulo = new QLabel(texto, padre);
+    rotulo->setObjectName("rotulo");
+    return rotulo;
 }
 
 QPushButton* BotonFila(const QString& texto, const QString& sobre, const char* nombre,
@@ -83,9 +93,8 @@ QHBoxLayout* Fila(const QString& rotulo, TCajaValor* caja,
                   std::initializer_list<QPushButton*> botones, QWidget* padre) {
     auto* fila = new QHBoxLayout;
     if (!rotulo.isEmpty()) {
-        auto* etiqueta = new QLabel(rotulo, padre);
-        etiqueta->setObjectName("rotulo");
-        etiqueta->setFixedWidth(250);
+        auto* etiqueta = Rotulo(rotulo, padre);
+        etiqueta->setFixedWidth(150);
         fila->addWidget(etiqueta);
     }
     fila->addWidget(caja, 1);
@@ -230,9 +239,10 @@ void TDlgConfiguracion::ConstruirMarco() {
     cuerpo->addWidget(columnaOpciones);
 
     auto* derecha = new QVBoxLayout;
-    derecha->setContentsMargins(24, 12, 24, 8);
+    derecha->setContentsMargins(24, 12, 24, 10);
     cabecera_ = new QLabel(this);
     cabecera_->setObjectName("cabecera");
+    cabecera_->setIndent(0);
     derecha->addWidget(cabecera_);
     paginas_ = new QStackedWidget(this);
     paginas_->addWidget(PaginaWebService());
@@ -240,11 +250,15 @@ void TDlgConfiguracion::ConstruirMarco() {
     paginas_->addWidget(PaginaGeneral());
     paginas_->addWidget(PaginaImpresora());
     derecha->addWidget(paginas_, 1);
+    derecha->addLayout(Pie());
     cuerpo->addLayout(derecha, 1);
     raiz->addLayout(cuerpo, 1);
+}
 
+QHBoxLayout* TDlgConfiguracion::Pie() {
     auto* pie = new QHBoxLayout;
-    pie->setContentsMargins(24, 10, 24, 14);
+    pie->setContentsMargins(0, 10, 0, 6);
+    pie->setSpacing(20);
     pie->addStretch();
     auto* botAceptar = estilo::BotonTactil(tr("Aceptar"), "botAceptar", this);
     auto* botCancelar = estilo::BotonTactil(tr("Cancelar"), "botCancelar", this);
@@ -255,7 +269,7 @@ void TDlgConfiguracion::ConstruirMarco() {
     botAceptar->setStyleSheet("background: rgb(0, 120, 60);");
     connect(botAceptar, &QPushButton::clicked, this, &TDlgConfiguracion::Aceptar);
     connect(botCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    raiz->addLayout(pie);
+    return pie;
 }
 
 QWidget* TDlgConfiguracion::PaginaWebService() {
@@ -302,7 +316,8 @@ QWidget* TDlgConfiguracion::PaginaEnlace() {
         auto* botBorrar = BotonFila(tr("Borrar"), rotulo, borrar, pagina);
         connect(botBuscar, &QPushButton::clicked, this, [this, caja] { ElegirCarpeta(caja); });
         connect(botBorrar, &QPushButton::clicked, this, [caja] { caja->PonerValor({}); });
-        columna->addLayout(Fila(rotulo, caja, {botBuscar, botBorrar}, pagina));
+        columna->addWidget(Rotulo(rotulo, pagina));
+        columna->addLayout(Fila({}, caja, {botBuscar, botBorrar}, pagina));
     }
     columna->addWidget(Seccion(tr("Configuración EAN13"), pagina));
     chUsarEAN13 = Casilla(tr("Utilizar códigos de barra  EAN13"), "chUsarEAN13", pagina);
@@ -436,16 +451,31 @@ void TDlgConfiguracion::EditarPasswordConfig() {
     if (PedirTexto(tr("Password"), {}, 150, passwordConfig_, true)) PintarPasswords();
 }
 
+std::unique_ptr<QFileDialog> NavegadorCarpetas(QWidget* padre, const QString& inicio) {
+    auto navegador =
+        std::make_unique<QFileDialog>(padre, TDlgConfiguracion::tr("Seleccione el directorio"),
+                                      inicio.isEmpty() ? QDir::homePath() : inicio);
+    // The desktop's own dialog would open behind the full-screen configuration.
+    navegador->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    navegador->setFileMode(QFileDialog::Directory);
+    navegador->setViewMode(QFileDialog::List);  // whole names, no columns to read
+    navegador->setLabelText(QFileDialog::LookIn, TDlgConfiguracion::tr("Buscar en:"));
+    navegador->setLabelText(QFileDialog::FileName, TDlgConfiguracion::tr("Directorio:"));
+    navegador->setLabelText(QFileDialog::FileType, TDlgConfiguracion::tr("Tipo:"));
+    navegador->setLabelText(QFileDialog::Accept, TDlgConfiguracion::tr("Aceptar"));
+    navegador->setLabelText(QFileDialog::Reject, TDlgConfiguracion::tr("Cancelar"));
+    navegador->setStyleSheet(
+        "QWidget { font-size: 18px; } QAbstractItemView::item { min-height: 40px; } "
+        "QPushButton { min-height: 44px; min-width: 120px; } "
+        "QToolButton { min-width: 40px; min-height: 40px; }");
+    navegador->resize(estilo::Pantalla().size() * 0.8);
+    return navegador;
+}
+
 void TDlgConfiguracion::ElegirCarpeta(TCajaValor* caja) {
-    // The desktop's own dialog would open behind this full-screen window.
-    QFileDialog dialogo(this, tr("Seleccione el directorio"),
-                        caja->Valor().isEmpty() ? QDir::homePath() : caja->Valor());
-    dialogo.setFileMode(QFileDialog::Directory);
-    dialogo.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    dialogo.setStyleSheet("QWidget { font-size: 18px; }");
-    dialogo.resize(estilo::Pantalla().size() * 0.8);
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return;
-    const QString carpeta = QDir::cleanPath(dialogo.selectedFiles().front());
+    auto navegador = NavegadorCarpetas(this, caja->Valor());
+    if (navegador->exec() != QDialog::Accepted || navegador->selectedFiles().isEmpty()) return;
+    const QString carpeta = QDir::cleanPath(navegador->selectedFiles().front());
     caja->PonerValor(carpeta);
     if (caja == LaDirPeticiones && LaDirRespuestas->Valor().isEmpty())
         LaDirRespuestas->PonerValor(carpeta);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "common/widgets/frm_IntroducirImporte.h"
+#include "link/ui/EstiloConfiguracion.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ TEditorEAN13::TEditorEAN13(const QString& codIdioma, QWidget* padre)
                                  {rbEAN13Decimales, "rbEAN13Decimales"},
                                  {rbEAN13Caracter, "rbEAN13Caracter"}}) {
         radio->setObjectName(nombre);
+        radio->setFocusPolicy(Qt::NoFocus);
+        ColoresDeMarca(radio);
         radios->addWidget(radio);
     }
     radios->addStretch();

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QScrollBar>
 
 namespace {
 
@@ -43,12 +44,13 @@ TSelectorImpresora::TSelectorImpresora(QWidget* padre) : QListWidget(padre) {
     setWrapping(true);
     setWordWrap(true);
     setUniformItemSizes(true);
+    setSpacing(0);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setIconSize(QSize(kLadoDibujo, kLadoDibujo));
     setFocusPolicy(Qt::NoFocus);
     setStyleSheet(
         "QListWidget { background: rgb(36, 36, 38); border: 1px solid rgb(90, 90, 96); "
-        "color: white; font-size: 17px; }"
+        "color: white; font-size: 16px; }"
         "QListWidget::item { border-radius: 6px; padding: 4px; }"
         "QListWidget::item:selected { background: rgb(0, 110, 190); color: white; }");
 }
@@ -76,6 +78,9 @@ QString TSelectorImpresora::ColaSeleccionada() const {
 
 void TSelectorImpresora::resizeEvent(QResizeEvent* evento) {
     QListWidget::resizeEvent(evento);
-    const int ancho = (viewport()->width() - 2) / kPorFila;
-    setGridSize(QSize(ancho, kAltoFila));
+    // Room for the scroll bar, which appears when there are more rows than fit.
+    const int ancho = (viewport()->width() - verticalScrollBar()->sizeHint().width()) / kPorFila;
+    const QSize tile(ancho, kAltoFila);
+    setGridSize(tile);
+    for (int i = 0; i < count(); ++i) item(i)->setSizeHint(tile - QSize(4, 4));
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -231,6 +232,13 @@ std::vector<Muestra> Muestras() {
         {"configuracion-general", [] { return Configuracion("opGeneral"); }, AbrirConfiguracion},
         {"configuracion-impresora", [] { return Configuracion("opImpresora"); },
          AbrirConfiguracion},
+        {"configuracion-navegador-carpetas",
+         [] { return std::unique_ptr<QWidget>(NavegadorCarpetas(nullptr, QDir::tempPath())); },
+         [] {
+             auto navegador = NavegadorCarpetas(nullptr, QDir::tempPath());
+             if (navegador->exec() == QDialog::Accepted)
+                 Informe(navegador->selectedFiles().join(""));
+         }},
     };
 }
 
