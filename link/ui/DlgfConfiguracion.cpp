@@ -44,7 +44,7 @@ QLabel#seccion {
 }
 QLabel#rotulo { font-size: 18px; }
 QLabel#cabecera { font-size: 22px; font-weight: bold; padding: 4px 0 8px 0; }
-QLabel#cajaValor {
+QLabel[cajaValor="true"] {
     color: white; background: rgb(30, 30, 32); border: 1px solid rgb(110, 110, 118);
     border-radius: 4px; font-size: 20px; padding: 0 10px; min-height: 44px;
 }
@@ -97,6 +97,7 @@ QHBoxLayout* Fila(const QString& rotulo, TCajaValor* caja,
         etiqueta->setFixedWidth(150);
         fila->addWidget(etiqueta);
     }
+    if (!rotulo.isEmpty()) caja->setAccessibleName(rotulo);
     fila->addWidget(caja, 1);
     for (auto* boton : botones) fila->addWidget(boton);
     return fila;
@@ -156,9 +157,8 @@ QString ProblemaCarpetaPeticiones(const QString& carpeta) {
 }  // namespace
 
 TCajaValor::TCajaValor(const char* nombre, QWidget* padre) : QLabel(padre) {
-    setObjectName("cajaValor");
-    setAccessibleName(nombre);
-    setProperty("campo", nombre);
+    setObjectName(nombre);
+    setProperty("cajaValor", true);
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 }
 
@@ -317,6 +317,7 @@ QWidget* TDlgConfiguracion::PaginaEnlace() {
         connect(botBuscar, &QPushButton::clicked, this, [this, caja] { ElegirCarpeta(caja); });
         connect(botBorrar, &QPushButton::clicked, this, [caja] { caja->PonerValor({}); });
         columna->addWidget(Rotulo(rotulo, pagina));
+        caja->setAccessibleName(rotulo);
         columna->addLayout(Fila({}, caja, {botBuscar, botBorrar}, pagina));
     }
     columna->addWidget(Seccion(tr("Configuración EAN13"), pagina));
@@ -342,6 +343,7 @@ QWidget* TDlgConfiguracion::PaginaGeneral() {
     columna->addWidget(Seccion(tr("Password"), pagina));
     LaPasswordConfig = new TCajaValor("LaPasswordConfig", pagina);
     LaPasswordConfig->setMaximumWidth(300);
+    LaPasswordConfig->setAccessibleName(tr("Password"));
     auto* editarPassword =
         BotonFila(tr("Cambiar"), tr("Password"), "botEditarPasswordConfig", pagina);
     connect(editarPassword, &QPushButton::clicked, this, &TDlgConfiguracion::EditarPasswordConfig);

@@ -26,6 +26,7 @@ class TSelectorImpresora;
 // A value shown in a box: long values are cut in the middle with "…", so that both the start
 // and the end of a folder stay readable.
 class TCajaValor : public QLabel {
+    Q_OBJECT
   public:
     TCajaValor(const char* nombre, QWidget* padre);
     void PonerValor(const QString& valor);

@@ -87,9 +87,7 @@ void IrA(TDlgConfiguracion& dialogo, const char* opcion) {
 }
 
 TCajaValor* Caja(TDlgConfiguracion& dialogo, const char* nombre) {
-    for (auto* caja : dialogo.findChildren<TCajaValor*>())
-        if (caja->property("campo").toString() == QLatin1String(nombre)) return caja;
-    qFatal("no box %s", nombre);
+    return Hijo<TCajaValor>(&dialogo, nombre);
 }
 
 void PulsarTile(TDlgConfiguracion& dialogo, const QString& cola) {
