@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <charconv>
 
 #include "common/widgets/DlgEntradaTecladoAlfa.h"
@@ -130,6 +131,11 @@ QString ProblemaDireccion(const QString& direccion) {
                "con «:puerto» si hace falta (por ejemplo 192.168.1.50 o tavorix:8443), sin "
                "«https://» ni «/».")
         .arg(direccion);
+}
+
+// The stored form of the device password keeps character codes below 255 only.
+bool PasswordGuardable(const QString& password) {
+    return std::all_of(password.begin(), password.end(), [](QChar c) { return c.unicode() < 255; });
 }
 
 QString ProblemaCarpetaPeticiones(const QString& carpeta) {
@@ -509,6 +515,10 @@ QString TDlgConfiguracion::ProblemaAntesDeGuardar() const {
         return problema;
     if (QString problema = ProblemaCarpetaPeticiones(LaDirPeticiones->Valor()); !problema.isEmpty())
         return problema;
+    if (!PasswordGuardable(FPasswordWebService))
+        return tr(
+            "La password del Tavorix tiene caracteres que no se pueden guardar. Use letras, "
+            "cifras y los signos del teclado.");
     if (chUsarEAN13->isChecked() && !DisenoEAN13Completo(editorEAN13_->Diseno()))
         return tr("El código EAN13 necesita las 12 posiciones y al menos una (I) o una (D).");
     return {};
@@ -536,7 +546,10 @@ void TDlgConfiguracion::CopiarValores() {
 // The device is asked on every "Aceptar"; only a ticked box is compared with its version.
 // A device that gives no version leaves the box as it is.
 void TDlgConfiguracion::ComprobarQR() {
+    // An address that does not answer holds the dialog for the client's connect time-out.
+    MostrarAvisoProgreso(tr("Consultando la versión del Tavorix.."));
     auto servicio = ClienteConValoresDePagina().LoadConfigService();
+    CerrarAvisoProgreso();
     if (!servicio || servicio->Version.empty() || !chUsarQRPagos->isChecked() ||
         NumeroVersion(servicio->Version) >= kVersionMinimaQR)
         return;

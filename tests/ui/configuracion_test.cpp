@@ -437,6 +437,28 @@ class ConfiguracionTest : public QObject {
                  0);
     }
 
+    // Its stored form keeps character codes below 255 only: "€" would come back as another
+    // character, and the device would refuse the link.
+    void aDevicePasswordThatCannotBeStoredIsRefused() {
+        const std::string guardado = Guardado();
+        TDlgConfiguracion dialogo(Almacen());
+        dialogo.show();
+        TeclearAlAbrir(QStringLiteral("año€"));
+        Boton(&dialogo, "botEditarPassword")->click();
+        TMensajes mensajes;
+        Boton(&dialogo, "botAceptar")->click();
+        QCOMPARE(mensajes.textos.size(), 1);
+        QVERIFY(mensajes.textos[0].startsWith("La password del Tavorix tiene caracteres"));
+        QVERIFY(!mensajes.textos[0].contains(QStringLiteral("año")));
+        QVERIFY(dialogo.isVisible());
+        QCOMPARE(Guardado(), guardado);
+        TeclearAlAbrir(QStringLiteral("año"));
+        Boton(&dialogo, "botEditarPassword")->click();
+        Boton(&dialogo, "botAceptar")->click();
+        QCOMPARE(dialogo.result(), int(QDialog::Accepted));
+        QCOMPARE(Valor("PASS"), std::string("año"));
+    }
+
     void aStoreThatCannotBeWrittenKeepsTheDialogOpen() {
         TDlgConfiguracion dialogo(Almacen());
         dialogo.show();
