@@ -127,9 +127,8 @@ QString ProblemaDireccion(const QString& direccion) {
         return TDlgConfiguracion::tr("Escriba en «IP / Host» la dirección del Tavorix.");
     if (!CheckDeviceAddress("IP", direccion.toStdString())) return {};
     return TDlgConfiguracion::tr(
-               "La dirección «%1» no es válida. Escriba el nombre o la dirección IP del Tavorix, "
-               "con «:puerto» si hace falta (por ejemplo 192.168.1.50 o tavorix:8443), sin "
-               "«https://» ni «/».")
+               "La dirección «%1» no es válida. Escriba solo el nombre o la IP del Tavorix y, si "
+               "hace falta, «:puerto» (por ejemplo 192.168.1.50:8443).")
         .arg(direccion);
 }
 

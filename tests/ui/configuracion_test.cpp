@@ -101,6 +101,31 @@ void PulsarTile(TDlgConfiguracion& dialogo, const QString& cola) {
     QFAIL(qPrintable("no tile for " + cola));
 }
 
+// Keeps the text of every progress notice as it is shown, with the number of connection tests
+// the simulator had received by then: the notice must be up before the device is asked.
+class TAvisosMostrados : public QObject {
+  public:
+    explicit TAvisosMostrados(const testutil::SimProcess& sim) : sim_(sim) {
+        qApp->installEventFilter(this);
+    }
+    ~TAvisosMostrados() override { qApp->removeEventFilter(this); }
+    QStringList textos;
+    std::vector<size_t> pruebasAlMostrar;
+
+  protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        auto* aviso = qobject_cast<TfrmProgressTavorix*>(objeto);
+        if (aviso && evento->type() == QEvent::Show) {
+            textos << aviso->Texto();
+            pruebasAlMostrar.push_back(sim_.Requests("doTest").size());
+        }
+        return false;
+    }
+
+  private:
+    const testutil::SimProcess& sim_;
+};
+
 struct Edicion {
     const char* ajuste;  // the setting's value name
     QString esperado;    // its stored text afterwards; "%1" stands for the test's folder
@@ -504,7 +529,10 @@ class ConfiguracionTest : public QObject {
         TeclearAlAbrir(QStringLiteral("admin"));
         Boton(&dialogo, "botEditarPassword")->click();
         TMensajes mensajes;
+        TAvisosMostrados avisos(*sim_);
         Boton(&dialogo, "botTest")->click();
+        QCOMPARE(avisos.textos, QStringList{"Testeando.."});
+        QCOMPARE(avisos.pruebasAlMostrar, std::vector<size_t>{pruebasAntes});
         QCOMPARE(mensajes.textos.size(), 1);
         QVERIFY2(mensajes.textos[0].startsWith(comienzo), qPrintable(mensajes.textos[0]));
         if (!enMarcha) QVERIFY(mensajes.textos[0].size() > comienzo.size());
