@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -36,7 +37,7 @@ QComboBox {
     color: black; background: white; border: 2px solid rgb(150, 150, 158); border-radius: 4px;
     font-size: 20px; min-height: 40px; padding: 0 10px;
 }
-QComboBox::drop-down { width: 40px; }
+QComboBox::drop-down { width: 44px; border: none; }
 QComboBox QAbstractItemView { color: black; background: white; font-size: 20px; }
 QComboBox QAbstractItemView::item { min-height: 40px; }
 QLabel#seccion {
@@ -58,6 +59,24 @@ QPushButton[opcion="true"]:checked {
     background: rgb(70, 70, 70); border-left: 6px solid rgb(0, 140, 230);
 }
 )";
+
+// A drop-down list whose arrow is large enough to be seen and touched.
+class TListaDesplegable : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+
+  protected:
+    void paintEvent(QPaintEvent* evento) override {
+        QComboBox::paintEvent(evento);
+        QPainter pintor(this);
+        pintor.setRenderHint(QPainter::Antialiasing);
+        pintor.setPen(Qt::NoPen);
+        pintor.setBrush(QColor(60, 60, 66));
+        const QPointF centro(width() - 22, height() / 2.0);
+        pintor.drawPolygon(
+            QPolygonF{centro + QPointF(-9, -5), centro + QPointF(9, -5), centro + QPointF(0, 6)});
+    }
+};
 
 QLabel* Seccion(const QString& titulo, QWidget* padre) {
     auto* seccion = new QLabel(titulo, padre);
@@ -357,7 +376,7 @@ QWidget* TDlgConfiguracion::PaginaGeneral() {
     columna->addLayout(filaPassword);
 
     columna->addWidget(Seccion(tr("Idioma"), pagina));
-    comboIdiomas = new QComboBox(pagina);
+    comboIdiomas = new TListaDesplegable(pagina);
     comboIdiomas->setObjectName("comboIdiomas");
     comboIdiomas->setFocusPolicy(Qt::NoFocus);
     comboIdiomas->setMaximumWidth(300);
