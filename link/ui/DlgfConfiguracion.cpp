@@ -557,7 +557,10 @@ void TDlgConfiguracion::CopiarValores() {
     FReg->SetImportarOperacionesManuales(cboxImportManualOperations->isChecked());
     FReg->SetLogearUsuarioDesdeMenu(cBoxSolicitarUsuarioMenu->isChecked());
     FReg->SetLanzarSplashAjuste(cboxLanzarSplashAjuste->isChecked());
-    FReg->SetNombreImpresora(SelectorImpresora->ColaSeleccionada().toStdString());
+    // A printer CUPS does not list now (CUPS down, a queue renamed) stays configured until
+    // the operator picks another.
+    if (SelectorImpresora->Cambiada())
+        FReg->SetNombreImpresora(SelectorImpresora->ColaSeleccionada().toStdString());
     FReg->SetEsImpresoraEscPos(cboxEsImpresoraEscPos->isChecked());
 }
 

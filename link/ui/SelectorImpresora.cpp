@@ -67,6 +67,7 @@ void TSelectorImpresora::Cargar(const std::vector<TColaImpresion>& colas,
         tile->setToolTip(QString::fromStdString(cola.Nombre));
         if (!usada.isEmpty() && usada == QString::fromStdString(cola.Nombre)) setCurrentItem(tile);
     }
+    colaInicial_ = ColaSeleccionada();
     const int filas = static_cast<int>(colas.size()) / kPorFila + 1;
     setMinimumHeight(std::min(filas, 3) * kAltoFila + 4);
 }

@@ -20,7 +20,12 @@ class TSelectorImpresora : public QListWidget {
     void Cargar(const std::vector<TColaImpresion>& colas, const std::string& configurada);
     // The selected queue's name; empty when none is selected.
     QString ColaSeleccionada() const;
+    // Whether the operator chose another tile than the one selected by Cargar.
+    bool Cambiada() const { return ColaSeleccionada() != colaInicial_; }
 
   protected:
     void resizeEvent(QResizeEvent* evento) override;
+
+  private:
+    QString colaInicial_;
 };

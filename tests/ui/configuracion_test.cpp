@@ -597,17 +597,39 @@ class ConfiguracionTest : public QObject {
 
     void thePrinterPageListsTheCupsQueues_data() {
         QTest::addColumn<QString>("configurada");
-        QTest::addColumn<QString>("seleccionada");
+        QTest::addColumn<QString>("seleccionada");  // as the printing task resolves the name
+        QTest::addColumn<QString>("pulsada");       // the tile the operator taps, if any
+        QTest::addColumn<QString>("guardada");
         QTest::newRow("by description") << "Receipt Printer"
-                                        << "Receipt_Printer";
+                                        << "Receipt_Printer"
+                                        << ""
+                                        << "Receipt Printer";
         QTest::newRow("by queue name") << "Picture"
+                                       << "Picture"
+                                       << ""
                                        << "Picture";
         QTest::newRow("none") << ""
+                              << ""
+                              << ""
                               << "";
+        QTest::newRow("one CUPS does not list stays") << "zzz"
+                                                      << ""
+                                                      << ""
+                                                      << "zzz";
+        QTest::newRow("another tapped") << "Receipt Printer"
+                                        << "Receipt_Printer"
+                                        << "Picture"
+                                        << "Picture";
+        QTest::newRow("first one tapped") << ""
+                                          << ""
+                                          << "Receipt_Printer"
+                                          << "Receipt_Printer";
     }
     void thePrinterPageListsTheCupsQueues() {
         QFETCH(QString, configurada);
         QFETCH(QString, seleccionada);
+        QFETCH(QString, pulsada);
+        QFETCH(QString, guardada);
         Guardar({{"NOMBREIMPRESORA", configurada.toStdString()}});
         TDlgConfiguracion dialogo(Almacen());
         dialogo.show();
@@ -621,8 +643,10 @@ class ConfiguracionTest : public QObject {
         const auto elegidas = selector->selectedItems();
         QCOMPARE(elegidas.isEmpty() ? QString() : elegidas[0]->data(Qt::UserRole).toString(),
                  seleccionada);
+        if (!pulsada.isEmpty()) PulsarTile(dialogo, pulsada);
         Boton(&dialogo, "botAceptar")->click();
-        QCOMPARE(QString::fromStdString(Valor("NOMBREIMPRESORA")), seleccionada);
+        QCOMPARE(dialogo.result(), int(QDialog::Accepted));
+        QCOMPARE(QString::fromStdString(Valor("NOMBREIMPRESORA")), guardada);
     }
 
     // At the first start nothing is stored: the operator types the address and picks the
