@@ -123,12 +123,14 @@ QHBoxLayout* Fila(const QString& rotulo, TCajaValor* caja,
     return fila;
 }
 
-// A page: its controls from the top down, what is left of the height below them.
-QVBoxLayout* Columna(QWidget* pagina) {
+// A page named `nombre`, and the column its controls go in from the top down.
+std::pair<QWidget*, QVBoxLayout*> Pagina(const char* nombre, QWidget* padre) {
+    auto* pagina = new QWidget(padre);
+    pagina->setObjectName(nombre);
     auto* columna = new QVBoxLayout(pagina);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(8);
-    return columna;
+    return {pagina, columna};
 }
 
 // The number of a software version "yy.mm.dd...": its first eight characters without the
@@ -297,9 +299,7 @@ QHBoxLayout* TDlgConfiguracion::Pie() {
 }
 
 QWidget* TDlgConfiguracion::PaginaWebService() {
-    auto* pagina = new QWidget(this);
-    pagina->setObjectName("TabWebService");
-    auto* columna = Columna(pagina);
+    auto [pagina, columna] = Pagina("TabWebService", this);
     LaIPHost = new TCajaValor("LaIPHost", pagina);
     LaUsuario = new TCajaValor("LaUsuario", pagina);
     LaPassword = new TCajaValor("LaPassword", pagina);
@@ -325,9 +325,7 @@ QWidget* TDlgConfiguracion::PaginaWebService() {
 }
 
 QWidget* TDlgConfiguracion::PaginaEnlace() {
-    auto* pagina = new QWidget(this);
-    pagina->setObjectName("TabEnlace");
-    auto* columna = Columna(pagina);
+    auto [pagina, columna] = Pagina("TabEnlace", this);
     columna->addWidget(Seccion(tr("Configuración de los directorios de los ficheros"), pagina));
     LaDirPeticiones = new TCajaValor("LaDirPeticiones", pagina);
     LaDirRespuestas = new TCajaValor("LaDirRespuestas", pagina);
@@ -361,9 +359,7 @@ QWidget* TDlgConfiguracion::PaginaEnlace() {
 }
 
 QWidget* TDlgConfiguracion::PaginaGeneral() {
-    auto* pagina = new QWidget(this);
-    pagina->setObjectName("TabGeneral");
-    auto* columna = Columna(pagina);
+    auto [pagina, columna] = Pagina("TabGeneral", this);
     columna->addWidget(Seccion(tr("Password"), pagina));
     LaPasswordConfig = new TCajaValor("LaPasswordConfig", pagina);
     LaPasswordConfig->setMaximumWidth(300);
@@ -413,9 +409,7 @@ QWidget* TDlgConfiguracion::PaginaGeneral() {
 }
 
 QWidget* TDlgConfiguracion::PaginaImpresora() {
-    auto* pagina = new QWidget(this);
-    pagina->setObjectName("TabImpresora");
-    auto* columna = Columna(pagina);
+    auto [pagina, columna] = Pagina("TabImpresora", this);
     columna->addWidget(Seccion(tr("Seleccione impresora"), pagina));
     SelectorImpresora = new TSelectorImpresora(pagina);
     columna->addWidget(SelectorImpresora, 1);

@@ -337,20 +337,15 @@ class ConfiguracionTest : public QObject {
         QTest::addColumn<QString>("mostrado");
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<bool>("reiniciar");
-        QTest::newRow("ESPAÑOL to ENGLISH") << "" << 5 << "ESPAÑOL"
-                                            << "EN" << true;
-        QTest::newRow("ENGLISH kept") << "EN" << -1 << "ENGLISH"
-                                      << "EN" << false;
-        QTest::newRow("ES is ESPAÑOL") << "ES" << -1 << "ESPAÑOL"
-                                       << "" << false;
-        QTest::newRow("FRANÇAIS to ESPAÑOL") << "FR" << 3 << "FRANÇAIS"
-                                             << "" << true;
-        QTest::newRow("to ESPAÑOL_CHILE") << "" << 4 << "ESPAÑOL"
-                                          << "EST" << true;
-        QTest::newRow("to עברית") << "" << 9 << "ESPAÑOL"
-                                  << "HE" << true;
-        QTest::newRow("unknown code, no selection") << "XX" << -1 << ""
-                                                    << "" << true;
+        // clang-format off
+        QTest::newRow("ESPAÑOL to ENGLISH")  << ""   << 5  << "ESPAÑOL"  << "EN"  << true;
+        QTest::newRow("ENGLISH kept")        << "EN" << -1 << "ENGLISH"  << "EN"  << false;
+        QTest::newRow("ES is ESPAÑOL")       << "ES" << -1 << "ESPAÑOL"  << ""    << false;
+        QTest::newRow("FRANÇAIS to ESPAÑOL") << "FR" << 3  << "FRANÇAIS" << ""    << true;
+        QTest::newRow("to ESPAÑOL_CHILE")    << ""   << 4  << "ESPAÑOL"  << "EST" << true;
+        QTest::newRow("to עברית")            << ""   << 9  << "ESPAÑOL"  << "HE"  << true;
+        QTest::newRow("unknown code, no selection") << "XX" << -1 << "" << "" << true;
+        // clang-format on
     }
     void theRestartFlagFollowsALanguageChangeOnly() {
         QFETCH(QString, guardado);
@@ -600,30 +595,14 @@ class ConfiguracionTest : public QObject {
         QTest::addColumn<QString>("seleccionada");  // as the printing task resolves the name
         QTest::addColumn<QString>("pulsada");       // the tile the operator taps, if any
         QTest::addColumn<QString>("guardada");
-        QTest::newRow("by description") << "Receipt Printer"
-                                        << "Receipt_Printer"
-                                        << ""
-                                        << "Receipt Printer";
-        QTest::newRow("by queue name") << "Picture"
-                                       << "Picture"
-                                       << ""
-                                       << "Picture";
-        QTest::newRow("none") << ""
-                              << ""
-                              << ""
-                              << "";
-        QTest::newRow("one CUPS does not list stays") << "zzz"
-                                                      << ""
-                                                      << ""
-                                                      << "zzz";
-        QTest::newRow("another tapped") << "Receipt Printer"
-                                        << "Receipt_Printer"
-                                        << "Picture"
-                                        << "Picture";
-        QTest::newRow("first one tapped") << ""
-                                          << ""
-                                          << "Receipt_Printer"
-                                          << "Receipt_Printer";
+        // clang-format off
+        QTest::newRow("by description") << "Receipt Printer" << "Receipt_Printer" << "" << "Receipt Printer";
+        QTest::newRow("by queue name")  << "Picture" << "Picture" << "" << "Picture";
+        QTest::newRow("none")           << "" << "" << "" << "";
+        QTest::newRow("one CUPS does not list stays") << "zzz" << "" << "" << "zzz";
+        QTest::newRow("another tapped")   << "Receipt Printer" << "Receipt_Printer" << "Picture" << "Picture";
+        QTest::newRow("first one tapped") << "" << "" << "Receipt_Printer" << "Receipt_Printer";
+        // clang-format on
     }
     void thePrinterPageListsTheCupsQueues() {
         QFETCH(QString, configurada);
