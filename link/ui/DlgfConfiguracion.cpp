@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kAnchoOpciones = 230;
 constexpr int kAltoBoton = 56;
+constexpr int kAnchoMaximoPagina = 1100;
 
 const char* const kHojaConfiguracion = R"(
 QCheckBox, QRadioButton { font-size: 18px; spacing: 12px; min-height: 38px; }
@@ -275,6 +276,7 @@ void TDlgConfiguracion::ConstruirMarco() {
     paginas_->addWidget(PaginaEnlace());
     paginas_->addWidget(PaginaGeneral());
     paginas_->addWidget(PaginaImpresora());
+    paginas_->setMaximumWidth(kAnchoMaximoPagina);  // rows a glance can follow on a wide screen
     derecha->addWidget(paginas_, 1);
     derecha->addLayout(Pie());
     cuerpo->addLayout(derecha, 1);
