@@ -83,10 +83,16 @@ TEditorEAN13::TEditorEAN13(const QString& codIdioma, QWidget* padre)
     rejilla->addWidget(digitoControl, 1, kPosiciones);
     rejilla->setColumnStretch(kPosiciones + 1, 1);
 
+    auto* ayuda = new QLabel(tr("Toque una casilla para poner la letra elegida; tóquela dos veces "
+                                "para poner una cifra fija."),
+                             this);
+    ayuda->setStyleSheet("color: rgb(190, 190, 196); font-size: 15px;");
+
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->addLayout(radios);
     columna->addLayout(rejilla);
+    columna->addWidget(ayuda);
 }
 
 void TEditorEAN13::Cargar(const QString& diseno) {
