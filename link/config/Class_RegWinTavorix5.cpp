@@ -135,7 +135,7 @@ void TRegWinTavorix5::Load() {
     storeRead_ = guardados.has_value();
 }
 
-void TRegWinTavorix5::Save() {
+bool TRegWinTavorix5::Save() {
     TDatosConfig datos = Datos();
     const TDatosConfig porDefecto;
     // Values loaded from a store that could not be read are the defaults, not the user's:
@@ -144,7 +144,7 @@ void TRegWinTavorix5::Save() {
     if (!guardados || !StoreWasRead()) {
         Avisar("Error al leer el registro de windows: no se guardan los ajustes, " +
                store_.File().string() + " no se puede leer");
-        return;
+        return false;
     }
     std::vector<std::pair<std::string, std::string>> valores;
     std::vector<const TAjuste*> escritos;
@@ -161,11 +161,12 @@ void TRegWinTavorix5::Save() {
     }
     // One durable write: a failure leaves the previous settings whole, and every value
     // that was not stored is reported.
-    if (store_.WriteAll(valores)) return;
+    if (store_.WriteAll(valores)) return true;
     for (size_t i = 0; i < valores.size(); ++i) {
         Avisar("Error al escribir el registro de windows:" + valores[i].first + "," +
                (escritos[i]->Secreto ? "********" : valores[i].second));
     }
+    return false;
 }
 
 std::string TRegWinTavorix5::LeerCodIdioma(platform::SettingsStore store) {

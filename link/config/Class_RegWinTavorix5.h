@@ -63,9 +63,10 @@ class TRegWinTavorix5 {
     explicit TRegWinTavorix5(platform::SettingsStore store = platform::SettingsStore::ForLink());
 
     void Load();
-    // Writes every setting. Refused (and reported) when the store could not be read, at the
-    // last Load or now: the fields would then hold defaults, not what the user stored.
-    void Save();
+    // Writes every setting; true when they were all stored. Refused (and reported) when the
+    // store could not be read, at the last Load or now: the fields would then hold defaults,
+    // not what the user stored.
+    bool Save();
     // True when the last Load read the store.
     bool StoreWasRead() const;
     // Writes the browser-compatibility entry. The embedded browser on Linux needs no

@@ -1,12 +1,15 @@
 #include "link/config/SettingValidation.h"
 
 #include <arpa/inet.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <algorithm>
 #include <cctype>
 
 #include "platform/CodePage.h"
+#include "platform/Reachability.h"
 
 namespace {
 
@@ -128,5 +131,19 @@ SettingProblem CheckDeviceAddress(const std::string& name, const std::string& va
     if (!(parts->bracketed ? IsIPv6Address(parts->host) : IsHostName(parts->host)))
         return expected + ": \"" + parts->host + "\" is not a host name or address";
     if (parts->port && !IsPort(*parts->port)) return expected + ": the port must be 1 to 65535";
+    return std::nullopt;
+}
+
+std::optional<FolderProblem> CheckWritableFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (!platform::IsFolderReachable(folder))
+        return std::filesystem::exists(folder, ec) && !std::filesystem::is_directory(folder, ec)
+                   ? FolderProblem::NotAFolder
+                   : FolderProblem::Missing;
+    std::string probe = (folder / ".tavorix-prueba-XXXXXX").string();
+    int fd = ::mkstemp(probe.data());
+    if (fd < 0) return FolderProblem::NotWritable;
+    ::close(fd);
+    ::unlink(probe.c_str());
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Checks of the values `Tavorix config set` accepts. Each returns why a value is refused,
 // or nothing when it is good.
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -17,3 +18,11 @@ SettingProblem CheckKeyPin(const std::string& name, const std::string& value);
 // Empty (not set) or a host name, an IPv4 address or a bracketed IPv6 address, with an
 // optional ":port" (1-65535); the link puts "https://" before it, so no scheme, path or space.
 SettingProblem CheckDeviceAddress(const std::string& name, const std::string& value);
+
+// Why the link cannot create files in a folder it must write into.
+enum class FolderProblem { Missing, NotAFolder, NotWritable };
+
+// Whether files can be created in `folder` now: it must answer (a network share is given a
+// second), be a folder, and take a new file. The probe is a hidden file with an unguessable
+// name, created exclusively and removed at once; no request has such a name.
+std::optional<FolderProblem> CheckWritableFolder(const std::filesystem::path& folder);

@@ -76,7 +76,6 @@ void TBLThreadFiles::ResponderFinVenta(TBEOperacionTavorix& op) {
 void TBLThreadFiles::ImportarOperaciones() {
     auto ids = cliente_->GetTransactionsFromTavorix();
     if (!ids) return;  // asked again next cycle
-    marcas_.Podar(*ids);
     // The journals are recorded like a request's answer: the in-progress folder must be usable.
     if (ids->empty() || !EnCursoUtilizable()) return;
     for (int32_t id : *ids) {

@@ -1,6 +1,5 @@
 #include "link/exchange/ImportMarks.h"
 
-#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -8,7 +7,8 @@
 #include "platform/Files.h"
 
 namespace {
-// A device offers only its unimported operations; this bounds the file if one never stops.
+// Ids are kept until marked (a refused one for good): the oldest go beyond this many. An id is
+// not forgotten when the device stops offering it, since a device may list it again later.
 constexpr size_t kMaximo = 1000;
 }  // namespace
 
@@ -58,12 +58,4 @@ std::optional<ImportMarks::Estado> ImportMarks::Buscar(int32_t id) const {
     auto it = ids_.find(id);
     if (it == ids_.end()) return std::nullopt;
     return it->second;
-}
-
-void ImportMarks::Podar(const std::vector<int32_t>& ofrecidas) {
-    size_t antes = ids_.size();
-    std::erase_if(ids_, [&](const auto& par) {
-        return std::find(ofrecidas.begin(), ofrecidas.end(), par.first) == ofrecidas.end();
-    });
-    if (ids_.size() != antes) Guardar();
 }

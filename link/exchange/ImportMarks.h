@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <vector>
 
 class ImportMarks {
   public:
@@ -21,8 +20,6 @@ class ImportMarks {
     bool Anadir(int32_t id, Estado estado);
     void Quitar(int32_t id);
     std::optional<Estado> Buscar(int32_t id) const;
-    // Forgets the ids the device no longer offers for import.
-    void Podar(const std::vector<int32_t>& ofrecidas);
 
   private:
     bool Guardar() const;

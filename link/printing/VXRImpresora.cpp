@@ -44,27 +44,11 @@ TAccion AccionDe(unsigned c) {
 // The names CUPS knows: each queue by its name and by its description.
 std::vector<std::pair<std::string, std::string>> ImpresorasInstaladas() {
     std::vector<std::pair<std::string, std::string>> lista;
-    cups_dest_t* dests = nullptr;
-    int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
-    for (int i = 0; i < n; ++i) {
-        std::string cola = dests[i].name;
-        lista.emplace_back(cola, cola);
-        if (const char* info =
-                cupsGetOption("printer-info", dests[i].num_options, dests[i].options);
-            info && *info)
-            lista.emplace_back(info, cola);
+    for (const auto& cola : ColasInstaladas()) {
+        lista.emplace_back(cola.Nombre, cola.Nombre);
+        if (!cola.Descripcion.empty()) lista.emplace_back(cola.Descripcion, cola.Nombre);
     }
-    cupsFreeDests(n, dests);
     return lista;
-}
-
-// The queue for a configured name, or empty when CUPS knows none like it.
-std::string ColaPara(const std::string& nombre) {
-    auto instaladas = ImpresorasInstaladas();
-    std::vector<std::string> nombres;
-    for (const auto& [n, cola] : instaladas) nombres.push_back(n);
-    int i = BuscarImpresora(nombres, nombre);
-    return i < 0 ? "" : instaladas[static_cast<size_t>(i)].second;
 }
 
 struct TSimbolo {
@@ -93,6 +77,26 @@ QImage DibujarCodigo(TTipoCodigoBarras tipo, const std::string& datos) {
 }
 
 }  // namespace
+
+std::vector<TColaImpresion> ColasInstaladas() {
+    std::vector<TColaImpresion> colas;
+    cups_dest_t* dests = nullptr;
+    int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    for (int i = 0; i < n; ++i) {
+        const char* info = cupsGetOption("printer-info", dests[i].num_options, dests[i].options);
+        colas.push_back({dests[i].name, info ? info : ""});
+    }
+    cupsFreeDests(n, dests);
+    return colas;
+}
+
+std::string ColaPara(const std::string& nombre) {
+    auto instaladas = ImpresorasInstaladas();
+    std::vector<std::string> nombres;
+    for (const auto& [n, cola] : instaladas) nombres.push_back(n);
+    int i = BuscarImpresora(nombres, nombre);
+    return i < 0 ? "" : instaladas[static_cast<size_t>(i)].second;
+}
 
 int BuscarImpresora(const std::vector<std::string>& nombres, const std::string& buscado) {
     int mejor = -1, mejorPuntos = 0;

@@ -23,6 +23,19 @@ struct TSecsFormato {
 
 enum class TTipoCodigoBarras { Ninguno, EAN13, Code39, Code128 };
 
+// A print queue CUPS knows: its name, and its description ("printer-info"; may be empty).
+struct TColaImpresion {
+    std::string Nombre;
+    std::string Descripcion;
+};
+
+// Every queue CUPS knows, in its order.
+std::vector<TColaImpresion> ColasInstaladas();
+
+// The queue the printing task uses for a configured name: the queue whose name or description
+// is most like it (BuscarImpresora), or empty when CUPS knows none like it.
+std::string ColaPara(const std::string& nombre);
+
 // The index of the printer name sharing most characters in place with `buscado` (shorter
 // names win ties, then earlier ones), or -1 when none shares any.
 int BuscarImpresora(const std::vector<std::string>& nombres, const std::string& buscado);

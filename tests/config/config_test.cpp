@@ -7,6 +7,7 @@
 
 #include "link/config/Class_Encrypt.h"
 #include "link/config/Class_RegWinTavorix5.h"
+#include "link/config/SettingValidation.h"
 #include "tests/TestUtil.h"
 
 using testutil::TempDir;
@@ -305,4 +306,22 @@ TEST(RegWinTavorix5, CredentialsAreSwappedAsAPair) {
     fin = true;
     lector.join();
     EXPECT_EQ(mezclas, 0);
+}
+
+TEST(SettingValidation, AFolderTheLinkWritesIntoMustTakeANewFile) {
+    testutil::TempDir dir;
+    testutil::WriteFile(dir / "fichero", "x");
+    std::filesystem::create_directories(dir / "peticiones");
+    const std::vector<std::pair<std::filesystem::path, std::optional<FolderProblem>>> casos{
+        {dir / "peticiones", std::nullopt},
+        {dir / "no-existe", FolderProblem::Missing},
+        {dir / "fichero", FolderProblem::NotAFolder},
+        {"/sys/kernel", FolderProblem::NotWritable},  // a folder nobody may create files in
+    };
+    for (const auto& [carpeta, problema] : casos) {
+        EXPECT_EQ(CheckWritableFolder(carpeta), problema) << carpeta;
+    }
+    // The probe leaves nothing behind, and creates nothing that is missing.
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "peticiones"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "no-existe"));
 }

@@ -38,6 +38,14 @@ class DispositivoFalso : public IDeviceClient {
         std::lock_guard l(m_);
         estado = std::move(e);
     }
+    bool SinPendientes() {
+        std::lock_guard l(m_);
+        return pendientes.empty();
+    }
+    void SetPendientes(std::vector<int32_t> ids) {
+        std::lock_guard l(m_);
+        pendientes = std::move(ids);
+    }
     // What setOperationImported answers from now on.
     void SetMarcar(TResultado<TNada> r) {
         std::lock_guard l(m_);
@@ -493,11 +501,11 @@ TEST_F(TrabajadorFalso, MarkingImportedThatFailsDoesNotHoldTheQueueNorDuplicateT
         std::filesystem::remove(dir / "pormarcar.txt");
         auto& falso = Nuevo();
         falso.estado = "F";
-        falso.pendientes = {7};  // the device keeps offering it for import
         falso.SetMarcar(c.marcar);
         Arrancar();
         Peticion("V1.txt", "500");
         ASSERT_TRUE(Esperar([&] { return std::filesystem::exists(Out() / "V1.OK"); }));
+        falso.SetPendientes({7});  // ended, and offered for import as long as it is not marked
         falso.inicio = 8;
         ExpectSaleAnswered("V2");
         ASSERT_TRUE(Esperar([&] { return falso.Llamadas("askPendingOperations") > 20; }));
@@ -510,7 +518,9 @@ TEST_F(TrabajadorFalso, MarkingImportedThatFailsDoesNotHoldTheQueueNorDuplicateT
     }
     // Once the device answers again, the owed marking is made.
     dispositivo->SetMarcar(TNada{});
-    EXPECT_TRUE(Esperar([&] { return dispositivo->pendientes.empty(); }));
+    EXPECT_TRUE(Esperar([&] {
+        return dispositivo->Llamadas("askPendingOperations") > 0 && dispositivo->SinPendientes();
+    }));
 }
 
 // No folder can take the answer (the responses folder is gone and the spool cannot be made):

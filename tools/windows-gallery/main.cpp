@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -31,6 +32,7 @@
 #include "link/config/Class_RegWinTavorix5.h"
 #include "link/ui/DlgBarraAlertas.h"
 #include "link/ui/DlgProgresoOperacion.h"
+#include "link/ui/DlgfConfiguracion.h"
 #include "link/ui/NavegadorDispositivo.h"
 #include "link/ui/frm_CambioNoDisponible.h"
 #include "x11/Arranque.h"
@@ -108,11 +110,46 @@ void AbrirBarra(std::size_t primera) {
     });
 }
 
-// Settings of the gallery's own, in a folder of its own: the user's are never touched.
-const TRegWinTavorix5& ConfigGaleria() {
+// Sample settings in a store of their own: the gallery never touches the user's settings.
+platform::SettingsStore AlmacenDeMuestra() {
     static QTemporaryDir carpeta;
-    static TRegWinTavorix5 config(
-        platform::SettingsStore(carpeta.filePath("Tavorix5.ini").toStdString()));
+    platform::SettingsStore almacen(carpeta.filePath("Tavorix5.ini").toStdString());
+    if (!almacen.Exists("IP")) {
+        TRegWinTavorix5 ajustes(almacen);
+        std::string error;
+        for (auto [nombre, valor] : {std::pair{"IP", "192.168.1.50"},
+                                     {"USER", "cajero"},
+                                     {"PASS", "1234"},
+                                     {"DIRREQUESTS", "/srv/tpv/intercambio/peticiones"},
+                                     {"DIRRESPONSES", "/srv/tpv/intercambio/respuestas"},
+                                     {"USEEAN13", "1"},
+                                     {"CONFIGEAN13", "29IIIIDDXXXX"},
+                                     {"PASSCONFIG", "0000"},
+                                     {"SPLASHAJUSTE", "1"},
+                                     {"NOMBREIMPRESORA", "Receipt Printer"}})
+            ajustes.AsignarTexto(nombre, valor, error);
+        ajustes.Save();
+        TRegWinTavorix5::GuardarCodIdioma("", almacen);
+    }
+    return almacen;
+}
+
+// The configuration dialog showing the page of the option `opcion`.
+std::unique_ptr<QWidget> Configuracion(const char* opcion) {
+    auto dialogo = std::make_unique<TDlgConfiguracion>(AlmacenDeMuestra());
+    dialogo->findChild<QPushButton*>(opcion)->click();
+    return dialogo;
+}
+
+void AbrirConfiguracion() {
+    bool reiniciar = false;
+    const bool aceptado = EjecutarConfiguracion(reiniciar, AlmacenDeMuestra());
+    Informe(QStringLiteral("aceptado %1, reiniciar %2").arg(aceptado).arg(reiniciar));
+}
+
+// The sample settings as the progress window reads them.
+const TRegWinTavorix5& ConfigGaleria() {
+    static TRegWinTavorix5 config(AlmacenDeMuestra());
     return config;
 }
 
@@ -252,6 +289,19 @@ std::vector<Muestra> Muestras() {
         {"cambio-no-disponible",
          [] { return std::unique_ptr<QWidget>(new TfrmCambioNoDisponible(1250)); },
          [] { MostrarCambioNoDisponible(1250); }},
+        {"configuracion-web-service", [] { return Configuracion("opWebService"); },
+         AbrirConfiguracion},
+        {"configuracion-enlace", [] { return Configuracion("opEnlace"); }, AbrirConfiguracion},
+        {"configuracion-general", [] { return Configuracion("opGeneral"); }, AbrirConfiguracion},
+        {"configuracion-impresora", [] { return Configuracion("opImpresora"); },
+         AbrirConfiguracion},
+        {"configuracion-navegador-carpetas",
+         [] { return std::unique_ptr<QWidget>(NavegadorCarpetas(nullptr, QDir::tempPath())); },
+         [] {
+             auto navegador = NavegadorCarpetas(nullptr, QDir::tempPath());
+             if (navegador->exec() == QDialog::Accepted)
+                 Informe(navegador->selectedFiles().join(""));
+         }},
     };
 }
 
