@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kLadoCelda = 46;
+constexpr int kLadoCelda = 38;  // thirteen cells fit beside the options on an 800-wide screen
 
 const char* const kEstiloCelda =
     "background: white; color: black; border: 2px solid rgb(150, 150, 158); "
@@ -87,6 +87,7 @@ TEditorEAN13::TEditorEAN13(const QString& codIdioma, QWidget* padre)
                                 "para poner una cifra fija."),
                              this);
     ayuda->setStyleSheet("color: rgb(190, 190, 196); font-size: 15px;");
+    ayuda->setWordWrap(true);
 
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
