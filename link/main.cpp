@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildVersion.h"
 #include "link/ConfigCommand.h"
 #include "link/HeadlessRun.h"
 
@@ -20,6 +21,7 @@ void PrintHelp(std::ostream& out) {
            "                                   SIGTERM: take requests from DIRREQUESTS, run them "
            "on\n"
            "                                   the device at IP, write replies into DIRRESPONSES\n"
+           "  Tavorix --version                the version and the commit it was built from\n"
            "  Tavorix --help                   this text\n\n"
            "Settings live in $XDG_CONFIG_HOME/VXR/Tavorix5.ini (default ~/.config), mode 0600.\n";
 }
@@ -31,6 +33,10 @@ int main(int argc, char** argv) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         PrintHelp(std::cout);
         return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "--version") {
+        std::cout << "Tavorix " << TavorixVersionText() << '\n';
+        return 0;
     }
     if (args[0] == "--headless") return RunHeadless(argc, argv);
     if (args[0] == "config") {

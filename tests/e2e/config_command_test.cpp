@@ -144,3 +144,12 @@ TEST(ConfigCommand, BadNamesAndValuesAreRefused) {
     EXPECT_EQ(ayuda.codigo, 0);
     EXPECT_NE(ayuda.out.find("config set NAME VALUE"), std::string::npos);
 }
+
+TEST(ConfigCommand, VersionNamesTheCommitOfACheckout) {
+    testutil::TempDir home;
+    auto r = Tavorix(home, "--version");
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(r.out.rfind("Tavorix 5.0", 0), 0u) << r.out;
+    // The tests are built from a git checkout, whose commit the build writes in.
+    EXPECT_NE(r.out.find(" (commit "), std::string::npos) << r.out;
+}

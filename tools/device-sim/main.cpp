@@ -5,6 +5,7 @@
 #include <iostream>
 #include <thread>
 
+#include "BuildVersion.h"
 #include "DeviceModel.h"
 #include "SimTls.h"
 #include "WebService.h"
@@ -28,6 +29,7 @@ usage: tavorix-device-sim [options]
   --scenario FILE    JSON scenario applied at start (same keys as the control API)
   --request-log N    keep the last N web-service requests for GET /control/requests
                      (default 10000)
+  --version          the version and the commit it was built from
   --help             this text
 
 Users: admin/admin (every permission) and cajero/cajero (sales only). The machine checks
@@ -100,6 +102,9 @@ bool Parse(int argc, char** argv, Options& o) {
         };
         if (a == "--help" || a == "-h") {
             PrintHelp();
+            std::exit(0);
+        } else if (a == "--version") {
+            std::cout << "tavorix-device-sim " << TavorixVersionText() << '\n';
             std::exit(0);
         } else if (a == "--host") {
             o.host = value();
