@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "BuildVersion.h"
+#include "link/CheckCommand.h"
 #include "link/ConfigCommand.h"
 #include "link/HeadlessRun.h"
 
@@ -21,6 +22,9 @@ void PrintHelp(std::ostream& out) {
            "                                   SIGTERM: take requests from DIRREQUESTS, run them "
            "on\n"
            "                                   the device at IP, write replies into DIRRESPONSES\n"
+           "  Tavorix check                    check the device, TLS, credentials, permissions,\n"
+           "                                   folders, signing key and printer; exit 0 when\n"
+           "                                   nothing failed\n"
            "  Tavorix --version                the version and the commit it was built from\n"
            "  Tavorix --help                   this text\n\n"
            "Settings live in $XDG_CONFIG_HOME/VXR/Tavorix5.ini (default ~/.config), mode 0600.\n";
@@ -39,6 +43,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args[0] == "--headless") return RunHeadless(argc, argv);
+    if (args[0] == "check") {
+        TRegWinTavorix5 config;
+        return RunCheckCommand(config, std::cout);
+    }
     if (args[0] == "config") {
         return RunConfigCommand({args.begin() + 1, args.end()}, platform::SettingsStore::ForLink(),
                                 std::cout, std::cerr);

@@ -126,7 +126,7 @@ class TBLThreadFiles {
     // wait short. Terminado tells when the thread has left its cycle (Stop then joins it).
     void PedirParada(std::chrono::milliseconds gracia);
     void PararYa();
-    bool Terminado() const { return terminado_; }
+    bool Terminado() const { return terminado_ || !hilo_.Started(); }
 
   private:
     void AlIniciar();
