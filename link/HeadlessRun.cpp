@@ -31,6 +31,17 @@ int ReportLockNotTaken(const platform::SingleInstance& instancia) {
     return 1;
 }
 
+// One line per request on standard error, for whoever watches the program.
+void InformarPeticion(const std::string& peticion, TTipoOperacionTavorix tipo,
+                      TResultadoOperacion resultado, std::chrono::milliseconds duracion) {
+    std::string_view operacion = InfoTipo(tipo).Operacion.Nombre;
+    const char* como = resultado == TResultadoOperacion::roOK   ? "OK"
+                       : resultado == TResultadoOperacion::roKO ? "KO"
+                                                                : "left for recovery";
+    std::cerr << "Tavorix: " << peticion << " " << (operacion.empty() ? "-" : operacion) << " "
+              << como << " " << duracion.count() << " ms\n";
+}
+
 }  // namespace
 
 int RunHeadless(int argc, char** argv) {
@@ -42,6 +53,7 @@ int RunHeadless(int argc, char** argv) {
     sigemptyset(&senales);
     sigaddset(&senales, SIGINT);
     sigaddset(&senales, SIGTERM);
+    sigaddset(&senales, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &senales, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
@@ -62,12 +74,19 @@ int RunHeadless(int argc, char** argv) {
     trabajador.EliminarFicherosSemaforo();
     trabajador.CrearRespuestasOperacionesNoFinalizadas();
     trabajador.ResumeEjecucion();
-    trabajador.Start();
+    TBLThreadFiles::Callbacks callbacks;
+    callbacks.OnPeticionTerminada = InformarPeticion;
+    trabajador.Start(std::move(callbacks));
     std::cerr << "Tavorix: watching " << config.DirPeticiones() << " -> " << config.DirRespuestas()
               << " (device " << config.IP() << "); Ctrl-C stops\n";
 
     int senal = 0;
-    sigwait(&senales, &senal);
+    // SIGHUP reloads the settings, as daemons do; SIGINT and SIGTERM stop.
+    while (sigwait(&senales, &senal) == 0 && senal == SIGHUP) {
+        config.Load();
+        trabajador.CargarConfigService();
+        std::cerr << "Tavorix: settings reloaded\n";
+    }
     // A clean stop lets the operation under way end and be answered; a second signal leaves
     // it to recovery at the next start.
     std::cerr << "Tavorix: stopping (a second signal stops at once)\n";

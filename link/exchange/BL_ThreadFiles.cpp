@@ -267,7 +267,9 @@ void TBLThreadFiles::Ciclo() {
         // An answer still to be delivered holds the in-progress folder: nothing else starts.
         if (!RecuperarOperacion()) return;
         // A device that does not answer is not busy: the requests are taken and answered.
-        if (cliente_->AskOperationExecuting().ValorO(-1) != -1) {
+        auto ejecutando = cliente_->AskOperationExecuting();
+        InformarEstadoDispositivo(ejecutando);
+        if (ejecutando.ValorO(-1) != -1) {
             EscribirMarcaOcupado();
         } else {
             // Only this program writes markers: the folder is searched only when one may be there.
@@ -289,6 +291,15 @@ void TBLThreadFiles::Ciclo() {
         }
     }
     if (!paused_ && !Parar()) ImportarOperaciones();
+}
+
+void TBLThreadFiles::InformarEstadoDispositivo(const TResultado<int32_t>& respuesta) {
+    bool responde = !respuesta.SinRespuesta();
+    if (dispositivoResponde_ == responde) return;
+    if (dispositivoResponde_ || !responde)  // not at the first answer of a start
+        platform::Diagnostic(responde ? "El dispositivo responde de nuevo"
+                                      : "El dispositivo no responde: " + respuesta.Error().Texto);
+    dispositivoResponde_ = responde;
 }
 
 void TBLThreadFiles::ListarPeticiones() {
@@ -357,6 +368,14 @@ bool TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fic
     op->IdMonedaPrincipal = idMonedaPrincipal_;
     if (callbacks_.OnHideAlertas) callbacks_.OnHideAlertas();
     if (!Tomar(*fichero, *op, leido)) return true;
+    const auto inicio = std::chrono::steady_clock::now();
+    platform::ScopeExit informar([&] {
+        if (callbacks_.OnPeticionTerminada)
+            callbacks_.OnPeticionTerminada(fichero->NombreCompleto(), op->Tipo,
+                                           op->Response.Resultado,
+                                           std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now() - inicio));
+    });
 
     operacion_ = op.get();
     respuestaAnticipadaHecha_ = false;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,6 +74,10 @@ class TBLThreadFiles {
         // The process owning the foreground window, and giving it the focus back.
         std::function<uint32_t()> ProcesoEnPrimerPlano;
         std::function<void(uint32_t pid)> DevolverFoco;
+        // A request was answered (or left for recovery: result roNoDefinido), after how long.
+        std::function<void(const std::string& peticion, TTipoOperacionTavorix tipo,
+                           TResultadoOperacion resultado, std::chrono::milliseconds duracion)>
+            OnPeticionTerminada;
     };
 
     // How the worker is built; the defaults are the program's.
@@ -135,6 +140,8 @@ class TBLThreadFiles {
     void AtenderPeticiones();
     void Ciclo();
     void ListarPeticiones();
+    // One diagnostic line when the device stops or starts answering again.
+    void InformarEstadoDispositivo(const TResultado<int32_t>& respuesta);
     // False when the request's answer could not be delivered: its record stays, and no other
     // request is taken until recovery has delivered it.
     bool TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero);
@@ -203,9 +210,10 @@ class TBLThreadFiles {
     ImportMarks marcas_;
     std::filesystem::path marcaVenta_;
     std::string idMonedaPrincipal_;
-    bool enCursoUtilizable_ = true;  // false once its refusal has been reported
-    bool entregaDetenida_ = false;   // an answer waits for a folder, already reported
-    std::string peticionNoTomada_;   // the request last found impossible to take, already reported
+    bool enCursoUtilizable_ = true;            // false once its refusal has been reported
+    bool entregaDetenida_ = false;             // an answer waits for a folder, already reported
+    std::optional<bool> dispositivoResponde_;  // last seen, to report each change once
+    std::string peticionNoTomada_;  // the request last found impossible to take, already reported
     uint32_t pidAppPadre_ = 0;
     bool isEAN13Operation_ = false;
     bool respuestaAnticipadaHecha_ = false;

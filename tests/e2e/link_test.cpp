@@ -299,3 +299,28 @@ TEST(Link, PlantedLinksAndOddEntriesNeitherLeakNorBlock) {
         }
     }
 }
+
+// Headless, the program says on standard error what it did with each request; SIGHUP makes it
+// read its settings again.
+TEST(Link, ALinePerRequestAndSettingsReloadedOnSighup) {
+    LinkSetup link({"--mode", "instant"});
+    link.StartLink();
+    link.Request("V1.txt", "500");
+    ASSERT_TRUE(link.WaitFor("V1.OK"));
+    ASSERT_TRUE(testutil::WaitUntil(
+        [&] { return Contains(testutil::ReadFile(link.home / "link.log"), "V1.txt Sell OK "); }));
+
+    auto otra = link.home / "pos/out2";
+    std::filesystem::create_directories(otra);
+    {
+        TRegWinTavorix5 config(link.Store());
+        config.SetDirRespuestas(otra.string());
+        config.Save();
+    }
+    link.Signal(SIGHUP);
+    ASSERT_TRUE(testutil::WaitUntil(
+        [&] { return Contains(testutil::ReadFile(link.home / "link.log"), "settings reloaded"); }));
+    link.Request("V2.txt", "500");
+    ASSERT_TRUE(testutil::WaitUntil([&] { return std::filesystem::exists(otra / "V2.OK"); }));
+    EXPECT_TRUE(link.LinkRunning());
+}

@@ -152,7 +152,8 @@ void ExactlyOnceAcrossKills(int rounds, unsigned seed) {
         EXPECT_EQ(taken.count(n + ".cd"), 1u) << n;
     }
     // Every sale the customer paid is on the POS: answered OK, or brought in as a journal.
-    for (const auto& op : link.sim.State()["operations"]) {
+    auto estado = link.sim.State();  // kept: the loop reads into it
+    for (const auto& op : estado["operations"]) {
         if (op["state"] != "F") continue;
         EXPECT_TRUE(op["imported"].get<bool>()) << op;
         if (op["canceled"] == "1" || op["totalin"].get<int>() == 0) continue;
@@ -231,8 +232,8 @@ TEST(Recovery, KilledWhileMarkingImportedAfterTheReply) {
     link.StopLink();
     EXPECT_EQ(pos.Taken(), (std::map<std::string, int>{{"V3.OK", 1}, {"V3.cd", 1}}));
     EXPECT_EQ(link.sim.Requests("startOperation").size(), 1u);  // never started again
-    for (const auto& op : link.sim.State()["operations"])
-        EXPECT_TRUE(op["imported"].get<bool>()) << op;
+    auto estado = link.sim.State();                             // kept: the loop reads into it
+    for (const auto& op : estado["operations"]) EXPECT_TRUE(op["imported"].get<bool>()) << op;
     ExpectNothingTemporary(link);
 }
 
