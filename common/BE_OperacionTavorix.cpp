@@ -113,9 +113,10 @@ bool TBEOperacionTavorix::SaveEnCurso(const std::filesystem::path& dirPeticiones
                                       const std::string& codePage) const {
     try {
         auto carpeta = dirPeticiones / kCarpetaEnCurso;
-        std::filesystem::create_directories(carpeta);
-        // The durable write replaces the old record in one step.
-        if (platform::WriteDurably(carpeta / kFicheroEnCurso, ContenidoEnCurso(codePage)))
+        // The durable write replaces the old record in one step, in the folder as it is when
+        // written: one swapped for a link meanwhile is not written through.
+        if (platform::EnsureOwnRealFolder(carpeta) &&
+            platform::WriteDurablyInOwnFolder(carpeta, kFicheroEnCurso, ContenidoEnCurso(codePage)))
             return true;
         platform::Diagnostic("No se pudo escribir el registro de operación en curso en " +
                              carpeta.string());

@@ -28,6 +28,7 @@ class TGeneradorRespuestasTavorix {
     void SetLog(std::shared_ptr<TLogOperaciones> log) { log_ = std::move(log); }
     TLogOperaciones& LogOperaciones() { return *log_; }
     void SetCarpetaSpool(std::filesystem::path carpeta) { spool_ = std::move(carpeta); }
+    const std::filesystem::path& CarpetaSpool() const { return spool_; }
     // The clock used for dates and journal names (tests fix it).
     void SetReloj(std::function<Reloj::time_point()> reloj) { reloj_ = std::move(reloj); }
 

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <set>
 
 #include "link/exchange/BL_FicherosPeticion.h"
+#include "link/exchange/RecoveryRecords.h"
 #include "platform/CodePage.h"
 #include "platform/Diagnostics.h"
 #include "platform/Files.h"
@@ -25,28 +27,9 @@ std::string Mayusculas(const std::string& texto) {
 // The in-progress record and the unfinished-operation files are a few short lines.
 constexpr size_t kMaxRegistro = 64 * 1024;
 
-// Reads a small text file in the code page as lines (CR LF or LF).
-std::vector<std::string> LeerLineas(const std::filesystem::path& ruta,
-                                    const std::string& codePage) {
-    std::vector<std::string> lineas;
-    std::string texto = platform::UntrustedFile(ruta).Read(kMaxRegistro).value_or("");
-    for (size_t inicio = 0; inicio < texto.size();) {
-        size_t fin = std::min(texto.find('\n', inicio), texto.size());
-        std::string linea = texto.substr(inicio, fin - inicio);
-        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-        lineas.push_back(platform::FromCodePage(linea, codePage));
-        inicio = fin + 1;
-    }
-    return lineas;
-}
-
-bool EsEntero(const std::string& s, int32_t& valor) {
-    errno = 0;
-    char* fin = nullptr;
-    long long v = std::strtoll(s.c_str(), &fin, 10);
-    if (s.empty() || *fin != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX) return false;
-    valor = static_cast<int32_t>(v);
-    return true;
+// A small file read whole, never through a link; empty when it cannot be.
+std::string LeerRegistro(const std::filesystem::path& ruta) {
+    return platform::UntrustedFile(ruta).Read(kMaxRegistro).value_or("");
 }
 
 }  // namespace
@@ -100,7 +83,8 @@ TBLThreadFiles::TBLThreadFiles(Opciones opciones, uint32_t PidPadre)
       pidPadre_(PidPadre),
       cliente_(std::move(opciones_.Cliente)),
       cancelacion_(opciones_.IntervaloCancelacion),
-      tareaImpresion_(std::move(opciones_.TareaImpresion)) {
+      tareaImpresion_(std::move(opciones_.TareaImpresion)),
+      retenidas_(opciones_.EsperaRetenida) {
     if (!cliente_) {
         auto http = std::make_unique<TBLHttpClientTavorix>([this] { return Parar(); });
         http_ = http.get();
@@ -113,7 +97,6 @@ TBLThreadFiles::TBLThreadFiles(Opciones opciones, uint32_t PidPadre)
     }
     if (opciones_.Log) generador_.SetLog(opciones_.Log);
     if (!opciones_.CarpetaSpool.empty()) generador_.SetCarpetaSpool(opciones_.CarpetaSpool);
-    interprete_.Cancelado = [this] { return Parar(); };
 }
 
 TBLThreadFiles::~TBLThreadFiles() {
@@ -188,9 +171,10 @@ void TBLThreadFiles::AlIniciar() {
     cancelacion_.Iniciar();
     BorrarMarcas();
     // A write cut short by a kill leaves its hidden temporary: nothing else removes it.
-    for (const auto& carpeta :
-         {CarpetaRespuestas(), std::filesystem::path(config_->DirPeticiones()), CarpetaEnCurso(),
-          opciones_.CarpetaSpool})
+    std::vector<std::filesystem::path> carpetas{CarpetaRespuestas(), generador_.CarpetaSpool()};
+    if (!config_->DirPeticiones().empty())
+        carpetas.insert(carpetas.end(), {config_->DirPeticiones(), CarpetaEnCurso()});
+    for (const auto& carpeta : carpetas)
         if (!carpeta.empty()) platform::RemoveStaleTemporaries(carpeta);
 }
 
@@ -254,9 +238,18 @@ void TBLThreadFiles::ListarPeticiones() {
     std::error_code ec;
     if (peticiones.empty() || respuestas.empty() || !std::filesystem::is_directory(peticiones, ec))
         return;
-    if (!std::filesystem::exists(respuestas, ec))
-        std::filesystem::create_directories(respuestas, ec);
-    listaFicheros_ = ::ListarPeticiones(peticiones);
+    carpetaRespuestas_.Ensure(respuestas);
+    std::vector<std::string> intratables;
+    listaFicheros_ = ::ListarPeticiones(peticiones, &intratables);
+    std::set<std::string> presentes(intratables.begin(), intratables.end());
+    for (const auto& fichero : listaFicheros_) presentes.insert(fichero->NombreCompleto());
+    retenidas_.KeepOnly(presentes);
+    avisados_.KeepOnly(presentes);
+    for (const auto& nombre : intratables)
+        avisados_.Report(nombre,
+                         "Petición con un nombre que no se puede tratar (más de un punto "
+                         "o demasiado largo); se deja en la carpeta: " +
+                             PrintableName(nombre));
 }
 
 void TBLThreadFiles::VaciarEnCurso() {
@@ -276,8 +269,51 @@ bool TBLThreadFiles::EnCursoUtilizable() {
     return utilizable;
 }
 
+bool TBLThreadFiles::Aplazada(const TBEFicheroTavorix& fichero) {
+    if (interprete_.PorLeer(fichero) && retenidas_.StillWaiting(fichero.NombreCompleto()))
+        return true;
+    retenidas_.Forget(fichero.NombreCompleto());
+    return false;
+}
+
+// Taken: the request moves into the in-progress folder with its record, so a crash from here
+// on is recovered at the next start. What is copied is what was read: the request is never
+// opened a second time.
+bool TBLThreadFiles::TomarPeticion(const TBEFicheroTavorix& fichero, const TBEOperacionTavorix& op,
+                                   const std::string& leido) {
+    VaciarEnCurso();
+    op.SaveEnCurso(config_->DirPeticiones(), config_->CodePage());
+    std::error_code ec;
+    bool copiado =
+        platform::WriteDurablyInOwnFolder(CarpetaEnCurso(), fichero.NombreCompleto(), leido);
+    if (!copiado || !std::filesystem::remove(fichero.RutaCompleta(), ec)) {
+        // A request that cannot be taken out of the folder is not run: running it would run
+        // it again in every cycle.
+        avisados_.Report(fichero.NombreCompleto(), "No se pudo tomar la petición " +
+                                                       PrintableName(fichero.NombreCompleto()) +
+                                                       "; se reintentará");
+        VaciarEnCurso();
+        return false;
+    }
+    avisados_.Forget(fichero.NombreCompleto());
+    platform::SyncFolder(fichero.Directorio);
+    return true;
+}
+
+// A request name used again: the reply of its earlier run goes before this one runs, so the
+// POS never finds an old reply beside (or instead of) the new one. Journals stay.
+void TBLThreadFiles::BorrarRespuestasAnteriores(const TBEFicheroTavorix& fichero) {
+    if (!platform::IsFolderReachable(CarpetaRespuestas())) return;
+    for (const char* extension : {".OK", ".KO"}) {
+        std::error_code ec;
+        std::filesystem::remove(CarpetaRespuestas() / (fichero.Nombre + extension), ec);
+    }
+}
+
 void TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero) {
     if (!EnCursoUtilizable()) return;
+    // A request its writer still withholds waits its turn; the next ones are taken meanwhile.
+    if (Aplazada(*fichero)) return;
     interprete_.CodePage = config_->CodePage();
     std::string leido;
     auto op = interprete_.InterpretarFichero(fichero, &leido);
@@ -286,26 +322,8 @@ void TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fic
     if (isEAN13Operation_) op->TipoEjecucion = TTipoEjecucion::teManual;
     op->IdMonedaPrincipal = idMonedaPrincipal_;
     if (callbacks_.OnHideAlertas) callbacks_.OnHideAlertas();
-
-    // Taken: the request moves into the in-progress folder with its record, so a crash from
-    // here on is recovered at the next start.
-    // What is copied is what was read: the request is never opened a second time.
-    VaciarEnCurso();
-    op->SaveEnCurso(config_->DirPeticiones(), config_->CodePage());
-    std::error_code ec;
-    bool copiado = platform::WriteDurably(CarpetaEnCurso() / fichero->NombreCompleto(), leido);
-    if (!copiado || !std::filesystem::remove(fichero->RutaCompleta(), ec)) {
-        // A request that cannot be taken out of the folder is not run: running it would run
-        // it again in every cycle.
-        if (peticionNoTomada_ != fichero->NombreCompleto())  // once per request, not every 20 ms
-            platform::Diagnostic("No se pudo tomar la petición " + fichero->NombreCompleto() +
-                                 "; se reintentará");
-        peticionNoTomada_ = fichero->NombreCompleto();
-        VaciarEnCurso();
-        return;
-    }
-    peticionNoTomada_.clear();
-    platform::SyncFolder(fichero->Directorio);
+    if (!TomarPeticion(*fichero, *op, leido)) return;
+    BorrarRespuestasAnteriores(*fichero);
 
     operacion_ = op.get();
     respuestaAnticipadaHecha_ = false;
@@ -446,14 +464,19 @@ void TBLThreadFiles::EscribirMarcaOcupado() {
 
 void TBLThreadFiles::BorrarMarcas() {
     if (!config_ || config_->DirRespuestas().empty()) return;
-    hayMarcas_ = false;
+    // The flag is cleared only once the markers are really gone: a folder away (or one that
+    // cannot be listed) keeps it, and the markers are removed when it is back.
+    if (!platform::IsFolderReachable(CarpetaRespuestas())) return;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(CarpetaRespuestas(), ec), fin; !ec && it != fin;
-         it.increment(ec)) {
+    bool todas = true;
+    std::filesystem::directory_iterator it(CarpetaRespuestas(), ec), fin;
+    for (; !ec && it != fin; it.increment(ec)) {
         if (it->path().extension() != ".blc") continue;
         std::error_code e;
         std::filesystem::remove(it->path(), e);
+        todas = todas && !e;
     }
+    hayMarcas_ = ec || !todas;
 }
 
 // ---------------------------------------------------------------- start-up helpers
@@ -492,27 +515,24 @@ void TBLThreadFiles::CrearRespuestasOperacionesNoFinalizadas() {
         if (it->path().extension() == ".ttt") pendientes.push_back(it->path());
     std::sort(pendientes.begin(), pendientes.end());
     for (const auto& ruta : pendientes) {
-        auto lineas = LeerLineas(ruta, config_->CodePage());
-        int32_t ordinal = 0, importe = 0, in = 0, out = 0;
-        if (lineas.size() < 5 || !EsEntero(lineas[1], ordinal) || !EsEntero(lineas[2], importe) ||
-            !EsEntero(lineas[3], in) || !EsEntero(lineas[4], out) || !TipoPorOrdinal(ordinal)) {
+        auto leida = LeerOperacionNoFinalizada(LeerRegistro(ruta), config_->CodePage());
+        if (!leida) {
             platform::Diagnostic("Operación no finalizada ilegible: " + ruta.string());
             return;  // an error stops the remaining files for this start
         }
-        if (!platform::IsPlainFileName(lineas[0])) {
+        if (!platform::IsPlainFileName(leida->Nombre)) {
             // Its reply would be written outside the responses folder: the record is dropped.
             platform::Diagnostic("Operación no finalizada con un nombre no válido; se descarta: " +
                                  ruta.string());
             std::filesystem::remove(ruta, ec);
             continue;
         }
-        auto fichero = std::make_shared<TBEFicheroTavorix>(lineas[0], "txt", CarpetaRespuestas(),
-                                                           std::filesystem::file_time_type{});
-        TBEOperacionTavorix op(*TipoPorOrdinal(ordinal), fichero, TTipoEjecucion::teAutomatica,
-                               importe);
+        auto fichero = std::make_shared<TBEFicheroTavorix>(
+            leida->Nombre, "txt", CarpetaRespuestas(), std::filesystem::file_time_type{});
+        TBEOperacionTavorix op(leida->Tipo, fichero, TTipoEjecucion::teAutomatica, leida->Importe);
         op.Response.Resultado = RO::roKO;
-        op.Response.ImporteIn = in;
-        op.Response.ImporteOut = out;
+        op.Response.ImporteIn = leida->ImporteIn;
+        op.Response.ImporteOut = leida->ImporteOut;
         generador_.GenerarRespuesta(op);
         std::filesystem::remove(ruta, ec);
     }
@@ -525,20 +545,19 @@ void TBLThreadFiles::RecuperarOperacion() {
     auto registro = CarpetaEnCurso() / kFicheroEnCurso;
     std::error_code ec;
     if (!EnCursoUtilizable() || !std::filesystem::exists(registro, ec)) return;
-    auto lineas = LeerLineas(registro, config_->CodePage());
-    if (lineas.size() < 3) {
+    auto leido = LeerRegistroEnCurso(LeerRegistro(registro), config_->CodePage());
+    if (!leido) {
         platform::Diagnostic("Registro de operación en curso incompleto; se descarta");
         return VaciarEnCurso();
     }
-    if (!platform::IsPlainFileName(lineas[1]) ||
-        (!lineas[2].empty() && !platform::IsPlainFileName(lineas[2]))) {
+    if (!platform::IsPlainFileName(leido->Nombre) ||
+        (!leido->Extension.empty() && !platform::IsPlainFileName(leido->Extension))) {
         platform::Diagnostic("Registro de operación en curso con un nombre no válido; se descarta");
         return VaciarEnCurso();
     }
-    int32_t id = 0;
-    if (lineas.size() < 4 || !EsEntero(lineas[3], id)) id = 0;
-    auto fichero = std::make_shared<TBEFicheroTavorix>(lineas[1], lineas[2], CarpetaEnCurso(),
-                                                       std::filesystem::file_time_type{});
+    const int32_t id = leido->Id;
+    auto fichero = std::make_shared<TBEFicheroTavorix>(
+        leido->Nombre, leido->Extension, CarpetaEnCurso(), std::filesystem::file_time_type{});
     bool peticionSigue = std::filesystem::exists(
         std::filesystem::path(config_->DirPeticiones()) / fichero->NombreCompleto(), ec);
     bool respondida =

@@ -23,6 +23,8 @@
 #include "link/exchange/BL_GeneradorRespuestasTavorix.h"
 #include "link/exchange/BL_InterpretarFichero.h"
 #include "link/exchange/OperationRunner.h"
+#include "link/exchange/QueueGuards.h"
+#include "link/exchange/ResponsesFolder.h"
 #include "link/printing/TThreadImpresion.h"
 #include "platform/PeriodicThread.h"
 
@@ -77,6 +79,9 @@ class TBLThreadFiles {
     struct Opciones {
         std::chrono::milliseconds PausaCiclo{20};
         std::chrono::milliseconds IntervaloCancelacion{2000};
+        // How long a request its writer withholds (a lock held, not readable) may wait
+        // before it is answered as unreadable; the other requests are taken meanwhile.
+        std::chrono::milliseconds EsperaRetenida{3000};
         OperationPauses Pausas;
         // The operation log and the spool of undelivered replies (default: the user's folders).
         std::shared_ptr<TLogOperaciones> Log;
@@ -125,6 +130,10 @@ class TBLThreadFiles {
     void Ciclo();
     void ListarPeticiones();
     void TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero);
+    bool Aplazada(const TBEFicheroTavorix& fichero);
+    bool TomarPeticion(const TBEFicheroTavorix& fichero, const TBEOperacionTavorix& op,
+                       const std::string& leido);
+    void BorrarRespuestasAnteriores(const TBEFicheroTavorix& fichero);
     bool Autorizar(TBEOperacionTavorix& op, bool& credencialesCambiadas,
                    std::pair<std::string, std::string>& configuradas);
     void EjecutarOperacion(TBEOperacionTavorix& op);
@@ -169,7 +178,9 @@ class TBLThreadFiles {
     std::filesystem::path marcaVenta_;
     std::string idMonedaPrincipal_;
     bool enCursoUtilizable_ = true;  // false once its refusal has been reported
-    std::string peticionNoTomada_;   // the request last found impossible to take, already reported
+    WithheldRequests retenidas_;     // requests waiting for their writer, with the time first seen
+    ReportedOnce avisados_;          // entries of the requests folder already reported
+    ResponsesFolderGuard carpetaRespuestas_;
     uint32_t pidAppPadre_ = 0;
     bool isEAN13Operation_ = false;
     bool respuestaAnticipadaHecha_ = false;
