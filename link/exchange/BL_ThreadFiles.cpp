@@ -500,9 +500,13 @@ void TBLThreadFiles::CargarServicio() {
 void TBLThreadFiles::MostrarAlertas() {
     auto alertas = cliente_->GetAlerts();
     if (!alertas) {
-        platform::Diagnostic("Comprobación de alertas: " + alertas.Error().Texto);
+        // Written when it starts or changes, not at every request while the device is away.
+        if (alertas.Error().Texto != errorAlertas_)
+            platform::Diagnostic("Comprobación de alertas: " + alertas.Error().Texto);
+        errorAlertas_ = alertas.Error().Texto;
         return;
     }
+    errorAlertas_.clear();
     if (!alertas->empty() && callbacks_.OnShowAlertas) callbacks_.OnShowAlertas(*alertas);
 }
 

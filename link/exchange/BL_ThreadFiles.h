@@ -181,6 +181,7 @@ class TBLThreadFiles {
     WithheldRequests retenidas_;     // requests waiting for their writer, with the time first seen
     ReportedOnce avisados_;          // entries of the requests folder already reported
     ResponsesFolderGuard carpetaRespuestas_;
+    std::string errorAlertas_;  // the failure of the alerts check last written
     uint32_t pidAppPadre_ = 0;
     bool isEAN13Operation_ = false;
     bool respuestaAnticipadaHecha_ = false;

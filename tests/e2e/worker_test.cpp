@@ -1,7 +1,11 @@
 // The worker in this process, with its callbacks, against the simulator over HTTPS.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "link/exchange/BL_ThreadFiles.h"
+#include "platform/Diagnostics.h"
+#include "platform/ScopeExit.h"
 #include "tests/LinkProcess.h"
 
 using nlohmann::json;
@@ -203,4 +207,30 @@ TEST_F(Trabajador, AStoppedWorkerLeavesTheSaleForRecovery) {
     ASSERT_TRUE(link.WaitFor("V1.OK"));
     segundo.Stop();
     EXPECT_TRUE(std::filesystem::is_empty(link.In() / "EnCurso"));
+}
+
+// A TLS refusal is written when it starts and its end when the device is reached again, once
+// each however many calls fail in between.
+TEST_F(Trabajador, ATlsRefusalIsLoggedWhenItStartsAndWhenItEnds) {
+    Vistos lineas;
+    platform::SetDiagnosticSink([&](std::string_view l) { lineas.push_back(std::string(l)); });
+    platform::ScopeExit restaurar([] { platform::SetDiagnosticSink({}); });
+    config.SetHuellaDispositivo(std::string(43, 'A') + "=");
+    Arrancar();
+    for (const char* venta : {"V1", "V2"}) {
+        link.Request(std::string(venta) + ".txt", "1000");
+        ASSERT_TRUE(link.WaitFor(std::string(venta) + ".KO"));
+    }
+    config.SetHuellaDispositivo(link.sim.Pin());
+    link.Request("V3.txt", "1000");
+    ASSERT_TRUE(link.WaitFor("V3.OK"));
+    auto cuenta = [&](const std::string& parte) {
+        auto todas = lineas.Todo();
+        return std::count_if(todas.begin(), todas.end(),
+                             [&](const std::string& l) { return Contains(l, parte); });
+    };
+    EXPECT_EQ(cuenta("Conexión con el dispositivo rechazada: La clave pública del dispositivo no "
+                     "coincide con la configurada (HUELLADISPOSITIVO)"),
+              1);
+    EXPECT_EQ(cuenta("Conexión con el dispositivo establecida de nuevo"), 1);
 }
