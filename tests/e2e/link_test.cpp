@@ -351,3 +351,22 @@ TEST(Link, TlsRefusalsAreLoggedOnceWithTheirCause) {
         EXPECT_TRUE(Contains(rechazos[0], c.causa)) << rechazos[0];
     }
 }
+
+// Temporaries a killed link left behind are removed at start in every folder it writes, the
+// spool of undelivered replies included; nothing else is.
+TEST(Link, StaleTemporariesAreRemovedAtStartEverywhere) {
+    LinkSetup link({"--mode", "instant"});
+    const std::vector<std::filesystem::path> carpetas{link.In(), link.Out(), link.In() / "EnCurso",
+                                                      link.home / ".local/share/TavorixLink/Spool"};
+    for (const auto& carpeta : carpetas) {
+        testutil::WriteFile(carpeta / ".V1.OK.abcdefghij12", "half");
+        testutil::WriteFile(carpeta / "x.keep", "keep");
+    }
+    link.StartLink();
+    ASSERT_TRUE(link.WaitCalls());
+    for (const auto& carpeta : carpetas) {
+        SCOPED_TRACE(carpeta);
+        EXPECT_FALSE(std::filesystem::exists(carpeta / ".V1.OK.abcdefghij12"));
+        EXPECT_EQ(testutil::ReadFile(carpeta / "x.keep"), "keep");
+    }
+}
