@@ -257,8 +257,28 @@ void TBLThreadFiles::VaciarEnCurso() {
     platform::EmptyOwnRealFolder(CarpetaEnCurso());
 }
 
+bool TBLThreadFiles::ApartarEntradaEnCurso() {
+    std::error_code ec;
+    auto estado = std::filesystem::symlink_status(CarpetaEnCurso(), ec);
+    if (ec || !std::filesystem::exists(estado) || std::filesystem::is_directory(estado))
+        return false;
+    if (!std::filesystem::remove(CarpetaEnCurso(), ec))
+        return false;  // a link goes, not its target
+    auto fichero = std::make_shared<TBEFicheroTavorix>(
+        kCarpetaEnCurso, "", config_->DirPeticiones(), std::filesystem::file_time_type{});
+    TBEOperacionTavorix op(TipoPorLetra(kCarpetaEnCurso[0]), fichero, false);
+    op.Response.Resultado = RO::roKO;
+    op.Response.MensajeError = "Error al tratar el fichero";
+    generador_.GenerarRespuesta(op);
+    platform::Diagnostic("En lugar de la carpeta en curso había " + CarpetaEnCurso().string() +
+                         " (fichero o enlace): se responde como petición defectuosa y se retira");
+    return true;
+}
+
 bool TBLThreadFiles::EnCursoUtilizable() {
     bool utilizable = platform::EnsureOwnRealFolder(CarpetaEnCurso());
+    if (!utilizable && ApartarEntradaEnCurso())
+        utilizable = platform::EnsureOwnRealFolder(CarpetaEnCurso());
     std::error_code ec;
     if (!utilizable && !std::filesystem::is_directory(config_->DirPeticiones(), ec))
         return false;  // no requests folder: nothing to take, nothing to report

@@ -148,6 +148,10 @@ class TBLThreadFiles {
     // The in-progress folder is a real folder of this user (created when missing); otherwise
     // no request is taken, and this is reported once.
     bool EnCursoUtilizable();
+    // A file or link under the in-progress folder's name came through the requests folder as a
+    // request named "EnCurso": it is answered KO and removed (a link as a link), so the folder
+    // can be made. False when there was none or it could not be removed.
+    bool ApartarEntradaEnCurso();
     std::filesystem::path CarpetaEnCurso() const;
     std::filesystem::path CarpetaRespuestas() const;
     void EscribirMarcaVenta();

@@ -11,6 +11,7 @@
 
 #include "link/exchange/BL_ThreadFiles.h"
 #include "platform/Diagnostics.h"
+#include "platform/Files.h"
 #include "platform/ScopeExit.h"
 #include "tests/TestUtil.h"
 
@@ -318,41 +319,64 @@ TEST_F(TrabajadorFalso, OddEntriesAreAnsweredKOAndDoNotBlockTheQueue) {
     EXPECT_EQ(TodoLoEscrito(dir / "logs").find("SECRETO"), std::string::npos);
 }
 
-// The in-progress folder replaced by a link or a file: no request is taken, nothing behind the
-// link is touched, one diagnostic line says why; once it is a folder again the sale is run.
-TEST_F(TrabajadorFalso, AnInProgressFolderThatIsNotARealFolderStopsTakingRequests) {
-    const std::vector<std::string> casos{"link", "file"};
-    for (const auto& caso : casos) {
-        SCOPED_TRACE(caso);
+// Something else under the in-progress folder's name. A file or a link came in as a request
+// named "EnCurso": it is answered KO and removed (nothing behind the link is touched) and the
+// queue goes on. A folder of another user cannot be removed: no request is taken, one
+// diagnostic line says why, and once it is gone the sale is run.
+TEST_F(TrabajadorFalso, SomethingElseUnderTheInProgressFoldersName) {
+    struct Caso {
+        std::string nombre;
+        std::function<void(const std::filesystem::path& fuera)> plantar;
+        bool bloquea;
+        std::string diagnostico;
+    };
+    const std::vector<Caso> casos{
+        {"link", [&](auto& fuera) { std::filesystem::create_symlink(fuera, In() / "EnCurso"); },
+         false, "se retira"},
+        {"file", [&](auto&) { testutil::WriteFile(In() / "EnCurso", "not a folder"); }, false,
+         "se retira"},
+        {"folder of another user",
+         [&](auto&) {
+             std::filesystem::create_directory(In() / "EnCurso");
+             ASSERT_EQ(::chown((In() / "EnCurso").c_str(), 65534, 65534), 0);
+         },
+         true, "no es una carpeta propia"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
         if (trabajador) trabajador->Stop();
         testutil::TempDir fuera;
         testutil::WriteFile(fuera / "victim", "keep");
         std::filesystem::remove_all(In() / "EnCurso");
-        if (caso == "link")
-            std::filesystem::create_symlink(fuera.path(), In() / "EnCurso");
-        else
-            testutil::WriteFile(In() / "EnCurso", "not a folder");
+        std::filesystem::remove(Out() / "EnCurso.KO");
+        c.plantar(fuera.path());
         RecogerDiagnosticos();
         auto& falso = Nuevo();
         falso.estado = "F";
         Arrancar();
         Peticion("V1.txt", "500");
-        int antes = falso.Llamadas("askOperationExecuting");
-        ASSERT_TRUE(Esperar([&] { return falso.Llamadas("askOperationExecuting") > antes + 5; }));
-        EXPECT_TRUE(std::filesystem::exists(In() / "V1.txt"));
-        EXPECT_FALSE(std::filesystem::exists(Out() / "V1.OK"));
-        EXPECT_EQ(falso.Llamadas("startOperation"), 0);
+        if (c.bloquea) {
+            ASSERT_TRUE(EsperarCiclos(5));
+            EXPECT_TRUE(Existe(In() / "V1.txt"));
+            EXPECT_FALSE(Existe(Out() / "V1.OK"));
+            EXPECT_EQ(falso.Llamadas("startOperation"), 0);
+            std::filesystem::remove(In() / "EnCurso");
+        } else {
+            ASSERT_TRUE(Esperar([&] { return Existe(Out() / "EnCurso.KO"); }));
+            EXPECT_NE(testutil::ReadFile(Out() / "EnCurso.KO")
+                          .find("<MensajeError>Error al tratar el fichero</MensajeError>"),
+                      std::string::npos);
+        }
+        EXPECT_TRUE(Esperar([&] { return Existe(Out() / "V1.OK"); }));
+        EXPECT_TRUE(platform::IsOwnRealFolder(In() / "EnCurso"));
         EXPECT_EQ(testutil::ReadFile(fuera / "victim"), "keep");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(fuera.path()), {}), 1);
         auto lineas = Diagnosticos();
         EXPECT_EQ(std::count_if(lineas.begin(), lineas.end(),
-                                [](const std::string& l) {
-                                    return l.find("no es una carpeta propia") != std::string::npos;
+                                [&](const std::string& l) {
+                                    return l.find(c.diagnostico) != std::string::npos;
                                 }),
                   1);
-
-        std::filesystem::remove(In() / "EnCurso");
-        EXPECT_TRUE(Esperar([&] { return std::filesystem::exists(Out() / "V1.OK"); }));
         std::filesystem::remove(Out() / "V1.OK");
     }
 }
