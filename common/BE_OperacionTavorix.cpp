@@ -113,6 +113,7 @@ bool TBEOperacionTavorix::SaveEnCurso(const std::filesystem::path& dirPeticiones
                                       const std::string& codePage) const {
     try {
         auto carpeta = dirPeticiones / kCarpetaEnCurso;
+        if (!dirPeticiones.empty()) std::filesystem::create_directories(dirPeticiones);
         // The durable write replaces the old record in one step, in the folder as it is when
         // written: one swapped for a link meanwhile is not written through.
         if (platform::EnsureOwnRealFolder(carpeta) &&
