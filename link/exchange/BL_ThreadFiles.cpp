@@ -342,8 +342,9 @@ void TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fic
     if (isEAN13Operation_) op->TipoEjecucion = TTipoEjecucion::teManual;
     op->IdMonedaPrincipal = idMonedaPrincipal_;
     if (callbacks_.OnHideAlertas) callbacks_.OnHideAlertas();
-    if (!TomarPeticion(*fichero, *op, leido)) return;
+    // Before the request is taken: recovery reads a reply of this name as this run's answer.
     BorrarRespuestasAnteriores(*fichero);
+    if (!TomarPeticion(*fichero, *op, leido)) return;
 
     operacion_ = op.get();
     respuestaAnticipadaHecha_ = false;
