@@ -82,6 +82,8 @@ TEST_F(Trabajador, CallbacksDecideWithdrawalMenuAndPermission) {
         p = respuesta == 0 ? "admin" : "x";
     };
     config.SetCredenciales("cajero", "cajero");
+    // The worker stops before what its callbacks write to goes.
+    platform::ScopeExit parar([&] { trabajador.Stop(); });
     Arrancar();
     link.Request("U1.txt", "");
     ASSERT_TRUE(link.WaitFor("U1.OK"));
@@ -126,6 +128,7 @@ TEST_F(Trabajador, ProgressAlertsAndChangeNotAvailable) {
         ++alertas;
     };
     eventos.OnShowCambioNoDisponible = [&](int32_t importe) { noDisponible = importe; };
+    platform::ScopeExit parar([&] { trabajador.Stop(); });
     Arrancar();
     link.Request("V1.txt", "1000\r\n0\r\n");
     ASSERT_TRUE(link.WaitFor("V1.KO"));
@@ -174,6 +177,7 @@ TEST_F(Trabajador, SettlementWithNativeAmountsAndShortChange) {
     link.sim.Control("customer", {{"pays", 2000}});
     std::atomic<int32_t> noDisponible{-1};
     eventos.OnShowCambioNoDisponible = [&](int32_t importe) { noDisponible = importe; };
+    platform::ScopeExit parar([&] { trabajador.Stop(); });
     Arrancar();
     link.Request("V1.txt", "1000");
     ASSERT_TRUE(link.WaitFor("V1.OK"));
