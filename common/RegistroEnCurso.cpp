@@ -141,6 +141,8 @@ std::optional<TRegistroEnCurso> TRegistroEnCurso::Leer(const std::string& texto,
 
 bool TRegistroEnCurso::Guardar(const std::filesystem::path& dirPeticiones) const {
     auto carpeta = dirPeticiones / kCarpetaEnCurso;
+    // Written in the folder as it is when written: one swapped for a link meanwhile is not
+    // written through.
     return platform::EnsureOwnRealFolder(carpeta) &&
-           platform::WriteDurably(carpeta / kFicheroEnCurso, Texto());
+           platform::WriteDurablyInOwnFolder(carpeta, kFicheroEnCurso, Texto());
 }

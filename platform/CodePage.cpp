@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <QString>
 #include <cerrno>
 
 namespace platform {
@@ -146,6 +147,21 @@ std::string SingleByteCodePage::EncodeAll(std::u32string_view text) const {
     out.reserve(text.size());
     for (char32_t c : text) out += static_cast<char>(Encode(c));
     return out;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::string SingleByteCodePage::DecodeToUtf8(std::string_view bytes) const {
+    std::u32string text = DecodeAll(bytes);
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size())).toStdString();
+}
+
+std::string SingleByteCodePage::EncodeFromUtf8(std::string_view utf8) const {
+    auto text =
+        QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toStdU32String();
+    return EncodeAll(text);
 }
 
 }  // namespace platform

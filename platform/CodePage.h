@@ -32,6 +32,10 @@ class SingleByteCodePage {
     unsigned char Encode(char32_t codePoint) const;
     std::u32string DecodeAll(std::string_view bytes) const;
     std::string EncodeAll(std::u32string_view text) const;
+    // The same, to and from UTF-8: every byte survives the way there and back, so a text
+    // taken from a file can be turned back into exactly the file's bytes.
+    std::string DecodeToUtf8(std::string_view bytes) const;
+    std::string EncodeFromUtf8(std::string_view utf8) const;
 
   private:
     char32_t decode_[256];

@@ -51,16 +51,45 @@ std::string RandomSuffix() {
     return suffix;
 }
 
-// Creates a new hidden file with an unguessable name beside `file`, exclusively and without
-// following links, so nothing planted in a shared folder is ever written through; -1 when
-// none could be created.
-int CreateUniqueBeside(const std::filesystem::path& file, std::filesystem::path& tmp) {
+// Creates a new hidden file with an unguessable name beside `name` in the open folder `dirFd`,
+// exclusively and without following links, so nothing planted in a shared folder is ever
+// written through; -1 when none could be created.
+int CreateUniqueBeside(int dirFd, const std::string& name, std::string& tmp) {
     for (int attempt = 0; attempt < 4; ++attempt) {
-        tmp = file.parent_path() / ("." + file.filename().string() + "." + RandomSuffix());
-        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        tmp = "." + name + "." + RandomSuffix();
+        int fd = ::openat(dirFd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0644);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
+}
+
+// The durable write inside the open folder `dirFd`: temporary, flush, rename, flush the folder.
+bool WriteDurablyAt(int dirFd, const std::string& name, std::string_view bytes, bool syncFolder) {
+    std::string tmp;
+    int fd = CreateUniqueBeside(dirFd, name, tmp);
+    if (fd < 0) return false;
+    bool written = WriteAll(fd, bytes) && Fsync(fd) == 0;
+    written = ::close(fd) == 0 && written;
+    if (!written || ::renameat(dirFd, tmp.c_str(), dirFd, name.c_str()) != 0) {
+        ::unlinkat(dirFd, tmp.c_str(), 0);
+        return false;
+    }
+    if (syncFolder) Fsync(dirFd);
+    return true;
+}
+
+// The folder opened as it is: -1 when it is a link or not a folder, or (when `ownOnly`) it
+// belongs to another user.
+int OpenFolder(const std::filesystem::path& folder, bool ownOnly) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(),
+                    O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ownOnly && (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid())) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 // Removes `name` inside the open folder `dirFd` as an entry: a link goes, its target stays.
@@ -114,16 +143,20 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder,
 
 std::optional<std::string> StageFile(const std::filesystem::path& file, std::string_view bytes,
                                      bool flush) {
-    std::filesystem::path tmp;
-    int fd = CreateUniqueBeside(file, tmp);
+    std::filesystem::path parent = file.parent_path();
+    int dirFd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return std::nullopt;
+    ScopeExit closeDir([dirFd] { ::close(dirFd); });
+    std::string tmp;
+    int fd = CreateUniqueBeside(dirFd, file.filename().string(), tmp);
     if (fd < 0) return std::nullopt;
     bool written = WriteAll(fd, bytes) && (!flush || Fsync(fd) == 0);
     written = ::close(fd) == 0 && written;
     if (!written) {
-        ::unlink(tmp.c_str());
+        ::unlinkat(dirFd, tmp.c_str(), 0);
         return std::nullopt;
     }
-    return tmp.filename().string();
+    return tmp;
 }
 
 bool PutInPlace(const std::filesystem::path& folder, const std::string& staged,
@@ -141,22 +174,46 @@ bool WriteWhole(const std::filesystem::path& file, std::string_view bytes) {
 }
 
 bool WriteDurably(const std::filesystem::path& file, std::string_view bytes, bool syncFolder) {
-    auto staged = StageFile(file, bytes);
-    if (!staged) return false;
-    auto folder = file.parent_path();
-    if (!PutInPlace(folder, *staged, file.filename().string())) {
-        ::unlink((folder / *staged).c_str());
-        return false;
-    }
-    if (syncFolder) SyncFolder(folder);
-    return true;
+    // The folder itself may be reached through a link (a configured folder may be one); the
+    // file inside never is.
+    std::filesystem::path parent = file.parent_path();
+    int dirFd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return false;
+    ScopeExit closeDir([dirFd] { ::close(dirFd); });
+    return WriteDurablyAt(dirFd, file.filename().string(), bytes, syncFolder);
+}
+
+bool WriteDurablyInOwnFolder(const std::filesystem::path& folder, const std::string& name,
+                             std::string_view bytes, bool syncFolder) {
+    int dirFd = OpenFolder(folder, true);
+    if (dirFd < 0) return false;
+    ScopeExit closeDir([dirFd] { ::close(dirFd); });
+    return WriteDurablyAt(dirFd, name, bytes, syncFolder);
 }
 
 UntrustedFile::UntrustedFile(const std::filesystem::path& file) {
-    fd_ = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    exists_ = fd_ >= 0 || errno != ENOENT;
+    struct stat seen {};
+    if (::lstat(file.c_str(), &seen) != 0) {
+        exists_ = errno != ENOENT;
+        return;
+    }
+    exists_ = true;
+    // Only a plain file is opened: opening a device or a FIFO may have effects of its own.
+    if (!S_ISREG(seen.st_mode)) return;
+    if ((seen.st_mode & (S_IRUSR | S_IRGRP | S_IROTH)) == 0) {
+        notReadable_ = true;
+        return;
+    }
+    fd_ = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) {
+        exists_ = errno != ENOENT;
+        notReadable_ = errno == EACCES || errno == EPERM;
+        return;
+    }
+    // Still the entry looked at: swapped for something else meanwhile, it is not read.
     struct stat st {};
-    regular_ = fd_ >= 0 && ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode);
+    regular_ = ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == seen.st_dev &&
+               st.st_ino == seen.st_ino;
 }
 
 UntrustedFile::~UntrustedFile() {
@@ -204,11 +261,9 @@ bool EnsureOwnRealFolder(const std::filesystem::path& folder) {
 }
 
 bool EmptyOwnRealFolder(const std::filesystem::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = OpenFolder(folder, true);
     if (fd < 0) return false;
     ScopeExit closeFd([fd] { ::close(fd); });
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) return false;
     bool emptied = EmptyOpenFolder(fd);
     return emptied;
 }

@@ -18,6 +18,12 @@ namespace platform {
 bool WriteDurably(const std::filesystem::path& file, std::string_view bytes,
                   bool syncFolder = true);
 
+// The same inside `folder` only when it is a real folder (not a link) of this program's user:
+// the check and the write are made on the one open folder, so swapping the folder for a link
+// meanwhile writes nothing elsewhere.
+bool WriteDurablyInOwnFolder(const std::filesystem::path& folder, const std::string& name,
+                             std::string_view bytes, bool syncFolder = true);
+
 // The first half of WriteDurably: the bytes in a new hidden temporary beside `file`, flushed
 // to disk; returns the temporary's name (in the same folder). PutInPlace is the second half.
 // `flush` false leaves the flush out (see WriteWhole).
@@ -52,10 +58,15 @@ class UntrustedFile {
 
     // False only when nothing has the name (a link, a FIFO or an unreadable file exist).
     bool Exists() const { return exists_; }
-    // Opened, and a plain file: not a link, FIFO, folder, device or socket.
+    // Opened, and a plain file: not a link, FIFO, folder, device or socket (none of those is
+    // ever opened).
     bool IsRegular() const { return regular_; }
     // Another program holds an exclusive lock on it (it is still being written).
     bool HeldByWriter() const;
+    // A plain file its writer still withholds: an exclusive lock is held on it, or it is not
+    // readable (no permission for us, or no read permission in its mode at all, which a
+    // privileged reader would otherwise pass by).
+    bool Withheld() const { return notReadable_ || (regular_ && HeldByWriter()); }
     // The whole content; nullopt when it is not a regular file, is larger than `maxBytes` or
     // cannot be read.
     std::optional<std::string> Read(size_t maxBytes) const;
@@ -64,6 +75,7 @@ class UntrustedFile {
     int fd_ = -1;
     bool exists_ = false;
     bool regular_ = false;
+    bool notReadable_ = false;
 };
 
 // A name read from a file that may only name something inside a folder: not empty, and no

@@ -242,35 +242,41 @@ TResultado<TNada> TBLHttpClientTavorix::FinishOperation(int32_t id) {
 TResultado<TInfoOperationTavorix> TBLHttpClientTavorix::GetInfoOperation(int32_t id) {
     auto s = LlamarCorrecta("askOperation", Credenciales({{"operationId", std::to_string(id)}}));
     if (!s) return s.Error();
+    bool alSuperarTotal = config_ && config_->GenerarRespuestaVentaAlSuperarTotal();
     return Mapear([&]() -> TResultado<TInfoOperationTavorix> {
-        std::string texto = jl::ComoTexto(s->data);
-        ReemplazarTodo(texto, R"("roundValue":null)", R"("roundValue":0)");
-        Json doc = jl::Parsear(texto);
-        const Json& o = jl::Objeto(doc, "operation");
-        TInfoOperationTavorix info;
-        info.Tipo = jl::Entero(o, "type");
-        info.Importe = jl::Entero(o, "total");
-        info.ImporteIn = jl::Entero(o, "totalin");
-        info.ImporteOut = jl::Entero(o, "totalout");
-        info.State = jl::Texto(o, "state");
-        info.ImporteCambioNoDisponible = jl::Entero(o, "amountchangenotavailable");
-        info.ImporteOperacionRedondeado = jl::Entero(o, "totalrounded");
-        info.ValorRedondeado = jl::Entero(o, "roundValue");
-        info.PosId = jl::Texto(o, "posid");
-        const Json& dispositivos = jl::Lista(doc, "devices");
-        for (const auto& d : dispositivos) {
-            int32_t tipo = jl::Entero(d, "type"), estado = jl::Entero(d, "state");
-            if (tipo == 1) info.EstadoValidadorMonedas = estado;
-            if (tipo == 2) info.EstadoMonedero = estado;
-            if (tipo == 3) info.EstadoBilletero = estado;
-        }
-        // A sale answered as soon as it is paid reports the levels it started with.
-        bool inicio = info.Tipo == InfoTipo(TTipoOperacionTavorix::toVenta).Operacion.Tipo &&
-                      config_ && config_->GenerarRespuestaVentaAlSuperarTotal();
-        info.Pieces = PiezasDeDispositivos(dispositivos, false, inicio);
-        info.Canceled = texto.find(R"("canceled":"1")") != std::string::npos;
-        return info;
+        return MapearInfoOperacion(s->data, alSuperarTotal);
     });
+}
+
+TInfoOperationTavorix TBLHttpClientTavorix::MapearInfoOperacion(const Json& data,
+                                                                bool alSuperarTotal) {
+    std::string texto = jl::ComoTexto(data);
+    ReemplazarTodo(texto, R"("roundValue":null)", R"("roundValue":0)");
+    Json doc = jl::Parsear(texto);
+    const Json& o = jl::Objeto(doc, "operation");
+    TInfoOperationTavorix info;
+    info.Tipo = jl::Entero(o, "type");
+    info.Importe = jl::Entero(o, "total");
+    info.ImporteIn = jl::Entero(o, "totalin");
+    info.ImporteOut = jl::Entero(o, "totalout");
+    info.State = jl::Texto(o, "state");
+    info.ImporteCambioNoDisponible = jl::Entero(o, "amountchangenotavailable");
+    info.ImporteOperacionRedondeado = jl::Entero(o, "totalrounded");
+    info.ValorRedondeado = jl::Entero(o, "roundValue");
+    info.PosId = jl::Texto(o, "posid");
+    const Json& dispositivos = jl::Lista(doc, "devices");
+    for (const auto& d : dispositivos) {
+        int32_t tipo = jl::Entero(d, "type"), estado = jl::Entero(d, "state");
+        if (tipo == 1) info.EstadoValidadorMonedas = estado;
+        if (tipo == 2) info.EstadoMonedero = estado;
+        if (tipo == 3) info.EstadoBilletero = estado;
+    }
+    // A sale answered as soon as it is paid reports the levels it started with.
+    bool inicio =
+        info.Tipo == InfoTipo(TTipoOperacionTavorix::toVenta).Operacion.Tipo && alSuperarTotal;
+    info.Pieces = PiezasDeDispositivos(dispositivos, false, inicio);
+    info.Canceled = texto.find(R"("canceled":"1")") != std::string::npos;
+    return info;
 }
 
 // ---------------------------------------------------------------- batches and closing
@@ -314,17 +320,19 @@ std::vector<TPiezaOperacion> TBLHttpClientTavorix::PiezasDeDispositivos(const Js
 TResultado<TInfoBatch> TBLHttpClientTavorix::GetInfoBatch(int32_t id) {
     auto s = LlamarCorrecta("askBatch", Credenciales({{"batchid", std::to_string(id)}}));
     if (!s) return s.Error();
-    return Mapear([&]() -> TResultado<TInfoBatch> {
-        Json doc = jl::Parsear(jl::ComoTexto(s->data));
-        const Json& batch = jl::Objeto(doc, "batch");
-        TInfoBatch info;
-        info.ImporteIn = jl::Entero(batch, "amountin");
-        info.ImporteOut = jl::Entero(batch, "amountout");
-        info.ImporteTransferred = jl::Entero(batch, "amounttransferred");
-        info.State = jl::Texto(batch, "status");
-        info.Pieces = PiezasDeDispositivos(jl::Lista(doc, "devices"), true, false);
-        return info;
-    });
+    return Mapear([&]() -> TResultado<TInfoBatch> { return MapearInfoBatch(s->data); });
+}
+
+TInfoBatch TBLHttpClientTavorix::MapearInfoBatch(const Json& data) {
+    Json doc = jl::Parsear(jl::ComoTexto(data));
+    const Json& batch = jl::Objeto(doc, "batch");
+    TInfoBatch info;
+    info.ImporteIn = jl::Entero(batch, "amountin");
+    info.ImporteOut = jl::Entero(batch, "amountout");
+    info.ImporteTransferred = jl::Entero(batch, "amounttransferred");
+    info.State = jl::Texto(batch, "status");
+    info.Pieces = PiezasDeDispositivos(jl::Lista(doc, "devices"), true, false);
+    return info;
 }
 
 TResultado<TNada> TBLHttpClientTavorix::FinishRunningBatch() {
@@ -492,12 +500,14 @@ TResultado<std::vector<int32_t>> TBLHttpClientTavorix::GetTransactionsFromTavori
                        Credenciales({{"terminal", NombreTerminal()},
                                      {"importManualOperations", manuales ? "true" : "false"}}));
     if (!s) return s.Error();
-    return Mapear([&]() -> TResultado<std::vector<int32_t>> {
-        std::vector<int32_t> ids;
-        const Json lista = jl::Parsear(jl::ComoTexto(s->data));
-        for (const auto& item : jl::ListaDe(lista)) ids.push_back(jl::Entero(item, "OperationId"));
-        return ids;
-    });
+    return Mapear([&]() -> TResultado<std::vector<int32_t>> { return MapearPendientes(s->data); });
+}
+
+std::vector<int32_t> TBLHttpClientTavorix::MapearPendientes(const Json& data) {
+    std::vector<int32_t> ids;
+    const Json lista = jl::Parsear(jl::ComoTexto(data));
+    for (const auto& item : jl::ListaDe(lista)) ids.push_back(jl::Entero(item, "OperationId"));
+    return ids;
 }
 
 TResultado<TNada> TBLHttpClientTavorix::SetOperationImported(int32_t id) {
@@ -512,15 +522,18 @@ TResultado<std::vector<TReportTavorix>> TBLHttpClientTavorix::GetImpresionesFrom
                                                    {"gettavorixreports", todos ? "1" : "0"}}));
     if (!s) return s.Error();
     if (!s->data.is_array()) return SinRespuesta("Invalid value: " + s->data.dump());
-    return Mapear([&]() -> TResultado<std::vector<TReportTavorix>> {
-        std::vector<TReportTavorix> informes;
-        for (const auto& r : s->data) {
-            informes.push_back({jl::Entero(r, "ReportId"), jl::Entero(r, "ReportType"),
-                                jl::Texto(r, "ReportDate"), jl::Texto(r, "PosId"),
-                                jl::Texto(r, "Contents")});
-        }
-        return informes;
-    });
+    return Mapear(
+        [&]() -> TResultado<std::vector<TReportTavorix>> { return MapearInformes(s->data); });
+}
+
+std::vector<TReportTavorix> TBLHttpClientTavorix::MapearInformes(const Json& data) {
+    std::vector<TReportTavorix> informes;
+    for (const auto& r : jl::ListaDe(data)) {
+        informes.push_back({jl::Entero(r, "ReportId"), jl::Entero(r, "ReportType"),
+                            jl::Texto(r, "ReportDate"), jl::Texto(r, "PosId"),
+                            jl::Texto(r, "Contents")});
+    }
+    return informes;
 }
 
 TResultado<TNada> TBLHttpClientTavorix::MarkReportAsPrinted(int32_t id) {

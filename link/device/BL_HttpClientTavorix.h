@@ -62,6 +62,13 @@ class TBLHttpClientTavorix : public IDeviceClient {
     // nets units moved into the cassette, and a sale answered early reports start levels.
     static std::vector<TPiezaOperacion> PiezasDeDispositivos(const nlohmann::json& dispositivos,
                                                              bool netearCasete, bool nivelesInicio);
+    // The answers' data mapped onto records. They throw what the client turns into "no
+    // answer" (EWebServiceError, nlohmann::json::exception) when the data cannot be read.
+    static TInfoOperationTavorix MapearInfoOperacion(const nlohmann::json& data,
+                                                     bool alSuperarTotal);
+    static TInfoBatch MapearInfoBatch(const nlohmann::json& data);
+    static std::vector<int32_t> MapearPendientes(const nlohmann::json& data);
+    static std::vector<TReportTavorix> MapearInformes(const nlohmann::json& data);
     // Parameter texts of startOperation.
     static std::string GetJSONImporte(int32_t importe);
     static std::string GetJSONPiezasPago(const std::string& piezasPos);

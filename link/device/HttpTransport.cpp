@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <optional>
+
+#include "platform/Diagnostics.h"
 
 namespace {
 
@@ -21,12 +24,26 @@ std::string NoProxy() {
     return list;
 }
 
-std::string Describe(CURLcode rc, const char* detail) {
+// Why the device was refused on TLS, or nothing when the failure was of another kind.
+std::optional<std::string> TlsRefusal(CURLcode rc, const std::string& detail, bool allowLegacyTls) {
     if (rc == CURLE_SSL_PINNEDPUBKEYNOTMATCH)
         return "La clave pública del dispositivo no coincide con la configurada "
                "(HUELLADISPOSITIVO)";
-    std::string text = detail && *detail ? detail : curl_easy_strerror(rc);
-    return text;
+    if (rc != CURLE_SSL_CONNECT_ERROR) return std::nullopt;
+    bool version = false;
+    for (const char* sign : {"protocol version", "unsupported protocol", "wrong version number",
+                             "no protocols available"})
+        version = version || detail.find(sign) != std::string::npos;
+    if (version && !allowLegacyTls)
+        return "El dispositivo solo habla una versión antigua de TLS (1.0 o 1.1), que "
+               "PERMITIRTLSANTIGUO 1 permite: " +
+               detail;
+    return "Conexión TLS rechazada: " + detail;
+}
+
+std::string Describe(CURLcode rc, const char* detail, const std::optional<std::string>& tls) {
+    if (tls) return *tls;
+    return detail && *detail ? detail : curl_easy_strerror(rc);
 }
 
 }  // namespace
@@ -82,10 +99,25 @@ THttpResult THttpTransport::Get(const std::string& url, const THttpOptions& o) {
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
     curl_slist_free_all(headers);
-    if (rc != CURLE_OK) throw EWebServiceError(Describe(rc, error));
+    auto tls = rc == CURLE_OK
+                   ? std::nullopt
+                   : TlsRefusal(rc, error[0] ? error : curl_easy_strerror(rc), o.allowLegacyTls);
+    NoteTlsState(rc == CURLE_OK, tls);
+    if (rc != CURLE_OK) throw EWebServiceError(Describe(rc, error, tls));
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
     if (r.status >= 400) throw EWebServiceError("HTTP Error: " + std::to_string(r.status));
     return r;
+}
+
+void THttpTransport::NoteTlsState(bool connected, const std::optional<std::string>& refusal) {
+    // Written when it changes, not at every call of every cycle.
+    if (refusal && *refusal != tlsRefusal_) {
+        platform::Diagnostic("Conexión con el dispositivo rechazada: " + *refusal);
+        tlsRefusal_ = *refusal;
+    } else if (connected && !tlsRefusal_.empty()) {
+        platform::Diagnostic("Conexión con el dispositivo establecida de nuevo");
+        tlsRefusal_.clear();
+    }
 }
 
 std::string THttpTransport::Encode(const std::string& value) {

@@ -2,6 +2,7 @@
 // One kept-alive HTTPS connection to the device (a libcurl easy handle reused across calls).
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -40,5 +41,10 @@ class THttpTransport {
     static void InitGlobal();
 
   private:
+    // A TLS refusal (pin, version) is written to the diagnostic log when it starts or changes,
+    // and its end when a call goes through again.
+    void NoteTlsState(bool connected, const std::optional<std::string>& refusal);
+
     void* curl_;
+    std::string tlsRefusal_;  // the refusal last written, empty while connected
 };

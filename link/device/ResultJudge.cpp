@@ -125,7 +125,8 @@ void GenerarRespuestaEnFuncionImportes(TBEOperacionTavorix& op) {
             r.Resultado = RO::roKO;
             return;
     }
-    if (op.Tipo == T::toVenta && I < 0) {
+    if (I < 0) {
+        // A negative sale or charge pays the amount out: judged as the payment it runs as.
         pagoExacto(Abs(I));
     } else {
         const int64_t in = r.ImporteIn, out = r.ImporteOut, OR = r.ImporteOperacionRedondeado,

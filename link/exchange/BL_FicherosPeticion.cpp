@@ -30,8 +30,14 @@ bool EsFicheroPeticion(const std::string& nombreFichero) {
     return TipoPorLetra(nombre.front()) != TTipoOperacionTavorix::toNoDefinida;
 }
 
+bool EsNombreTratable(const std::string& nombreFichero) {
+    auto [nombre, extension] = TBEFicheroTavorix::PartirNombre(nombreFichero);
+    std::string rehecho = extension.empty() ? nombre : nombre + "." + extension;
+    return rehecho == nombreFichero && nombreFichero.size() <= kMaxNombrePeticion;
+}
+
 std::vector<std::shared_ptr<TBEFicheroTavorix>> ListarPeticiones(
-    const std::filesystem::path& carpeta) {
+    const std::filesystem::path& carpeta, std::vector<std::string>* intratables) {
     std::vector<std::shared_ptr<TBEFicheroTavorix>> lista;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(carpeta, ec), fin; !ec && it != fin;
@@ -43,6 +49,10 @@ std::vector<std::shared_ptr<TBEFicheroTavorix>> ListarPeticiones(
         if (ecTipo || tipo == std::filesystem::file_type::directory) continue;
         std::string nombreFichero = it->path().filename().string();
         if (!EsFicheroPeticion(nombreFichero)) continue;
+        if (!EsNombreTratable(nombreFichero)) {
+            if (intratables) intratables->push_back(nombreFichero);
+            continue;
+        }
         auto fecha = it->last_write_time(ecTipo);  // a dangling link has none: it goes first
         if (ecTipo) fecha = std::filesystem::file_time_type::min();
         auto [nombre, extension] = TBEFicheroTavorix::PartirNombre(nombreFichero);

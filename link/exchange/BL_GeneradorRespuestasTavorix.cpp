@@ -233,9 +233,12 @@ std::string TGeneradorRespuestasTavorix::ConstruirCuerpo(const TBEOperacionTavor
         return "<CambioNoDisponibleResponse>  " + Tag("Importe", Num(op.CambioNoEntregado())) +
                "</CambioNoDisponibleResponse>";
     if (op.Tipo == T::toControlFirma) {
+        // A request whose text could not be read signs nothing: an empty text's signature
+        // would vouch for a text the POS never sent.
         std::string firma =
-            config_ ? CalcularFirmaTexto(op.Request.ValorString1, config_->ClaveFirma(), CodePage())
-                    : "";
+            config_ && op.Response.Resultado == TResultadoOperacion::roOK
+                ? CalcularFirmaTexto(op.Request.ValorString1, config_->ClaveFirma(), CodePage())
+                : "";
         return "<ControlFirma>" + Tag("Mensaje", op.Request.ValorString1) + Tag("Firma", firma) +
                "</ControlFirma>";
     }

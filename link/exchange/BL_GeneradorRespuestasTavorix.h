@@ -39,6 +39,7 @@ class TGeneradorRespuestasTavorix {
     // Collects the files of the replies generated from here on instead of delivering them.
     void AbrirLote() { lote_.emplace(); }
     std::vector<ReplyFile> CerrarLote();
+    const std::filesystem::path& CarpetaSpool() const { return entrega_.Spool(); }
     // The clock used for dates and journal names (tests fix it).
     void SetReloj(std::function<Reloj::time_point()> reloj) { reloj_ = std::move(reloj); }
 

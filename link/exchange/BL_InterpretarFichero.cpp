@@ -4,7 +4,6 @@
 #include <limits>
 #include <optional>
 #include <string_view>
-#include <thread>
 
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -77,21 +76,14 @@ std::unique_ptr<TBEOperacionTavorix> TInterpreteFicherosTavorix::InterpretarFich
     if (TipoFichero != TTipoFicheroTavorix::tfTavorix || !fichero) return nullptr;
     T tipo = fichero->Nombre.empty() ? T::toNoDefinida : TipoPorLetra(fichero->Nombre.front());
     platform::UntrustedFile abierto(fichero->RutaCompleta());
-    if (!abierto.Exists() || !EsperarEscritor(abierto, fichero->RutaCompleta())) return nullptr;
-    auto texto = abierto.Read(kMaxBytesLeidos);
+    if (!abierto.Exists()) return nullptr;
+    auto texto = abierto.Withheld() ? std::nullopt : abierto.Read(kMaxBytesLeidos);
     if (leido) *leido = texto.value_or("");
     return LeerTavorix(fichero, tipo, texto);
 }
 
-bool TInterpreteFicherosTavorix::EsperarEscritor(const platform::UntrustedFile& fichero,
-                                                 const std::filesystem::path& ruta) const {
-    while (fichero.IsRegular() && fichero.HeldByWriter()) {
-        std::error_code ec;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(ruta, ec))) return false;
-        if (Cancelado && Cancelado()) return false;
-        std::this_thread::sleep_for(PausaReintento);
-    }
-    return true;
+bool TInterpreteFicherosTavorix::PorLeer(const TBEFicheroTavorix& fichero) const {
+    return platform::UntrustedFile(fichero.RutaCompleta()).Withheld();
 }
 
 std::unique_ptr<TBEOperacionTavorix> TInterpreteFicherosTavorix::LeerTavorix(
@@ -109,8 +101,10 @@ std::unique_ptr<TBEOperacionTavorix> TInterpreteFicherosTavorix::LeerTavorix(
     }
     auto linea = lector.LeerLinea();
     if (tipo == T::toControlFirma) {
+        // Every byte is kept (an undefined one as the control character of its value), so the
+        // text signs as the bytes the POS wrote.
         return std::make_unique<TBEOperacionTavorix>(
-            tipo, fichero, platform::FromCodePage(linea.value_or(""), CodePage));
+            tipo, fichero, platform::SingleByteCodePage(CodePage).DecodeToUtf8(linea.value_or("")));
     }
     return std::make_unique<TBEOperacionTavorix>(tipo, fichero, EjecucionDeLinea(linea), importe);
 }

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <set>
 
 #include "link/exchange/BL_FicherosPeticion.h"
+#include "link/exchange/RecoveryRecords.h"
 #include "platform/CodePage.h"
 #include "platform/Diagnostics.h"
 #include "platform/Files.h"
@@ -26,28 +28,9 @@ std::string Mayusculas(const std::string& texto) {
 // The in-progress record and the unfinished-operation files are a few short lines.
 constexpr size_t kMaxRegistro = 64 * 1024;
 
-// Reads a small text file in the code page as lines (CR LF or LF).
-std::vector<std::string> LeerLineas(const std::filesystem::path& ruta,
-                                    const std::string& codePage) {
-    std::vector<std::string> lineas;
-    std::string texto = platform::UntrustedFile(ruta).Read(kMaxRegistro).value_or("");
-    for (size_t inicio = 0; inicio < texto.size();) {
-        size_t fin = std::min(texto.find('\n', inicio), texto.size());
-        std::string linea = texto.substr(inicio, fin - inicio);
-        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-        lineas.push_back(platform::FromCodePage(linea, codePage));
-        inicio = fin + 1;
-    }
-    return lineas;
-}
-
-bool EsEntero(const std::string& s, int32_t& valor) {
-    errno = 0;
-    char* fin = nullptr;
-    long long v = std::strtoll(s.c_str(), &fin, 10);
-    if (s.empty() || *fin != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX) return false;
-    valor = static_cast<int32_t>(v);
-    return true;
+// A small file read whole, never through a link; empty when it cannot be.
+std::string LeerRegistro(const std::filesystem::path& ruta) {
+    return platform::UntrustedFile(ruta).Read(kMaxRegistro).value_or("");
 }
 
 }  // namespace
@@ -104,7 +87,8 @@ TBLThreadFiles::TBLThreadFiles(Opciones opciones, uint32_t PidPadre)
       tareaImpresion_(std::move(opciones_.TareaImpresion)),
       marcas_(opciones_.FicheroPorMarcar.empty()
                   ? platform::DataFolder() / "TavorixLink" / "PorMarcar.txt"
-                  : opciones_.FicheroPorMarcar) {
+                  : opciones_.FicheroPorMarcar),
+      retenidas_(opciones_.EsperaRetenida) {
     if (!cliente_) {
         auto http = std::make_unique<TBLHttpClientTavorix>([this] { return Abandonar(); });
         http_ = http.get();
@@ -117,7 +101,6 @@ TBLThreadFiles::TBLThreadFiles(Opciones opciones, uint32_t PidPadre)
     }
     if (opciones_.Log) generador_.SetLog(opciones_.Log);
     if (!opciones_.CarpetaSpool.empty()) generador_.SetCarpetaSpool(opciones_.CarpetaSpool);
-    interprete_.Cancelado = [this] { return Parar(); };
 }
 
 TBLThreadFiles::~TBLThreadFiles() {
@@ -218,10 +201,11 @@ void TBLThreadFiles::AlIniciar() {
     marcas_.Cargar();
     // A write cut short by a kill leaves its hidden temporary: nothing else removes it. Staged
     // replies that a record still names are kept for recovery to deliver.
+    std::vector<std::filesystem::path> carpetas{CarpetaRespuestas(), generador_.Entrega().Spool()};
+    if (!config_->DirPeticiones().empty())
+        carpetas.insert(carpetas.end(), {config_->DirPeticiones(), CarpetaEnCurso()});
     auto enUso = PreparadosEnUso();
-    for (const auto& carpeta :
-         {CarpetaRespuestas(), std::filesystem::path(config_->DirPeticiones()), CarpetaEnCurso(),
-          generador_.Entrega().Spool()})
+    for (const auto& carpeta : carpetas)
         if (!carpeta.empty()) platform::RemoveStaleTemporaries(carpeta, enUso);
 }
 
@@ -308,9 +292,18 @@ void TBLThreadFiles::ListarPeticiones() {
     std::error_code ec;
     if (peticiones.empty() || respuestas.empty() || !std::filesystem::is_directory(peticiones, ec))
         return;
-    if (!std::filesystem::exists(respuestas, ec))
-        std::filesystem::create_directories(respuestas, ec);
-    listaFicheros_ = ::ListarPeticiones(peticiones);
+    carpetaRespuestas_.Ensure(respuestas);
+    std::vector<std::string> intratables;
+    listaFicheros_ = ::ListarPeticiones(peticiones, &intratables);
+    std::set<std::string> presentes(intratables.begin(), intratables.end());
+    for (const auto& fichero : listaFicheros_) presentes.insert(fichero->NombreCompleto());
+    retenidas_.KeepOnly(presentes);
+    avisados_.KeepOnly(presentes);
+    for (const auto& nombre : intratables)
+        avisados_.Report(nombre,
+                         "Petición con un nombre que no se puede tratar (más de un punto "
+                         "o demasiado largo); se deja en la carpeta: " +
+                             PrintableName(nombre));
 }
 
 void TBLThreadFiles::VaciarEnCurso() {
@@ -318,8 +311,28 @@ void TBLThreadFiles::VaciarEnCurso() {
     platform::EmptyOwnRealFolder(CarpetaEnCurso());
 }
 
+bool TBLThreadFiles::ApartarEntradaEnCurso() {
+    std::error_code ec;
+    auto estado = std::filesystem::symlink_status(CarpetaEnCurso(), ec);
+    if (ec || !std::filesystem::exists(estado) || std::filesystem::is_directory(estado))
+        return false;
+    if (!std::filesystem::remove(CarpetaEnCurso(), ec))
+        return false;  // a link goes, not its target
+    auto fichero = std::make_shared<TBEFicheroTavorix>(
+        kCarpetaEnCurso, "", config_->DirPeticiones(), std::filesystem::file_time_type{});
+    TBEOperacionTavorix op(TipoPorLetra(kCarpetaEnCurso[0]), fichero, false);
+    op.Response.Resultado = RO::roKO;
+    op.Response.MensajeError = "Error al tratar el fichero";
+    generador_.GenerarRespuesta(op);
+    platform::Diagnostic("En lugar de la carpeta en curso había " + CarpetaEnCurso().string() +
+                         " (fichero o enlace): se responde como petición defectuosa y se retira");
+    return true;
+}
+
 bool TBLThreadFiles::EnCursoUtilizable() {
     bool utilizable = platform::EnsureOwnRealFolder(CarpetaEnCurso());
+    if (!utilizable && ApartarEntradaEnCurso())
+        utilizable = platform::EnsureOwnRealFolder(CarpetaEnCurso());
     std::error_code ec;
     if (!utilizable && !std::filesystem::is_directory(config_->DirPeticiones(), ec))
         return false;  // no requests folder: nothing to take, nothing to report
@@ -330,6 +343,13 @@ bool TBLThreadFiles::EnCursoUtilizable() {
     return utilizable;
 }
 
+bool TBLThreadFiles::Aplazada(const TBEFicheroTavorix& fichero) {
+    if (interprete_.PorLeer(fichero) && retenidas_.StillWaiting(fichero.NombreCompleto()))
+        return true;
+    retenidas_.Forget(fichero.NombreCompleto());
+    return false;
+}
+
 bool TBLThreadFiles::Tomar(const TBEFicheroTavorix& fichero, const TBEOperacionTavorix& op,
                            const std::string& leido) {
     // Taken: the request moves into the in-progress folder with its record, so a crash from
@@ -338,27 +358,38 @@ bool TBLThreadFiles::Tomar(const TBEFicheroTavorix& fichero, const TBEOperacionT
     VaciarEnCurso();
     registro_ = op.RegistroEnCurso();
     std::error_code ec;
-    bool copiado = platform::WriteDurably(CarpetaEnCurso() / fichero.NombreCompleto(), leido,
-                                          /*syncFolder=*/false) &&
+    bool copiado = platform::WriteDurablyInOwnFolder(CarpetaEnCurso(), fichero.NombreCompleto(),
+                                                     leido, /*syncFolder=*/false) &&
                    registro_.Guardar(config_->DirPeticiones());
     if (!copiado || !std::filesystem::remove(fichero.RutaCompleta(), ec)) {
         // A request that cannot be taken out of the folder is not run: running it would run
         // it again in every cycle.
-        if (peticionNoTomada_ != fichero.NombreCompleto())  // once per request, not every 20 ms
-            platform::Diagnostic("No se pudo tomar la petición " + fichero.NombreCompleto() +
-                                 "; se reintentará");
-        peticionNoTomada_ = fichero.NombreCompleto();
+        avisados_.Report(fichero.NombreCompleto(), "No se pudo tomar la petición " +
+                                                       PrintableName(fichero.NombreCompleto()) +
+                                                       "; se reintentará");
         VaciarEnCurso();
         return false;
     }
-    peticionNoTomada_.clear();
+    avisados_.Forget(fichero.NombreCompleto());
     // The request must not come back after a crash once the device may have run it.
     platform::SyncFolder(fichero.Directorio);
     return true;
 }
 
+// A request name used again: the reply of its earlier run goes before this one runs, so the
+// POS never finds an old reply beside (or instead of) the new one. Journals stay.
+void TBLThreadFiles::BorrarRespuestasAnteriores(const TBEFicheroTavorix& fichero) {
+    if (!platform::IsFolderReachable(CarpetaRespuestas())) return;
+    for (const char* extension : {".OK", ".KO"}) {
+        std::error_code ec;
+        std::filesystem::remove(CarpetaRespuestas() / (fichero.Nombre + extension), ec);
+    }
+}
+
 bool TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero) {
     if (!EnCursoUtilizable()) return true;
+    // A request its writer still withholds waits its turn; the next ones are taken meanwhile.
+    if (Aplazada(*fichero)) return true;
     interprete_.CodePage = config_->CodePage();
     std::string leido;
     auto op = interprete_.InterpretarFichero(fichero, &leido);
@@ -367,6 +398,8 @@ bool TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fic
     if (isEAN13Operation_) op->TipoEjecucion = TTipoEjecucion::teManual;
     op->IdMonedaPrincipal = idMonedaPrincipal_;
     if (callbacks_.OnHideAlertas) callbacks_.OnHideAlertas();
+    // Before the request is taken: a reply of this name must be this run's answer.
+    BorrarRespuestasAnteriores(*fichero);
     if (!Tomar(*fichero, *op, leido)) return true;
     const auto inicio = std::chrono::steady_clock::now();
     platform::ScopeExit informar([&] {
@@ -567,14 +600,19 @@ void TBLThreadFiles::EscribirMarcaOcupado() {
 
 void TBLThreadFiles::BorrarMarcas() {
     if (!config_ || config_->DirRespuestas().empty()) return;
-    hayMarcas_ = false;
+    // The flag is cleared only once the markers are really gone: a folder away (or one that
+    // cannot be listed) keeps it, and the markers are removed when it is back.
+    if (!platform::IsFolderReachable(CarpetaRespuestas())) return;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(CarpetaRespuestas(), ec), fin; !ec && it != fin;
-         it.increment(ec)) {
+    bool todas = true;
+    std::filesystem::directory_iterator it(CarpetaRespuestas(), ec), fin;
+    for (; !ec && it != fin; it.increment(ec)) {
         if (it->path().extension() != ".blc") continue;
         std::error_code e;
         std::filesystem::remove(it->path(), e);
+        todas = todas && !e;
     }
+    hayMarcas_ = ec || !todas;
 }
 
 // ---------------------------------------------------------------- start-up helpers
@@ -598,9 +636,13 @@ void TBLThreadFiles::CargarServicio() {
 void TBLThreadFiles::MostrarAlertas() {
     auto alertas = cliente_->GetAlerts();
     if (!alertas) {
-        platform::Diagnostic("Comprobación de alertas: " + alertas.Error().Texto);
+        // Written when it starts or changes, not at every request while the device is away.
+        if (alertas.Error().Texto != errorAlertas_)
+            platform::Diagnostic("Comprobación de alertas: " + alertas.Error().Texto);
+        errorAlertas_ = alertas.Error().Texto;
         return;
     }
+    errorAlertas_.clear();
     if (!alertas->empty() && callbacks_.OnShowAlertas) callbacks_.OnShowAlertas(*alertas);
 }
 
@@ -613,27 +655,24 @@ void TBLThreadFiles::CrearRespuestasOperacionesNoFinalizadas() {
         if (it->path().extension() == ".ttt") pendientes.push_back(it->path());
     std::sort(pendientes.begin(), pendientes.end());
     for (const auto& ruta : pendientes) {
-        auto lineas = LeerLineas(ruta, config_->CodePage());
-        int32_t ordinal = 0, importe = 0, in = 0, out = 0;
-        if (lineas.size() < 5 || !EsEntero(lineas[1], ordinal) || !EsEntero(lineas[2], importe) ||
-            !EsEntero(lineas[3], in) || !EsEntero(lineas[4], out) || !TipoPorOrdinal(ordinal)) {
+        auto leida = LeerOperacionNoFinalizada(LeerRegistro(ruta), config_->CodePage());
+        if (!leida) {
             platform::Diagnostic("Operación no finalizada ilegible: " + ruta.string());
             return;  // an error stops the remaining files for this start
         }
-        if (!platform::IsPlainFileName(lineas[0])) {
+        if (!platform::IsPlainFileName(leida->Nombre)) {
             // Its reply would be written outside the responses folder: the record is dropped.
             platform::Diagnostic("Operación no finalizada con un nombre no válido; se descarta: " +
                                  ruta.string());
             std::filesystem::remove(ruta, ec);
             continue;
         }
-        auto fichero = std::make_shared<TBEFicheroTavorix>(lineas[0], "txt", CarpetaRespuestas(),
-                                                           std::filesystem::file_time_type{});
-        TBEOperacionTavorix op(*TipoPorOrdinal(ordinal), fichero, TTipoEjecucion::teAutomatica,
-                               importe);
+        auto fichero = std::make_shared<TBEFicheroTavorix>(
+            leida->Nombre, "txt", CarpetaRespuestas(), std::filesystem::file_time_type{});
+        TBEOperacionTavorix op(leida->Tipo, fichero, TTipoEjecucion::teAutomatica, leida->Importe);
         op.Response.Resultado = RO::roKO;
-        op.Response.ImporteIn = in;
-        op.Response.ImporteOut = out;
+        op.Response.ImporteIn = leida->ImporteIn;
+        op.Response.ImporteOut = leida->ImporteOut;
         generador_.GenerarRespuesta(op);
         std::filesystem::remove(ruta, ec);
     }

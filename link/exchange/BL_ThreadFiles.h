@@ -26,6 +26,8 @@
 #include "link/exchange/BL_InterpretarFichero.h"
 #include "link/exchange/ImportMarks.h"
 #include "link/exchange/OperationRunner.h"
+#include "link/exchange/QueueGuards.h"
+#include "link/exchange/ResponsesFolder.h"
 #include "link/printing/TThreadImpresion.h"
 #include "platform/PeriodicThread.h"
 
@@ -84,6 +86,9 @@ class TBLThreadFiles {
     struct Opciones {
         std::chrono::milliseconds PausaCiclo{20};
         std::chrono::milliseconds IntervaloCancelacion{2000};
+        // How long a request its writer withholds (a lock held, not readable) may wait
+        // before it is answered as unreadable; the other requests are taken meanwhile.
+        std::chrono::milliseconds EsperaRetenida{3000};
         OperationPauses Pausas;
         // The operation log and the spool of undelivered replies (default: the user's folders).
         std::shared_ptr<TLogOperaciones> Log;
@@ -147,6 +152,8 @@ class TBLThreadFiles {
     bool TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero);
     bool Tomar(const TBEFicheroTavorix& fichero, const TBEOperacionTavorix& op,
                const std::string& leido);
+    bool Aplazada(const TBEFicheroTavorix& fichero);
+    void BorrarRespuestasAnteriores(const TBEFicheroTavorix& fichero);
     bool Autorizar(TBEOperacionTavorix& op, bool& credencialesCambiadas,
                    std::pair<std::string, std::string>& configuradas);
     void EjecutarOperacion(TBEOperacionTavorix& op);
@@ -176,6 +183,10 @@ class TBLThreadFiles {
     // The in-progress folder is a real folder of this user (created when missing); otherwise
     // no request is taken, and this is reported once.
     bool EnCursoUtilizable();
+    // A file or link under the in-progress folder's name came through the requests folder as a
+    // request named "EnCurso": it is answered KO and removed (a link as a link), so the folder
+    // can be made. False when there was none or it could not be removed.
+    bool ApartarEntradaEnCurso();
     std::filesystem::path CarpetaEnCurso() const;
     std::filesystem::path CarpetaRespuestas() const;
     void EscribirMarcaVenta();
@@ -213,7 +224,10 @@ class TBLThreadFiles {
     bool enCursoUtilizable_ = true;            // false once its refusal has been reported
     bool entregaDetenida_ = false;             // an answer waits for a folder, already reported
     std::optional<bool> dispositivoResponde_;  // last seen, to report each change once
-    std::string peticionNoTomada_;  // the request last found impossible to take, already reported
+    WithheldRequests retenidas_;  // requests waiting for their writer, with the time first seen
+    ReportedOnce avisados_;       // entries of the requests folder already reported
+    ResponsesFolderGuard carpetaRespuestas_;
+    std::string errorAlertas_;  // the failure of the alerts check last written
     uint32_t pidAppPadre_ = 0;
     bool isEAN13Operation_ = false;
     bool respuestaAnticipadaHecha_ = false;

@@ -37,5 +37,7 @@ std::string CalcularFirmaOperacion(int32_t a, int32_t b, int32_t c, int32_t d,
 
 std::string CalcularFirmaTexto(const std::string& texto, const std::string& claveFirma,
                                const std::string& codePage) {
-    return Sha1Hex(platform::ToCodePage(texto + claveFirma, codePage));
+    // Through the byte-keeping table: a text read from a request signs as the request's own
+    // bytes, including those the code page leaves undefined.
+    return Sha1Hex(platform::SingleByteCodePage(codePage).EncodeFromUtf8(texto + claveFirma));
 }

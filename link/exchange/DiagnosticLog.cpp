@@ -15,8 +15,9 @@ void InstalarLogDiagnostico(const std::filesystem::path& carpeta, bool tambienSt
     std::vector<spdlog::sink_ptr> sinks;
     try {
         std::filesystem::create_directories(carpeta);
+        // Each entry is reported once, so lines are few: ten files of 4 MB keep weeks.
         sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-            (carpeta / "tavorix.log").string(), 1024 * 1024, 3));
+            (carpeta / "tavorix.log").string(), kBytesPorFichero, kFicherosGuardados));
     } catch (const std::exception& e) {
         platform::Diagnostic(std::string("No se pudo abrir el log de diagnóstico: ") + e.what());
     }

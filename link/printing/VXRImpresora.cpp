@@ -51,6 +51,25 @@ std::vector<std::pair<std::string, std::string>> ImpresorasInstaladas() {
     return lista;
 }
 
+// The queue's default resolution in dots per inch; 0 when CUPS does not say.
+int ResolucionDe(const std::string& cola) {
+    cups_dest_t* destino = cupsGetNamedDest(CUPS_HTTP_DEFAULT, cola.c_str(), nullptr);
+    if (!destino) return 0;
+    int ppp = 0;
+    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, destino)) {
+        if (ipp_attribute_t* a =
+                cupsFindDestDefault(CUPS_HTTP_DEFAULT, destino, info, "printer-resolution")) {
+            ipp_res_t unidades = IPP_RES_PER_INCH;
+            int y = 0;
+            int x = ippGetResolution(a, 0, &y, &unidades);
+            ppp = unidades == IPP_RES_PER_CM ? static_cast<int>(std::lround(x * 2.54)) : x;
+        }
+        cupsFreeDestInfo(info);
+    }
+    cupsFreeDests(1, destino);
+    return ppp;
+}
+
 struct TSimbolo {
     zint_symbol* s;
     TSimbolo() : s(ZBarcode_Create()) {}
@@ -299,9 +318,15 @@ void TImpresora::FinalizarImpresion(bool) {
 }
 
 bool TImpresora::EnviarTrabajo(const std::string& cola, const std::string& formato,
-                               const std::string& datos, std::string& error) {
-    int trabajo =
-        cupsCreateJob(CUPS_HTTP_DEFAULT, cola.c_str(), FNombreDocumento.c_str(), 0, nullptr);
+                               const std::string& datos, std::string& error,
+                               const TOpcionesTrabajo& opciones) {
+    int numOpciones = 0;
+    cups_option_t* opcionesCups = nullptr;
+    for (const auto& [nombre, valor] : opciones)
+        numOpciones = cupsAddOption(nombre.c_str(), valor.c_str(), numOpciones, &opcionesCups);
+    int trabajo = cupsCreateJob(CUPS_HTTP_DEFAULT, cola.c_str(), FNombreDocumento.c_str(),
+                                numOpciones, opcionesCups);
+    cupsFreeOptions(numOpciones, opcionesCups);
     if (trabajo == 0) {
         error = cupsLastErrorString();
         return false;
@@ -395,8 +420,18 @@ bool TImpresora::ImprimirComoImagen(std::vector<std::string> lineas, std::string
             cola = defecto;
         }
         std::string fallo;
+        // As drawn: one pixel of the picture per dot of the printer, never turned, from the
+        // page's top left corner (what does not fit the page is cut). A printer that does not
+        // say its resolution takes the picture's own.
+        int ppp = ResolucionDe(cola);
+        if (ppp <= 0) ppp = static_cast<int>(std::lround(imagen.dotsPerMeterX() * 0.0254));
+        const TOpcionesTrabajo comoDibujada{{"orientation-requested", "3"},
+                                            {"pdftopdfAutoRotate", "false"},
+                                            {"ppi", std::to_string(ppp)},
+                                            {"position", "top-left"}};
         if (!EnviarTrabajo(cola, "image/png",
-                           std::string(png.constData(), static_cast<size_t>(png.size())), fallo))
+                           std::string(png.constData(), static_cast<size_t>(png.size())), fallo,
+                           comoDibujada))
             throw std::runtime_error(fallo);
         return true;
     } catch (const std::exception& e) {

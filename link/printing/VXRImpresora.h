@@ -86,8 +86,10 @@ class TImpresora {
         bool bruto;
     };
     std::string ConvertirOem(unsigned char c) const;
+    using TOpcionesTrabajo = std::vector<std::pair<std::string, std::string>>;
     bool EnviarTrabajo(const std::string& cola, const std::string& formato,
-                       const std::string& datos, std::string& error);
+                       const std::string& datos, std::string& error,
+                       const TOpcionesTrabajo& opciones = {});
 
     std::vector<TLinea> FLineas;
     std::string FNombreImpresora;  // as configured, or the CUPS queue it resolved to

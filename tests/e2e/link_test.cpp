@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <set>
+#include <sstream>
+
 #include "tests/LinkProcess.h"
 
 using nlohmann::json;
@@ -45,6 +48,8 @@ TEST(Link, EveryRequestLetterGetsItsReplyAndJournal) {
         {"G1.txt", "", "G1.OK", "<IngresoResponse>  <ImporteIngreso>1000</ImporteIngreso>", true},
         {"E1.txt", "700", "E1.OK",
          "<IngresoImporteResponse>  <ImporteTransaccion>700</ImporteTransaccion>", true},
+        {"E2.txt", "-400", "E2.OK",
+         "<IngresoImporteResponse>  <ImporteTransaccion>-400</ImporteTransaccion>", true},
         {"W1.txt", "firmar esto", "W1.OK", "<ControlFirma><Mensaje>firmar esto</Mensaje><Firma>",
          false},
         {"Z1.txt", "", "Z1.OK", "<CierreResponse>  <ImporteRetirado>", true},
@@ -323,4 +328,70 @@ TEST(Link, ALinePerRequestAndSettingsReloadedOnSighup) {
     link.Request("V2.txt", "500");
     ASSERT_TRUE(testutil::WaitUntil([&] { return std::filesystem::exists(otra / "V2.OK"); }));
     EXPECT_TRUE(link.LinkRunning());
+}
+
+// A device refused on TLS reaches the POS as no connection, and the real cause is written to
+// the diagnostic log once, not at every attempt of every cycle.
+TEST(Link, TlsRefusalsAreLoggedOnceWithTheirCause) {
+    struct Caso {
+        std::string nombre;
+        std::vector<std::string> simArgs;
+        std::string huella;  // HUELLADISPOSITIVO
+        std::string causa;   // in the one diagnostic line
+    };
+    const std::vector<Caso> casos{
+        {"old TLS only", {"--mode", "instant", "--legacy-tls"}, "", "PERMITIRTLSANTIGUO"},
+        {"another key", {"--mode", "instant"}, std::string(43, 'A') + "=", "HUELLADISPOSITIVO"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        LinkSetup link(c.simArgs);
+        {
+            TRegWinTavorix5 config(link.Store());
+            config.SetHuellaDispositivo(c.huella);
+            config.Save();
+        }
+        link.StartLink();
+        for (const char* venta : {"V1", "V2"}) {
+            link.Request(std::string(venta) + ".txt", "1000");
+            ASSERT_TRUE(link.WaitFor(std::string(venta) + ".KO"));
+            EXPECT_TRUE(Contains(link.Reply(std::string(venta) + ".KO"),
+                                 "<MensajeError>TAVORIX\r\nSIN CONEXIÓN"));
+        }
+        link.StopLink();
+        std::string log =
+            testutil::ReadFile(link.home / "Documents/TavorixLink/Diagnostico/tavorix.log");
+        // One line says why the device was refused; no message is written twice however many
+        // attempts failed.
+        std::vector<std::string> rechazos;
+        std::set<std::string> mensajes;
+        std::istringstream lineas(log);
+        for (std::string linea; std::getline(lineas, linea);) {
+            std::string mensaje = linea.substr(linea.find("] ", linea.find("[warning]")) + 2);
+            EXPECT_TRUE(mensajes.insert(mensaje).second) << "written again: " << mensaje;
+            if (Contains(mensaje, "Conexión con el dispositivo rechazada"))
+                rechazos.push_back(mensaje);
+        }
+        ASSERT_EQ(rechazos.size(), 1u) << log;
+        EXPECT_TRUE(Contains(rechazos[0], c.causa)) << rechazos[0];
+    }
+}
+
+// Temporaries a killed link left behind are removed at start in every folder it writes, the
+// spool of undelivered replies included; nothing else is.
+TEST(Link, StaleTemporariesAreRemovedAtStartEverywhere) {
+    LinkSetup link({"--mode", "instant"});
+    const std::vector<std::filesystem::path> carpetas{link.In(), link.Out(), link.In() / "EnCurso",
+                                                      link.home / ".local/share/TavorixLink/Spool"};
+    for (const auto& carpeta : carpetas) {
+        testutil::WriteFile(carpeta / ".V1.OK.abcdefghij12", "half");
+        testutil::WriteFile(carpeta / "x.keep", "keep");
+    }
+    link.StartLink();
+    ASSERT_TRUE(link.WaitCalls());
+    for (const auto& carpeta : carpetas) {
+        SCOPED_TRACE(carpeta);
+        EXPECT_FALSE(std::filesystem::exists(carpeta / ".V1.OK.abcdefghij12"));
+        EXPECT_EQ(testutil::ReadFile(carpeta / "x.keep"), "keep");
+    }
 }

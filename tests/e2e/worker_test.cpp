@@ -1,7 +1,11 @@
 // The worker in this process, with its callbacks, against the simulator over HTTPS.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "link/exchange/BL_ThreadFiles.h"
+#include "platform/Diagnostics.h"
+#include "platform/ScopeExit.h"
 #include "tests/LinkProcess.h"
 
 using nlohmann::json;
@@ -78,6 +82,8 @@ TEST_F(Trabajador, CallbacksDecideWithdrawalMenuAndPermission) {
         p = respuesta == 0 ? "admin" : "x";
     };
     config.SetCredenciales("cajero", "cajero");
+    // The worker stops before what its callbacks write to goes.
+    platform::ScopeExit parar([&] { trabajador.Stop(); });
     Arrancar();
     link.Request("U1.txt", "");
     ASSERT_TRUE(link.WaitFor("U1.OK"));
@@ -122,6 +128,7 @@ TEST_F(Trabajador, ProgressAlertsAndChangeNotAvailable) {
         ++alertas;
     };
     eventos.OnShowCambioNoDisponible = [&](int32_t importe) { noDisponible = importe; };
+    platform::ScopeExit parar([&] { trabajador.Stop(); });
     Arrancar();
     link.Request("V1.txt", "1000\r\n0\r\n");
     ASSERT_TRUE(link.WaitFor("V1.KO"));
@@ -170,6 +177,7 @@ TEST_F(Trabajador, SettlementWithNativeAmountsAndShortChange) {
     link.sim.Control("customer", {{"pays", 2000}});
     std::atomic<int32_t> noDisponible{-1};
     eventos.OnShowCambioNoDisponible = [&](int32_t importe) { noDisponible = importe; };
+    platform::ScopeExit parar([&] { trabajador.Stop(); });
     Arrancar();
     link.Request("V1.txt", "1000");
     ASSERT_TRUE(link.WaitFor("V1.OK"));
@@ -203,4 +211,30 @@ TEST_F(Trabajador, AStoppedWorkerLeavesTheSaleForRecovery) {
     ASSERT_TRUE(link.WaitFor("V1.OK"));
     segundo.Stop();
     EXPECT_TRUE(std::filesystem::is_empty(link.In() / "EnCurso"));
+}
+
+// A TLS refusal is written when it starts and its end when the device is reached again, once
+// each however many calls fail in between.
+TEST_F(Trabajador, ATlsRefusalIsLoggedWhenItStartsAndWhenItEnds) {
+    Vistos lineas;
+    platform::SetDiagnosticSink([&](std::string_view l) { lineas.push_back(std::string(l)); });
+    platform::ScopeExit restaurar([] { platform::SetDiagnosticSink({}); });
+    config.SetHuellaDispositivo(std::string(43, 'A') + "=");
+    Arrancar();
+    for (const char* venta : {"V1", "V2"}) {
+        link.Request(std::string(venta) + ".txt", "1000");
+        ASSERT_TRUE(link.WaitFor(std::string(venta) + ".KO"));
+    }
+    config.SetHuellaDispositivo(link.sim.Pin());
+    link.Request("V3.txt", "1000");
+    ASSERT_TRUE(link.WaitFor("V3.OK"));
+    auto cuenta = [&](const std::string& parte) {
+        auto todas = lineas.Todo();
+        return std::count_if(todas.begin(), todas.end(),
+                             [&](const std::string& l) { return Contains(l, parte); });
+    };
+    EXPECT_EQ(cuenta("Conexión con el dispositivo rechazada: La clave pública del dispositivo no "
+                     "coincide con la configurada (HUELLADISPOSITIVO)"),
+              1);
+    EXPECT_EQ(cuenta("Conexión con el dispositivo establecida de nuevo"), 1);
 }

@@ -31,6 +31,22 @@ TEST(FicherosPeticion, WhichNamesAreRequests) {
         EXPECT_EQ(EsFicheroPeticion(nombre), esPeticion) << nombre;
 }
 
+TEST(FicherosPeticion, NamesTheWorkerCanHandle) {
+    const std::string largo(kMaxNombrePeticion - 4, 'x');
+    const std::vector<std::pair<std::string, bool>> casos{
+        {"V1.txt", true},
+        {"V1", true},
+        {"V12.34.txt", false},
+        {"V2.x.txt", false},
+        {"V1.", false},
+        {"V1..txt", false},
+        {"V" + largo + ".txt", false},
+        {"V" + largo.substr(1) + ".txt", true},
+    };
+    for (const auto& [nombre, tratable] : casos)
+        EXPECT_EQ(EsNombreTratable(nombre), tratable) << nombre;
+}
+
 TEST(FicherosPeticion, ListsOnlyRequestFilesOfTheFolderItself) {
     TempDir dir;
     for (auto n : {"V1.txt", "P2.txt", "V1.OK", "Cancel.txt", "x.txt"})
@@ -52,6 +68,12 @@ TEST(FicherosPeticion, ListsOnlyRequestFilesOfTheFolderItself) {
     }
     EXPECT_EQ(nombres, (std::set<std::string>{"V1.txt", "P2.txt", "V5.txt", "V6.txt", "V7.txt"}));
     EXPECT_TRUE(ListarPeticiones(dir / "missing").empty());
+
+    // Requests whose names cannot be handled are given apart.
+    testutil::WriteFile(dir / "V2.x.txt", "1");
+    std::vector<std::string> intratables;
+    EXPECT_EQ(ListarPeticiones(dir.path(), &intratables).size(), lista.size());
+    EXPECT_EQ(intratables, std::vector<std::string>{"V2.x.txt"});
 }
 
 namespace {
@@ -155,6 +177,14 @@ TEST(InterpreteFicheros, TextToSignIsTheWholeFirstLineInTheCodePage) {
     EXPECT_EQ(r.ejecucion, E::teManual);
     EXPECT_EQ(r.importe, 0);
     EXPECT_TRUE(r.correcto);
+    // Bytes the code page leaves undefined are kept (as the control characters of their
+    // value), never replaced, so the text still stands for the bytes the POS wrote.
+    auto indefinidos = Interpretar(dir, "W2.txt",
+                                   "a\x81\x8D\x8F\x90\x9D"
+                                   "b\r\n");
+    EXPECT_EQ(indefinidos.texto,
+              "a\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"
+              "b");
 }
 
 // What may stand under a request's name besides a small regular file: each is an operation
@@ -218,58 +248,79 @@ TEST(InterpreteFicheros, OtherFamiliesGiveNothing) {
     EXPECT_EQ(TInterpreteFicherosTavorix().TipoFichero, TTipoFicheroTavorix::tfNoDefinido);
 }
 
-TEST(InterpreteFicheros, WaitsForTheWriterAndGivesUpWhenTheFileDisappears) {
-    TempDir dir;
-    auto ruta = dir / "V5.txt";
+// A file its writer still withholds is never waited for here: the interpreter says so, and
+// reading it anyway gives an operation that is not correct (the worker answers it KO once it has
+// waited long enough). Once the writer lets go it is read whole.
+TEST(InterpreteFicheros, WithheldFilesAreNotReadAndNothingWaits) {
+    TempDir dir, outside;
+    testutil::WriteFile(outside / "held", "700");
+    int heldOutside = ::open((outside / "held").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(heldOutside, LOCK_EX), 0);
+    int writer = -1;
+    struct Caso {
+        std::string nombre;
+        std::function<void(const std::filesystem::path&)> crear;
+        bool porLeer, hayOperacion, correcto;
+    };
+    const std::vector<Caso> casos{
+        {"plain", [](auto& p) { testutil::WriteFile(p, "4321\r\n0\r\n"); }, false, true, true},
+        {"locked by its writer",
+         [&](auto& p) {
+             writer = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+             ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+             ASSERT_EQ(::write(writer, "43", 2), 2);
+         },
+         true, true, false},
+        {"mode 000",
+         [](auto& p) {
+             testutil::WriteFile(p, "4321");
+             std::filesystem::permissions(p, std::filesystem::perms::none);
+         },
+         true, true, false},
+        {"write only",
+         [](auto& p) {
+             testutil::WriteFile(p, "4321");
+             std::filesystem::permissions(p, std::filesystem::perms::owner_write);
+         },
+         true, true, false},
+        // A link is never opened, so a lock behind it is not waited for either.
+        {"link to a locked file",
+         [&](auto& p) { std::filesystem::create_symlink(outside / "held", p); }, false, true,
+         false},
+        {"fifo", [](auto& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false, true, false},
+        {"missing", [](auto&) {}, false, false, false},
+    };
+    TInterpreteFicherosTavorix interprete(TTipoFicheroTavorix::tfTavorix);
     auto fichero = std::make_shared<TBEFicheroTavorix>("V5", "txt", dir.path(),
                                                        std::filesystem::file_time_type{});
-    TInterpreteFicherosTavorix interprete(TTipoFicheroTavorix::tfTavorix);
-
-    // A writer holds the file, then finishes it: the interpreter reads the whole content.
-    int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    auto lectura =
-        std::async(std::launch::async, [&] { return interprete.InterpretarFichero(fichero); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(lectura.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
-    ASSERT_EQ(::write(fd, "4321\r\n0\r\n", 9), 9);
-    ::close(fd);
-    auto op = lectura.get();
-    ASSERT_TRUE(op);
-    EXPECT_EQ(op->Request.Importe, 4321);
-    EXPECT_EQ(op->TipoEjecucion, E::teAutomatica);
-
-    // A writer holds the file and it is then removed: no operation.
-    fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    auto perdida =
-        std::async(std::launch::async, [&] { return interprete.InterpretarFichero(fichero); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    std::filesystem::remove(ruta);
-    ASSERT_EQ(perdida.wait_for(std::chrono::seconds(5)), std::future_status::ready);
-    EXPECT_EQ(perdida.get(), nullptr);
-    ::close(fd);
-
-    // A vanished file before reading gives nothing either.
-    EXPECT_EQ(interprete.InterpretarFichero(fichero), nullptr);
-}
-
-TEST(InterpreteFicheros, AStoppingWorkerEndsTheWait) {
-    TempDir dir;
-    auto ruta = dir / "V6.txt";
-    int fd = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    std::atomic<bool> parar{false};
-    TInterpreteFicherosTavorix interprete(TTipoFicheroTavorix::tfTavorix);
-    interprete.Cancelado = [&] { return parar.load(); };
-    auto fichero = std::make_shared<TBEFicheroTavorix>("V6", "txt", dir.path(),
-                                                       std::filesystem::file_time_type{});
-    auto lectura =
-        std::async(std::launch::async, [&] { return interprete.InterpretarFichero(fichero); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    parar = true;
-    ASSERT_EQ(lectura.wait_for(std::chrono::seconds(5)), std::future_status::ready);
-    EXPECT_EQ(lectura.get(), nullptr);
-    EXPECT_TRUE(std::filesystem::exists(ruta));  // the interpreter never removes a request
-    ::close(fd);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.crear(fichero->RutaCompleta());
+        EXPECT_EQ(interprete.PorLeer(*fichero), c.porLeer);
+        std::string leido = "before";
+        auto lectura = std::async(std::launch::async,
+                                  [&] { return interprete.InterpretarFichero(fichero, &leido); });
+        ASSERT_EQ(lectura.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+        auto op = lectura.get();
+        ASSERT_EQ(op != nullptr, c.hayOperacion);
+        if (op) {
+            EXPECT_EQ(op->FicheroCorrecto, c.correcto);
+            EXPECT_EQ(op->Request.Importe, c.correcto ? 4321 : 0);
+            EXPECT_EQ(leido, c.correcto ? "4321\r\n0\r\n" : "");
+        }
+        if (writer >= 0) {
+            // The writer finishes and lets go: now it is read whole.
+            ASSERT_EQ(::write(writer, "21\r\n0\r\n", 7), 7);
+            ::close(writer);
+            writer = -1;
+            EXPECT_FALSE(interprete.PorLeer(*fichero));
+            auto whole = interprete.InterpretarFichero(fichero);
+            ASSERT_TRUE(whole);
+            EXPECT_EQ(whole->Request.Importe, 4321);
+            EXPECT_EQ(whole->TipoEjecucion, E::teAutomatica);
+        }
+        std::filesystem::remove(fichero->RutaCompleta());
+    }
+    ::close(heldOutside);
+    EXPECT_EQ(testutil::ReadFile(outside / "held"), "700");
 }

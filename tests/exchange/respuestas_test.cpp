@@ -289,6 +289,7 @@ TEST_F(Respuestas, BodiesOfEveryKind) {
     }
     {
         TBEOperacionTavorix op(T::toControlFirma, Fichero("W1.txt"), std::string("hola"));
+        op.Response.Resultado = R::roOK;
         casos.push_back(
             {"signature check", op,
              "<ControlFirma><Mensaje>hola</"
@@ -298,10 +299,18 @@ TEST_F(Respuestas, BodiesOfEveryKind) {
         // The text is escaped in the body; the signature stays over the text as the POS sent it.
         const std::string texto = "a</Mensaje>&b";
         TBEOperacionTavorix op(T::toControlFirma, Fichero("W2.txt"), texto);
+        op.Response.Resultado = R::roOK;
         casos.push_back({"signature check of a text with markup", op,
                          "<ControlFirma><Mensaje>a&lt;/Mensaje&gt;&amp;b</Mensaje><Firma>" +
                              CalcularFirmaTexto(texto, "VXRTavorixFirma5", "CP1252") +
                              "</Firma></ControlFirma>"});
+    }
+    {
+        // A text that could not be read: nothing is signed, not even the empty text.
+        TBEOperacionTavorix op(T::toControlFirma, Fichero("W3.txt"), false);
+        op.Response.Resultado = R::roKO;
+        casos.push_back({"signature check of an unreadable request", op,
+                         "<ControlFirma><Mensaje></Mensaje><Firma></Firma></ControlFirma>"});
     }
     for (const auto& c : casos)
         EXPECT_EQ(generador.ConstruirCuerpo(c.op, 20240315), c.cuerpo) << c.nombre;
@@ -315,6 +324,12 @@ TEST(Firma, SignaturesAreSha1OverTheCodePageBytes) {
               "89510962e9b4adc2d7a4d7ccaa425baf5225ee22");
     EXPECT_NE(CalcularFirmaTexto("hola", "otra clave 16 ch", "CP1252"),
               CalcularFirmaTexto("hola", "VXRTavorixFirma5", "CP1252"));
+    // A text read from a request signs as the request's bytes, those CP1252 leaves undefined
+    // (81 8D 8F 90 9D) included, never as '?'.
+    EXPECT_EQ(CalcularFirmaTexto("a\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"
+                                 "b",
+                                 "VXRTavorixFirma5", "CP1252"),
+              "0c67e183a27ab27941ff8f9f6b1b466ad749d324");
 }
 
 TEST(Redondeo, RoundingFieldsOfASaleReply) {

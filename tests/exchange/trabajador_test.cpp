@@ -1,7 +1,9 @@
 // The worker against a small fake device, for the paths that are awkward to reach end to end:
 // a device that refuses, a stop in the middle of a follow-up, and the order of the record and
 // the acknowledgement.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <mutex>
@@ -9,6 +11,8 @@
 
 #include "link/exchange/BL_ThreadFiles.h"
 #include "platform/Diagnostics.h"
+#include "platform/Files.h"
+#include "platform/ScopeExit.h"
 #include "tests/TestUtil.h"
 
 using T = TTipoOperacionTavorix;
@@ -179,6 +183,7 @@ class TrabajadorFalso : public ::testing::Test {
         o.CarpetaSpool = dir / "spool";
         o.FicheroPorMarcar = dir / "pormarcar.txt";
         o.Pausas.Sondeo = std::chrono::milliseconds(2);
+        o.EsperaRetenida = std::chrono::seconds(2);
         trabajador = std::make_unique<TBLThreadFiles>(std::move(o));
         trabajador->SetConfig(config);
         return *dispositivo;
@@ -190,6 +195,12 @@ class TrabajadorFalso : public ::testing::Test {
     void Peticion(const std::string& nombre, const std::string& contenido) {
         testutil::WriteFile(dir / ("." + nombre), contenido);
         std::filesystem::rename(dir / ("." + nombre), In() / nombre);
+    }
+    bool Existe(const std::filesystem::path& p) { return std::filesystem::exists(p); }
+    // Waits until the worker has been through more cycles (each asks whether the device is busy).
+    bool EsperarCiclos(int ciclos = 30) {
+        int objetivo = dispositivo->Llamadas("askOperationExecuting") + ciclos;
+        return Esperar([&] { return dispositivo->Llamadas("askOperationExecuting") >= objetivo; });
     }
     bool Esperar(const std::function<bool()>& condicion) {
         auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -337,41 +348,64 @@ TEST_F(TrabajadorFalso, OddEntriesAreAnsweredKOAndDoNotBlockTheQueue) {
     EXPECT_EQ(TodoLoEscrito(dir / "logs").find("SECRETO"), std::string::npos);
 }
 
-// The in-progress folder replaced by a link or a file: no request is taken, nothing behind the
-// link is touched, one diagnostic line says why; once it is a folder again the sale is run.
-TEST_F(TrabajadorFalso, AnInProgressFolderThatIsNotARealFolderStopsTakingRequests) {
-    const std::vector<std::string> casos{"link", "file"};
-    for (const auto& caso : casos) {
-        SCOPED_TRACE(caso);
+// Something else under the in-progress folder's name. A file or a link came in as a request
+// named "EnCurso": it is answered KO and removed (nothing behind the link is touched) and the
+// queue goes on. A folder of another user cannot be removed: no request is taken, one
+// diagnostic line says why, and once it is gone the sale is run.
+TEST_F(TrabajadorFalso, SomethingElseUnderTheInProgressFoldersName) {
+    struct Caso {
+        std::string nombre;
+        std::function<void(const std::filesystem::path& fuera)> plantar;
+        bool bloquea;
+        std::string diagnostico;
+    };
+    const std::vector<Caso> casos{
+        {"link", [&](auto& fuera) { std::filesystem::create_symlink(fuera, In() / "EnCurso"); },
+         false, "se retira"},
+        {"file", [&](auto&) { testutil::WriteFile(In() / "EnCurso", "not a folder"); }, false,
+         "se retira"},
+        {"folder of another user",
+         [&](auto&) {
+             std::filesystem::create_directory(In() / "EnCurso");
+             ASSERT_EQ(::chown((In() / "EnCurso").c_str(), 65534, 65534), 0);
+         },
+         true, "no es una carpeta propia"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
         if (trabajador) trabajador->Stop();
         testutil::TempDir fuera;
         testutil::WriteFile(fuera / "victim", "keep");
         std::filesystem::remove_all(In() / "EnCurso");
-        if (caso == "link")
-            std::filesystem::create_symlink(fuera.path(), In() / "EnCurso");
-        else
-            testutil::WriteFile(In() / "EnCurso", "not a folder");
+        std::filesystem::remove(Out() / "EnCurso.KO");
+        c.plantar(fuera.path());
         RecogerDiagnosticos();
         auto& falso = Nuevo();
         falso.estado = "F";
         Arrancar();
         Peticion("V1.txt", "500");
-        int antes = falso.Llamadas("askOperationExecuting");
-        ASSERT_TRUE(Esperar([&] { return falso.Llamadas("askOperationExecuting") > antes + 5; }));
-        EXPECT_TRUE(std::filesystem::exists(In() / "V1.txt"));
-        EXPECT_FALSE(std::filesystem::exists(Out() / "V1.OK"));
-        EXPECT_EQ(falso.Llamadas("startOperation"), 0);
+        if (c.bloquea) {
+            ASSERT_TRUE(EsperarCiclos(5));
+            EXPECT_TRUE(Existe(In() / "V1.txt"));
+            EXPECT_FALSE(Existe(Out() / "V1.OK"));
+            EXPECT_EQ(falso.Llamadas("startOperation"), 0);
+            std::filesystem::remove(In() / "EnCurso");
+        } else {
+            ASSERT_TRUE(Esperar([&] { return Existe(Out() / "EnCurso.KO"); }));
+            EXPECT_NE(testutil::ReadFile(Out() / "EnCurso.KO")
+                          .find("<MensajeError>Error al tratar el fichero</MensajeError>"),
+                      std::string::npos);
+        }
+        EXPECT_TRUE(Esperar([&] { return Existe(Out() / "V1.OK"); }));
+        EXPECT_TRUE(platform::IsOwnRealFolder(In() / "EnCurso"));
         EXPECT_EQ(testutil::ReadFile(fuera / "victim"), "keep");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(fuera.path()), {}), 1);
         auto lineas = Diagnosticos();
         EXPECT_EQ(std::count_if(lineas.begin(), lineas.end(),
-                                [](const std::string& l) {
-                                    return l.find("no es una carpeta propia") != std::string::npos;
+                                [&](const std::string& l) {
+                                    return l.find(c.diagnostico) != std::string::npos;
                                 }),
                   1);
-
-        std::filesystem::remove(In() / "EnCurso");
-        EXPECT_TRUE(Esperar([&] { return std::filesystem::exists(Out() / "V1.OK"); }));
         std::filesystem::remove(Out() / "V1.OK");
     }
 }
@@ -579,4 +613,154 @@ TEST_F(TrabajadorFalso, RecoveryAnswersUnderTheRequestsOwnName) {
         EXPECT_TRUE(Esperar([&] { return std::filesystem::exists(Out() / (nombre + ".OK")); }));
         EXPECT_TRUE(Esperar([&] { return std::filesystem::is_empty(In() / "EnCurso"); }));
     }
+}
+
+// A request its writer still withholds (a lock never released, no read permission) waits a
+// bounded time and is then answered KO; the requests dropped after it are taken meanwhile.
+TEST_F(TrabajadorFalso, WithheldRequestsWaitTheirBoundWhileLaterOnesRun) {
+    int escritor = -1;
+    struct Caso {
+        std::string nombre;
+        std::function<void(const std::filesystem::path&)> retener;
+    };
+    const std::vector<Caso> casos{
+        {"V1.txt",
+         [&](auto& p) {
+             escritor = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+             ASSERT_EQ(::flock(escritor, LOCK_EX), 0);
+             ASSERT_EQ(::write(escritor, "5", 1), 1);
+         }},
+        {"V2.txt",
+         [](auto& p) {
+             testutil::WriteFile(p, "500");
+             std::filesystem::permissions(p, std::filesystem::perms::none);
+         }},
+    };
+    Nuevo().estado = "F";
+    Arrancar();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const auto ko = Out() / (c.nombre.substr(0, 2) + ".KO");
+        c.retener(In() / c.nombre);
+        ASSERT_TRUE(EsperarCiclos(3));  // seen withheld
+        ExpectSaleAnswered("V9" + c.nombre.substr(1, 1));
+        EXPECT_FALSE(Existe(ko)) << "answered before its wait was over";
+        EXPECT_TRUE(Existe(In() / c.nombre));
+        ASSERT_TRUE(Esperar([&] { return Existe(ko); }));
+        EXPECT_NE(
+            testutil::ReadFile(ko).find("<MensajeError>Error al tratar el fichero</MensajeError>"),
+            std::string::npos);
+        EXPECT_TRUE(Esperar([&] { return !Existe(In() / c.nombre); }));
+    }
+    ::close(escritor);
+}
+
+// Names the worker lists but cannot handle (more than one dot, too long) are reported once
+// each, however many cycles go by, and left in the folder; the queue goes on.
+TEST_F(TrabajadorFalso, UnhandledNamesAreReportedOnceEachAndLeftAlone) {
+    const std::vector<std::string> nombres{"V2.x.txt", "V3.y.z.txt", "P4..txt",
+                                           "V" + std::string(240, 'x') + ".txt"};
+    for (const auto& n : nombres) testutil::WriteFile(In() / n, "500");
+    RecogerDiagnosticos();
+    Nuevo().estado = "F";
+    Arrancar();
+    ASSERT_TRUE(EsperarCiclos());
+    ExpectSaleAnswered("V8");
+    ASSERT_TRUE(EsperarCiclos());
+    auto lineas = Diagnosticos();
+    for (const auto& n : nombres) {
+        EXPECT_EQ(std::count_if(lineas.begin(), lineas.end(),
+                                [&](const std::string& l) {
+                                    return l.find("no se puede tratar") != std::string::npos &&
+                                           l.size() >= n.size() &&
+                                           l.compare(l.size() - n.size(), n.size(), n) == 0;
+                                }),
+                  1)
+            << n;
+        EXPECT_TRUE(Existe(In() / n)) << n;
+    }
+    for (const auto& e : std::filesystem::directory_iterator(Out())) {
+        std::string n = e.path().filename().string();
+        EXPECT_TRUE(n.rfind("V8.", 0) == 0) << n;  // nothing answered for the bad names
+    }
+}
+
+// A request name used again: the reply of the earlier run is gone before the new one runs,
+// whatever the new result.
+TEST_F(TrabajadorFalso, AnEarlierReplyOfTheSameNameGoesWhenTheRequestIsTaken) {
+    struct Caso {
+        std::string nombre, contenido, anterior, nueva;
+    };
+    const std::vector<Caso> casos{
+        {"V4", "500", "V4.KO", "V4.OK"},
+        {"V5", "12.50", "V5.OK", "V5.KO"},
+    };
+    Nuevo().estado = "F";
+    Arrancar();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        testutil::WriteFile(Out() / c.anterior, "an earlier run");
+        Peticion(c.nombre + ".txt", c.contenido);
+        ASSERT_TRUE(Esperar([&] { return Existe(Out() / c.nueva); }));
+        EXPECT_FALSE(Existe(Out() / c.anterior));
+        EXPECT_TRUE(Existe(Out() / (c.nombre + ".cd")));
+    }
+}
+
+// Markers left while the responses folder could not be listed are removed once it is back:
+// the worker forgets them only after they were really deleted.
+TEST_F(TrabajadorFalso, BusyMarkersAreRemovedOnceTheFolderIsBack) {
+    const auto lejos = dir / "lejos";
+    std::filesystem::remove(Out());
+    std::filesystem::create_symlink(lejos, Out());  // a share that is away
+    Nuevo().estado = "F";
+    Arrancar();
+    ASSERT_TRUE(EsperarCiclos());
+    EXPECT_FALSE(Existe(lejos));  // nothing made in its place
+    testutil::WriteFile(dir / "vuelta/20240101000000.blc", "FICHERO BLOQUEO\r\n");
+    std::filesystem::rename(dir / "vuelta", lejos);
+    EXPECT_TRUE(Esperar([&] { return !Existe(lejos / "20240101000000.blc"); }));
+    ExpectSaleAnswered("V7");
+}
+
+// The responses folder is made again only on the file system where it was last seen: while
+// its share is away (the bare mount point is there) the replies wait in the spool and nothing
+// is created under the mount point; once the share is back they are delivered.
+TEST_F(TrabajadorFalso, TheResponsesFolderIsNotMadeOnAnotherFileSystem) {
+    std::string plantilla = "/dev/shm/tavorix-share-XXXXXX";
+    ASSERT_NE(::mkdtemp(plantilla.data()), nullptr);
+    const std::filesystem::path share = plantilla;
+    platform::ScopeExit limpiar([&] { std::filesystem::remove_all(share); });
+    struct stat enShare {
+    }, enLocal{};
+    ASSERT_EQ(::stat(share.c_str(), &enShare), 0);
+    ASSERT_EQ(::stat(dir.path().c_str(), &enLocal), 0);
+    if (enShare.st_dev == enLocal.st_dev) GTEST_SKIP() << "/dev/shm is not another file system";
+
+    const auto montaje = dir / "mnt";
+    std::filesystem::create_directories(share / "out");
+    std::filesystem::create_symlink(share, montaje);  // mounted
+    config.SetDirRespuestas((montaje / "out").string());
+    RecogerDiagnosticos();
+    Nuevo().estado = "F";
+    Arrancar();
+    Peticion("V1.txt", "500");
+    ASSERT_TRUE(Esperar([&] { return Existe(share / "out/V1.OK"); }));
+
+    std::filesystem::remove(montaje);  // unmounted: the bare mount point
+    std::filesystem::create_directory(montaje);
+    Peticion("V2.txt", "500");
+    ASSERT_TRUE(Esperar([&] { return !Existe(In() / "V2.txt"); }));
+    ASSERT_TRUE(EsperarCiclos());
+    EXPECT_TRUE(std::filesystem::is_empty(montaje));
+    EXPECT_FALSE(std::filesystem::is_empty(dir / "spool"));
+    auto lineas = Diagnosticos();
+    EXPECT_EQ(std::count_if(
+                  lineas.begin(), lineas.end(),
+                  [](const std::string& l) { return l.find("no se crea") != std::string::npos; }),
+              1);
+
+    std::filesystem::remove(montaje);  // mounted again
+    std::filesystem::create_symlink(share, montaje);
+    EXPECT_TRUE(Esperar([&] { return Existe(share / "out/V2.OK"); }));
 }

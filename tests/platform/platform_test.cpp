@@ -199,6 +199,7 @@ TEST(Files, UntrustedFilesAreReadOnlyWhenRegularAndSmall) {
         std::function<void(const std::filesystem::path&)> make;
         bool exists, regular;
         std::optional<std::string> read;
+        bool withheld = false;
     };
     const std::vector<Case> cases{
         {"plain", [](auto& p) { testutil::WriteFile(p, "500\r\n"); }, true, true, "500\r\n"},
@@ -222,6 +223,19 @@ TEST(Files, UntrustedFilesAreReadOnlyWhenRegularAndSmall) {
         {"folder", [](auto& p) { std::filesystem::create_directory(p); }, true, false,
          std::nullopt},
         {"missing", [](auto&) {}, false, false, std::nullopt},
+        // Not readable yet, whoever reads (a privileged reader too): withheld by its writer.
+        {"mode 000",
+         [](auto& p) {
+             testutil::WriteFile(p, "500");
+             std::filesystem::permissions(p, std::filesystem::perms::none);
+         },
+         true, false, std::nullopt, true},
+        {"write only",
+         [](auto& p) {
+             testutil::WriteFile(p, "500");
+             std::filesystem::permissions(p, std::filesystem::perms::owner_write);
+         },
+         true, false, std::nullopt, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,6 +246,7 @@ TEST(Files, UntrustedFilesAreReadOnlyWhenRegularAndSmall) {
         EXPECT_EQ(file.IsRegular(), c.regular);
         EXPECT_EQ(file.Read(16), c.read);
         EXPECT_FALSE(file.HeldByWriter());
+        EXPECT_EQ(file.Withheld(), c.withheld);
     }
     EXPECT_EQ(testutil::ReadFile(outside / "secret"), "the secret");
 }
@@ -244,8 +259,10 @@ TEST(Files, AnUntrustedFileHeldByAWriterSaysSo) {
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
     platform::UntrustedFile file(dir / "V1.txt");
     EXPECT_TRUE(file.HeldByWriter());
+    EXPECT_TRUE(file.Withheld());
     ::close(fd);
     EXPECT_FALSE(file.HeldByWriter());
+    EXPECT_FALSE(file.Withheld());
     EXPECT_EQ(file.Read(16), "100");
 }
 
@@ -258,6 +275,7 @@ TEST(Files, OwnRealFolders) {
     EXPECT_FALSE(platform::IsOwnRealFolder(dir / "linked"));
     EXPECT_FALSE(platform::EnsureOwnRealFolder(dir / "linked"));
     EXPECT_FALSE(platform::EmptyOwnRealFolder(dir / "linked"));
+    EXPECT_FALSE(platform::WriteDurablyInOwnFolder(dir / "linked", "EnCurso.txt", "record"));
     testutil::WriteFile(dir / "file", "x");
     EXPECT_FALSE(platform::EnsureOwnRealFolder(dir / "file"));
     EXPECT_FALSE(platform::EmptyOwnRealFolder(dir / "missing"));
@@ -267,6 +285,8 @@ TEST(Files, OwnRealFolders) {
     ASSERT_EQ(::stat((dir / "EnCurso").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_TRUE(platform::EnsureOwnRealFolder(dir / "EnCurso"));  // already there
+    EXPECT_TRUE(platform::WriteDurablyInOwnFolder(dir / "EnCurso", "EnCurso.txt", "record"));
+    EXPECT_EQ(testutil::ReadFile(dir / "EnCurso/EnCurso.txt"), "record");
     testutil::WriteFile(dir / "EnCurso/V1.txt", "500");
     testutil::WriteFile(dir / "EnCurso/sub/deeper/x", "1");
     std::filesystem::create_symlink(outside / "victim", dir / "EnCurso/V2.txt");

@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <cstdlib>
+#include <cstring>
 
 #include "link/printing/TThreadImpresion.h"
 #include "tests/CupsServer.h"
@@ -115,6 +117,49 @@ TEST_F(Impresion, PictureReportsCarryReadableBarcodes) {
     auto imagen = impresora.ConstruirImagen({"TICKET DE PRUEBA", "Total:   12,00"});
     EXPECT_FALSE(imagen.isNull());
     EXPECT_GT(imagen.width(), imagen.height());
+}
+
+// A picture is printed as drawn: one pixel per printer dot, not turned (a ticket wider than
+// tall stays so), not scaled to the page, in the page's top left corner.
+TEST_F(Impresion, PicturesArePrintedAsDrawn) {
+    config.SetEsImpresoraEscPos(false);
+    config.SetNombreImpresora("Office Printer");
+    TImpresora impresora("", "CP1252");
+    impresora.SetNombreImpresora(config.NombreImpresora());
+    auto dibujada = impresora.ConstruirImagen({"TICKET", "Total:   12,00"});
+    ASSERT_GT(dibujada.width(), dibujada.height());
+    // The queue's resolution, as its description (PPD) gives it.
+    std::string ppd = testutil::ReadFile(cups.Dir() / "ppd/Picture.ppd");
+    auto resolucion = ppd.find("*DefaultResolution:");
+    ASSERT_NE(resolucion, std::string::npos);
+    const int ppp = std::atoi(ppd.c_str() + resolucion + std::strlen("*DefaultResolution:"));
+    ASSERT_GT(ppp, 0);
+    tarea.ImprimirReport(TReportTavorix{1, 1, "", "TILL1", "TICKET\nTotal:   12,00\n"}, impresora);
+    cups.WaitForJobs();
+    ASSERT_TRUE(std::filesystem::exists(cups.Pdf()));
+    // The page drawn at a quarter of the printer's resolution: four dots a pixel each way.
+    const int escala = 4;
+    std::system(("pdftoppm -r " + std::to_string(ppp / escala) + " -png -singlefile " +
+                 cups.Pdf().string() + " " + (dir / "pagina").string())
+                    .c_str());
+    QImage pagina((dir / "pagina.png").c_str());
+    ASSERT_FALSE(pagina.isNull());
+    EXPECT_GT(pagina.height(), pagina.width());  // the page stays upright
+    int izquierda = pagina.width(), arriba = pagina.height(), derecha = -1, abajo = -1;
+    for (int y = 0; y < pagina.height(); ++y)
+        for (int x = 0; x < pagina.width(); ++x)
+            if (qGray(pagina.pixel(x, y)) < 128) {
+                izquierda = std::min(izquierda, x);
+                arriba = std::min(arriba, y);
+                derecha = std::max(derecha, x);
+                abajo = std::max(abajo, y);
+            }
+    ASSERT_GE(derecha, 0) << "nothing printed";
+    const int pulgada = ppp / escala;  // the printable area's margins are less than an inch
+    EXPECT_LT(izquierda, pulgada);
+    EXPECT_LT(arriba, pulgada);
+    EXPECT_NEAR(derecha - izquierda + 1, dibujada.width() / escala, 2);
+    EXPECT_NEAR(abajo - arriba + 1, dibujada.height() / escala, 2);
 }
 
 TEST_F(Impresion, TheTaskPrintsQueuedReportsAndMarksThemEvenWithoutPrinter) {

@@ -1,0 +1,39 @@
+#include "link/exchange/QueueGuards.h"
+
+#include "platform/Diagnostics.h"
+
+bool WithheldRequests::StillWaiting(const std::string& name, Clock::time_point now) {
+    auto [it, added] = firstSeen_.emplace(name, now);
+    return now - it->second < bound_;
+}
+
+void WithheldRequests::KeepOnly(const std::set<std::string>& present) {
+    std::erase_if(firstSeen_, [&](const auto& entry) { return !present.count(entry.first); });
+}
+
+bool ReportedOnce::Report(const std::string& name, std::string_view line) {
+    if (names_.count(name)) return false;
+    if (names_.size() >= capacity_) {
+        if (!overflowReported_)
+            platform::Diagnostic(
+                "Demasiadas entradas con problemas en la carpeta; no se informa "
+                "de las siguientes");
+        overflowReported_ = true;
+        return false;
+    }
+    names_.insert(name);
+    platform::Diagnostic(line);
+    return true;
+}
+
+void ReportedOnce::KeepOnly(const std::set<std::string>& present) {
+    std::erase_if(names_, [&](const std::string& name) { return !present.count(name); });
+    if (names_.size() < capacity_) overflowReported_ = false;
+}
+
+std::string PrintableName(std::string_view name) {
+    std::string out(name);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    return out;
+}
