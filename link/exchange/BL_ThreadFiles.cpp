@@ -104,7 +104,9 @@ TBLThreadFiles::TBLThreadFiles(Opciones opciones, uint32_t PidPadre)
       tareaImpresion_(std::move(opciones_.TareaImpresion)),
       marcas_(opciones_.FicheroPorMarcar.empty()
                   ? platform::DataFolder() / "TavorixLink" / "PorMarcar.txt"
-                  : opciones_.FicheroPorMarcar) {
+                  : opciones_.FicheroPorMarcar),
+      llegada_([this] { hilo_.Wake(); }, [this] { cancelacion_.Despertar(); },
+               opciones_.Asentamiento, opciones_.Inotify) {
     if (!cliente_) {
         auto http = std::make_unique<TBLHttpClientTavorix>([this] { return Abandonar(); });
         http_ = http.get();
@@ -299,7 +301,8 @@ void TBLThreadFiles::ListarPeticiones() {
         return;
     if (!std::filesystem::exists(respuestas, ec))
         std::filesystem::create_directories(respuestas, ec);
-    listaFicheros_ = ::ListarPeticiones(peticiones);
+    llegada_.Watch(peticiones);
+    listaFicheros_ = llegada_.Whole(::ListarPeticiones(peticiones));
 }
 
 void TBLThreadFiles::VaciarEnCurso() {

@@ -25,6 +25,7 @@
 #include "link/exchange/BL_InterpretarFichero.h"
 #include "link/exchange/ImportMarks.h"
 #include "link/exchange/OperationRunner.h"
+#include "link/exchange/RequestArrival.h"
 #include "link/printing/TThreadImpresion.h"
 #include "platform/PeriodicThread.h"
 
@@ -37,6 +38,7 @@ class TThreadFileCancel {
     void Iniciar();
     void Detener();                                    // does not wait
     void SetActivo(bool activo) { activo_ = activo; }  // any thread
+    void Despertar() { hilo_.Wake(); }                 // any thread: look now
 
   private:
     void Revisar();
@@ -79,6 +81,10 @@ class TBLThreadFiles {
     struct Opciones {
         std::chrono::milliseconds PausaCiclo{20};
         std::chrono::milliseconds IntervaloCancelacion{2000};
+        // How long a request written in place must be left alone before it is taken.
+        std::chrono::milliseconds Asentamiento{100};
+        // The file-event calls (tests make them fail to run the worker on the listing alone).
+        platform::InotifyCalls Inotify;
         OperationPauses Pausas;
         // The operation log and the spool of undelivered replies (default: the user's folders).
         std::shared_ptr<TLogOperaciones> Log;
@@ -221,4 +227,5 @@ class TBLThreadFiles {
     std::atomic<std::chrono::steady_clock::rep> plazoParada_{0};
     std::atomic<bool> terminado_{false};
     platform::PeriodicThread hilo_;
+    RequestArrival llegada_;  // wakes hilo_: made after it, gone before it
 };
