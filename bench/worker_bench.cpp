@@ -33,15 +33,57 @@ double CpuSeconds(pid_t pid) {
     return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
-// Disk flushes per sale: the same sales run by a worker in this process, whose flushes the
-// platform layer counts.
-double FsyncsPerSale(testutil::LinkSetup& link, int sales) {
-    TRegWinTavorix5 config(link.Store());
+// Times from a sale file appearing to its reply, sorted.
+std::vector<double> ReplyLatencies(testutil::LinkSetup& link, int runs, int firstNumber) {
+    std::vector<double> latencies;
+    for (int i = 0; i < runs; ++i) {
+        std::string name = "V" + std::to_string(firstNumber + i);
+        auto start = Clock::now();
+        link.Request(name + ".txt", "1000\r\n0\r\n");
+        while (!std::filesystem::exists(link.Out() / (name + ".OK")))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        latencies.push_back(Ms(Clock::now() - start));
+    }
+    std::sort(latencies.begin(), latencies.end());
+    return latencies;
+}
+
+void PrintLatencies(const char* what, const std::vector<double>& latencies) {
+    std::printf("reply latency over %zu sales%s: median %.1f ms, p99 %.1f ms, max %.1f ms\n",
+                latencies.size(), what, latencies[latencies.size() / 2],
+                latencies[latencies.size() * 99 / 100], latencies.back());
+}
+
+// A worker in this process on the link's folders and settings.
+TBLThreadFiles::Opciones WorkerOptions(testutil::LinkSetup& link) {
     TBLThreadFiles::Opciones o;
     o.Log = std::make_shared<TLogOperaciones>(link.home / "bench-logs");
     o.CarpetaSpool = link.home / "bench-spool";
     o.FicheroPorMarcar = link.home / "bench-pormarcar.txt";
+    return o;
+}
+
+// Reply latency without file events (as on a network file system): a worker in this process
+// whose inotify calls fail lists the folder every cycle and waits for files to settle.
+std::vector<double> ListingOnlyLatencies(testutil::LinkSetup& link, int runs) {
+    TRegWinTavorix5 config(link.Store());
+    auto o = WorkerOptions(link);
+    o.Inotify.init = [](int) { return -1; };
     TBLThreadFiles worker(std::move(o));
+    worker.SetConfig(config);
+    worker.ResumeEjecucion();
+    worker.Start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto latencies = ReplyLatencies(link, runs, 400000);
+    worker.Stop();
+    return latencies;
+}
+
+// Disk flushes per sale: the same sales run by a worker in this process, whose flushes the
+// platform layer counts.
+double FsyncsPerSale(testutil::LinkSetup& link, int sales) {
+    TRegWinTavorix5 config(link.Store());
+    TBLThreadFiles worker(WorkerOptions(link));
     worker.SetConfig(config);
     worker.ResumeEjecucion();
     worker.Start();
@@ -87,19 +129,7 @@ int main(int argc, char** argv) {
         "second\n",
         idleSeconds, 100 * cpu / idleSeconds, 60 * cpu / idleSeconds, double(calls) / idleSeconds);
 
-    std::vector<double> latencies;
-    for (int i = 0; i < latencyRuns; ++i) {
-        std::string name = "V" + std::to_string(100000 + i);
-        auto start = Clock::now();
-        link.Request(name + ".txt", "1000\r\n0\r\n");
-        while (!std::filesystem::exists(link.Out() / (name + ".OK")))
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        latencies.push_back(Ms(Clock::now() - start));
-    }
-    std::sort(latencies.begin(), latencies.end());
-    std::printf("reply latency over %d sales: median %.1f ms, p99 %.1f ms, max %.1f ms\n",
-                latencyRuns, latencies[latencies.size() / 2],
-                latencies[latencies.size() * 99 / 100], latencies.back());
+    PrintLatencies("", ReplyLatencies(link, latencyRuns, 100000));
 
     auto start = Clock::now();
     for (int i = 0; i < burst; ++i) link.Request("I" + std::to_string(200000 + i) + ".txt", "0");
@@ -126,5 +156,7 @@ int main(int argc, char** argv) {
                 Stats(link)["tls_handshakes"].get<long>() - handshakes0);
     link.StopLink();
     std::printf("disk flushes (fsync) per sale: %.1f\n", FsyncsPerSale(link, 50));
+    PrintLatencies(" without file events (folder listed)",
+                   ListingOnlyLatencies(link, std::max(latencyRuns / 3, 1)));
     return 0;
 }

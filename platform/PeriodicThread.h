@@ -1,6 +1,7 @@
 #pragma once
 // A background thread that runs one pass every interval until asked to stop. The wait between
-// passes ends at once when a stop is asked, so a stop never waits for a whole interval.
+// passes ends at once when a stop is asked, so a stop never waits for a whole interval, and
+// when the thread is woken, so that something that just happened is seen without waiting.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -50,19 +51,30 @@ class PeriodicThread {
         RequestStop();
         if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
     }
+    // Any thread: the next pass starts at once (or right after the pass under way), without
+    // stopping the thread.
+    void Wake() {
+        {
+            std::lock_guard lock(mutex_);
+            woken_ = true;
+        }
+        wake_.notify_all();
+    }
     bool StopRequested() const { return stop_; }
     // True from Start until the thread has been joined (by StopAndJoin or the destructor).
     bool Started() const { return thread_.joinable(); }
 
   private:
-    // Waits one interval; false when a stop was asked.
+    // Waits one interval, less when woken; false when a stop was asked.
     bool Wait(std::chrono::milliseconds interval) {
         std::unique_lock lock(mutex_);
-        wake_.wait_for(lock, interval, [this] { return stop_.load(); });
+        wake_.wait_for(lock, interval, [this] { return stop_.load() || woken_; });
+        woken_ = false;
         return !stop_;
     }
 
     std::atomic<bool> stop_{false};
+    bool woken_ = false;  // guarded by mutex_
     std::mutex mutex_;
     std::condition_variable wake_;
     std::thread thread_;

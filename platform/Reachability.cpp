@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <vector>
 
@@ -55,26 +56,30 @@ std::optional<NetworkMount> NetworkFileSystem(const std::string& device, const s
 
 }  // namespace
 
-std::optional<NetworkMount> FindNetworkMount(const std::filesystem::path& path,
-                                             const std::string& mountTable) {
+std::optional<MountEntry> FindMount(const std::filesystem::path& path,
+                                    const std::string& mountTable) {
     std::string target = path.lexically_normal().string();
     if (target.size() > 1 && target.back() == '/') target.pop_back();
     std::istringstream lines(mountTable);
-    std::string line, bestPoint;
-    std::optional<NetworkMount> best;
-    bool found = false;
+    std::string line;
+    std::optional<MountEntry> best;
     while (std::getline(lines, line)) {
         std::istringstream f(line);
         std::string device, point, type;
         if (!(f >> device >> point >> type)) continue;
         point = Unescape(point);
         // The longest (and, for equal points, last) mount point holding the path wins.
-        if (!IsUnder(target, point) || (found && point.size() < bestPoint.size())) continue;
-        found = true;
-        bestPoint = point;
-        best = NetworkFileSystem(Unescape(device), type);
+        if (!IsUnder(target, point) || (best && point.size() < best->point.size())) continue;
+        best = MountEntry{Unescape(device), point, type};
     }
     return best;
+}
+
+std::optional<NetworkMount> FindNetworkMount(const std::filesystem::path& path,
+                                             const std::string& mountTable) {
+    auto mount = FindMount(path, mountTable);
+    if (!mount) return std::nullopt;
+    return NetworkFileSystem(mount->device, mount->type);
 }
 
 bool ProbeHost(const std::string& host, int port, std::chrono::milliseconds limit) {
@@ -107,9 +112,30 @@ bool ProbeHost(const std::string& host, int port, std::chrono::milliseconds limi
     return up;
 }
 
+std::string MountTable() {
+    // Read again only when the kernel says the table changed: an open /proc/mounts signals a
+    // mount or unmount as an exceptional condition on poll.
+    static std::mutex mutex;
+    static int fd = -1;
+    static std::string table;
+    std::lock_guard lock(mutex);
+    if (fd < 0) fd = ::open("/proc/mounts", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return ReadWholeFile("/proc/mounts").value_or("");
+    pollfd changed{fd, POLLPRI, 0};
+    static bool read = false;
+    if (read && (::poll(&changed, 1, 0) <= 0 || !(changed.revents & (POLLPRI | POLLERR))))
+        return table;
+    table.clear();
+    char buffer[16384];
+    ssize_t n = ::lseek(fd, 0, SEEK_SET) == 0 ? 1 : -1;
+    while (n > 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0) table.append(buffer, size_t(n));
+    read = n == 0;
+    return table;
+}
+
 bool IsFolderReachable(const std::filesystem::path& folder, std::chrono::milliseconds limit) {
     if (folder.empty()) return false;
-    std::string table = ReadWholeFile("/proc/mounts").value_or("");
+    std::string table = MountTable();
     auto absolute = std::filesystem::absolute(folder);
     if (auto share = FindNetworkMount(absolute, table);
         share && !ProbeHost(share->server, share->probePort, limit))

@@ -13,10 +13,23 @@ struct NetworkMount {
     int probePort;       // the file service's port, used to probe the host
 };
 
+struct MountEntry {
+    std::string device;
+    std::string point;
+    std::string type;
+};
+
+// The mount that holds `path`, from a mount table in /proc/mounts form.
+std::optional<MountEntry> FindMount(const std::filesystem::path& path,
+                                    const std::string& mountTable);
+
 // The network mount that holds `path`, from a mount table in /proc/mounts form; nullopt
 // for a local folder.
 std::optional<NetworkMount> FindNetworkMount(const std::filesystem::path& path,
                                              const std::string& mountTable);
+
+// The system's mount table (/proc/mounts), read again only after a mount or an unmount.
+std::string MountTable();
 
 // True when `host` answers on `port` within the limit (a refused connection counts: the host
 // is up). False when the name does not resolve or nothing answers in time.

@@ -88,7 +88,9 @@ TBLThreadFiles::TBLThreadFiles(Opciones opciones, uint32_t PidPadre)
       marcas_(opciones_.FicheroPorMarcar.empty()
                   ? platform::DataFolder() / "TavorixLink" / "PorMarcar.txt"
                   : opciones_.FicheroPorMarcar),
-      retenidas_(opciones_.EsperaRetenida) {
+      retenidas_(opciones_.EsperaRetenida),
+      llegada_([this] { hilo_.Wake(); }, [this] { cancelacion_.Despertar(); },
+               opciones_.Asentamiento, opciones_.Inotify) {
     if (!cliente_) {
         auto http = std::make_unique<TBLHttpClientTavorix>([this] { return Abandonar(); });
         http_ = http.get();
@@ -293,10 +295,12 @@ void TBLThreadFiles::ListarPeticiones() {
     if (peticiones.empty() || respuestas.empty() || !std::filesystem::is_directory(peticiones, ec))
         return;
     carpetaRespuestas_.Ensure(respuestas);
+    llegada_.Watch(peticiones);
     std::vector<std::string> intratables;
-    listaFicheros_ = ::ListarPeticiones(peticiones, &intratables);
+    auto todas = ::ListarPeticiones(peticiones, &intratables);
     std::set<std::string> presentes(intratables.begin(), intratables.end());
-    for (const auto& fichero : listaFicheros_) presentes.insert(fichero->NombreCompleto());
+    for (const auto& fichero : todas) presentes.insert(fichero->NombreCompleto());
+    listaFicheros_ = llegada_.Whole(std::move(todas));
     retenidas_.KeepOnly(presentes);
     avisados_.KeepOnly(presentes);
     for (const auto& nombre : intratables)

@@ -27,6 +27,7 @@
 #include "link/exchange/ImportMarks.h"
 #include "link/exchange/OperationRunner.h"
 #include "link/exchange/QueueGuards.h"
+#include "link/exchange/RequestArrival.h"
 #include "link/exchange/ResponsesFolder.h"
 #include "link/printing/TThreadImpresion.h"
 #include "platform/PeriodicThread.h"
@@ -40,6 +41,7 @@ class TThreadFileCancel {
     void Iniciar();
     void Detener();                                    // does not wait
     void SetActivo(bool activo) { activo_ = activo; }  // any thread
+    void Despertar() { hilo_.Wake(); }                 // any thread: look now
 
   private:
     void Revisar();
@@ -89,6 +91,10 @@ class TBLThreadFiles {
         // How long a request its writer withholds (a lock held, not readable) may wait
         // before it is answered as unreadable; the other requests are taken meanwhile.
         std::chrono::milliseconds EsperaRetenida{3000};
+        // How long a request written in place must be left alone before it is taken.
+        std::chrono::milliseconds Asentamiento{100};
+        // The file-event calls (tests make them fail to run the worker on the listing alone).
+        platform::InotifyCalls Inotify;
         OperationPauses Pausas;
         // The operation log and the spool of undelivered replies (default: the user's folders).
         std::shared_ptr<TLogOperaciones> Log;
@@ -243,4 +249,5 @@ class TBLThreadFiles {
     std::atomic<std::chrono::steady_clock::rep> plazoParada_{0};
     std::atomic<bool> terminado_{false};
     platform::PeriodicThread hilo_;
+    RequestArrival llegada_;  // wakes hilo_: made after it, gone before it
 };

@@ -72,6 +72,7 @@ std::optional<std::vector<TEntregaEnCurso>> ReplyDelivery::PrepararEn(
     const auto dir = CarpetaDe(carpeta);
     unsigned long long siguiente = 1;
     if (carpeta == Carpeta::Spool) {
+        puedeHaberPendientes_ = true;
         std::error_code ec;
         std::filesystem::create_directories(spool_, ec);
         auto pendientes = Pendientes(spool_);
@@ -141,7 +142,9 @@ bool ReplyDelivery::Entregar(const std::vector<ReplyFile>& ficheros) {
 }
 
 size_t ReplyDelivery::EntregarPendientes() {
+    if (!puedeHaberPendientes_) return 0;
     auto pendientes = Pendientes(spool_);
+    puedeHaberPendientes_ = !pendientes.empty();
     if (pendientes.empty()) return 0;
     const auto carpeta = CarpetaDe(Carpeta::Respuestas);
     if (!platform::IsFolderReachable(carpeta)) return pendientes.size();

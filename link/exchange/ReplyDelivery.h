@@ -36,7 +36,10 @@ class ReplyDelivery {
         log_ = std::move(log);
         codePage_ = std::move(codePage);
     }
-    void SetSpool(std::filesystem::path spool) { spool_ = std::move(spool); }
+    void SetSpool(std::filesystem::path spool) {
+        spool_ = std::move(spool);
+        puedeHaberPendientes_ = true;
+    }
     const std::filesystem::path& Spool() const { return spool_; }
 
     // Stages every file in the responses folder, or all of them in the spool when the folder
@@ -66,4 +69,7 @@ class ReplyDelivery {
     std::shared_ptr<TLogOperaciones> log_;
     std::function<std::string()> codePage_;
     bool sinCarpeta_ = false;  // no folder could take files, already reported
+    // Files may wait in the spool: true until it has been found empty, and again once a file
+    // is put there (only this program writes it), so an idle cycle does not look for it.
+    bool puedeHaberPendientes_ = true;
 };

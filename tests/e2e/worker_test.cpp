@@ -238,3 +238,23 @@ TEST_F(Trabajador, ATlsRefusalIsLoggedWhenItStartsAndWhenItEnds) {
               1);
     EXPECT_EQ(cuenta("Conexión con el dispositivo establecida de nuevo"), 1);
 }
+
+// The cancel file is acted on as it appears: with the watcher looking only once an hour, a
+// cancel dropped during a sale still ends it.
+TEST_F(Trabajador, ACancelFileEndsTheSaleAsItAppears) {
+    link.sim.Control("mode", {{"mode", "normal"}});
+    auto o = Opciones(link);
+    o.IntervaloCancelacion = std::chrono::hours(1);
+    TBLThreadFiles vigilado(std::move(o));
+    vigilado.SetConfig(config);
+    vigilado.ResumeEjecucion();
+    vigilado.Start();
+    link.Request("V1.txt", "700");
+    ASSERT_TRUE(
+        testutil::WaitUntil([&] { return !link.sim.Requests("acknowledgeOperationId").empty(); }));
+    link.Request("Cancel.txt", "");
+    ASSERT_TRUE(link.WaitFor("V1.KO"));
+    EXPECT_EQ(link.sim.Requests("finishOperation").size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(link.In() / "Cancel.txt"));
+    vigilado.Stop();
+}

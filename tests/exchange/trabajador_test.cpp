@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <mutex>
 #include <set>
@@ -58,8 +59,15 @@ class DispositivoFalso : public IDeviceClient {
 
     TResultado<TNada> DoTest() override { return Ver("doTest", TNada{}); }
     TResultado<TNada> ServiceCDRunning() override { return Ver("doTest", TNada{}); }
-    TResultado<int32_t> StartOperacion(int32_t, const std::string&) override {
-        return Ver("startOperation", inicio);
+    TResultado<int32_t> StartOperacion(int32_t, const std::string& parametros) override {
+        std::lock_guard l(m_);
+        iniciadas_.push_back(parametros);
+        return Anotar("startOperation", inicio);
+    }
+    // The parameters of every operation started, in order.
+    std::vector<std::string> Iniciadas() {
+        std::lock_guard l(m_);
+        return iniciadas_;
     }
     TResultado<TNada> DoAcknowledgeOperation(int32_t) override {
         if (alConfirmar) alConfirmar();
@@ -148,6 +156,7 @@ class DispositivoFalso : public IDeviceClient {
     TResultado<TNada> marcar_ = TNada{};
     std::mutex m_;
     std::vector<std::string> vistas_;
+    std::vector<std::string> iniciadas_;
 };
 
 class SinImpresion : public ITareaImpresion {
@@ -172,7 +181,7 @@ class TrabajadorFalso : public ::testing::Test {
     std::filesystem::path In() const { return dir / "in"; }
     std::filesystem::path Out() const { return dir / "out"; }
     // A worker on a new fake device (returned to set it up before Arrancar).
-    DispositivoFalso& Nuevo() {
+    DispositivoFalso& Nuevo(const std::function<void(TBLThreadFiles::Opciones&)>& ajustar = {}) {
         if (trabajador) trabajador->Stop();
         auto falso = std::make_unique<DispositivoFalso>();
         dispositivo = falso.get();
@@ -184,6 +193,7 @@ class TrabajadorFalso : public ::testing::Test {
         o.FicheroPorMarcar = dir / "pormarcar.txt";
         o.Pausas.Sondeo = std::chrono::milliseconds(2);
         o.EsperaRetenida = std::chrono::seconds(2);
+        if (ajustar) ajustar(o);
         trabajador = std::make_unique<TBLThreadFiles>(std::move(o));
         trabajador->SetConfig(config);
         return *dispositivo;
@@ -763,4 +773,76 @@ TEST_F(TrabajadorFalso, TheResponsesFolderIsNotMadeOnAnotherFileSystem) {
     std::filesystem::remove(montaje);  // mounted again
     std::filesystem::create_symlink(share, montaje);
     EXPECT_TRUE(Esperar([&] { return Existe(share / "out/V2.OK"); }));
+}
+
+// A POS that writes its request in two pieces with a pause between them, through one open: the
+// sale runs once, for the whole amount, whether the folder gives file events or is only listed
+// (the pause then shorter than the settle time).
+TEST_F(TrabajadorFalso, ARequestWrittenInPiecesIsTakenWholeAndOnce) {
+    enum class Escritor { EnSitio, ConCerrojo, Renombrado };
+    struct Caso {
+        const char* que;
+        bool eventos;
+        Escritor escritor;
+    };
+    const Caso casos[] = {
+        {"in place", true, Escritor::EnSitio},
+        {"in place under a lock", true, Escritor::ConCerrojo},
+        {"written aside, renamed in", true, Escritor::Renombrado},
+        {"listed, in place", false, Escritor::EnSitio},
+        {"listed, in place under a lock", false, Escritor::ConCerrojo},
+        {"listed, written aside, renamed in", false, Escritor::Renombrado},
+    };
+    const auto pausa = std::chrono::milliseconds(300);
+    int n = 0;
+    for (const auto& c : casos) {
+        Nuevo([&](TBLThreadFiles::Opciones& o) {
+            o.Asentamiento = std::chrono::milliseconds(1500);
+            if (!c.eventos) o.Inotify.init = [](int) { return -1; };
+        }).estado = "F";
+        Arrancar();
+        std::string nombre = "V" + std::to_string(++n);
+        auto destino = In() / (nombre + ".txt");
+        auto escrito = c.escritor == Escritor::Renombrado ? dir / nombre : destino;
+        int fd = ::open(escrito.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        ASSERT_GE(fd, 0) << c.que;
+        if (c.escritor == Escritor::ConCerrojo) ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        ASSERT_EQ(::write(fd, "10", 2), 2);
+        std::this_thread::sleep_for(pausa);
+        ASSERT_EQ(::write(fd, "00\r\n", 4), 4);
+        ::close(fd);
+        if (escrito != destino) std::filesystem::rename(escrito, destino);
+
+        auto respondida = [&] {
+            return std::filesystem::exists(Out() / (nombre + ".OK")) ||
+                   std::filesystem::exists(Out() / (nombre + ".KO"));
+        };
+        ASSERT_TRUE(Esperar(respondida)) << c.que;
+        // Never a second time: the worker has been through more cycles since.
+        int ciclos = dispositivo->Llamadas("askOperationExecuting");
+        ASSERT_TRUE(
+            Esperar([&] { return dispositivo->Llamadas("askOperationExecuting") > ciclos + 10; }));
+        EXPECT_EQ(dispositivo->Iniciadas(), std::vector<std::string>{R"({"amount":"1000"})"})
+            << c.que;
+    }
+}
+
+// Without file events (no inotify instance to be had) the folder is still listed: requests
+// renamed in are answered.
+TEST_F(TrabajadorFalso, WithoutFileEventsTheListingStillServes) {
+    Nuevo([](TBLThreadFiles::Opciones& o) {
+        o.Inotify.addWatch = [](int, const char*, uint32_t) {
+            errno = ENOSPC;  // the watches limit reached
+            return -1;
+        };
+    }).estado = "F";
+    RecogerDiagnosticos();
+    Arrancar();
+    for (auto nombre : {"V1", "V2"}) ExpectSaleAnswered(nombre);
+    auto diag = Diagnosticos();
+    EXPECT_EQ(std::count_if(diag.begin(), diag.end(),
+                            [](const std::string& l) {
+                                return l.find("Sin eventos de la carpeta") != std::string::npos;
+                            }),
+              1);  // said once, not every cycle
 }
