@@ -33,6 +33,11 @@ SingleInstance::SingleInstance(const std::string& name)
 
 SingleInstance::~SingleInstance() = default;
 
+bool SingleInstance::HeldElsewhere(const std::string& name) {
+    SingleInstance prueba(name);
+    return prueba.HeldByAnother();
+}
+
 }  // namespace platform
 
 namespace platform {

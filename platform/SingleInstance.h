@@ -21,6 +21,10 @@ class SingleInstance {
     bool HeldByAnother() const;
     std::optional<long long> HolderPid() const;
 
+    // Whether a live process holds the lock `name`, asked by taking it and letting it go at
+    // once (another program's lock is never kept).
+    static bool HeldElsewhere(const std::string& name);
+
   private:
     std::unique_ptr<QLockFile> lock_;
     bool acquired_ = false;
