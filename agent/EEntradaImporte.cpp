@@ -87,20 +87,22 @@ void TEEntradaImporte::Montar() {
     });
 }
 
+// Keys named "tecla" and what they type ("tecla7"), the separator "teclaDecimal".
 void TEEntradaImporte::MontarTeclado() {
-    const QString teclas = QStringLiteral("789456123");
-    auto tecla = [this](const QString& texto, const char* nombre, int fila, int columna,
-                        int columnas) {
-        auto* boton = estilo::BotonTactil(texto, nombre, this);
+    auto tecla = [this](QChar texto, int fila, int columna, int columnas) {
+        const QByteArray nombre = texto.isDigit() ? "tecla" + QByteArray(1, char(texto.unicode()))
+                                                  : QByteArray("teclaDecimal");
+        auto* boton = estilo::BotonTactil(QString(texto), nombre.constData(), this);
         boton->setGeometry(5 + columna * (kTecla + kHueco),
                            kArribaTeclado + fila * (kAltoTecla + kHueco),
                            columnas * kTecla + (columnas - 1) * kHueco, kAltoTecla);
-        connect(boton, &QPushButton::clicked, this, [this, texto] { Teclear(texto.at(0)); });
+        connect(boton, &QPushButton::clicked, this, [this, texto] { Teclear(texto); });
         return boton;
     };
-    for (int i = 0; i < teclas.size(); ++i) tecla(teclas.mid(i, 1), "teclaDigito", i / 3, i % 3, 1);
-    tecla(QStringLiteral("0"), "teclaDigito", 3, 0, 2);
-    teclaDecimal_ = tecla(QString(QLocale().decimalPoint()), "teclaDecimal", 3, 2, 1);
+    const QString digitos = QStringLiteral("789456123");
+    for (int i = 0; i < digitos.size(); ++i) tecla(digitos.at(i), i / 3, i % 3, 1);
+    tecla(QLatin1Char('0'), 3, 0, 2);
+    teclaDecimal_ = tecla(QLocale().decimalPoint().at(0), 3, 2, 1);
     teclaDecimal_->setAccessibleName(tr("Decimales"));
 }
 
@@ -159,6 +161,7 @@ bool TEEntradaImporte::eventFilter(QObject* objeto, QEvent* evento) {
 
 void TEEntradaImporte::Teclear(QChar tecla) {
     if (esperandoTrasError_) return;
+    if (tecla == QLocale().decimalPoint().at(0)) tecla = QLatin1Char('.');
     (entrandoPassword_ ? password_ : importe_).Tecla(tecla);
     MostrarCampo();
 }

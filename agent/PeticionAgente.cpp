@@ -10,10 +10,6 @@ bool TImporteTecleado::Tecla(QChar tecla) {
     const int separador = texto_.indexOf(QLatin1Char('.'));
     if (tecla == QLatin1Char('.') || tecla == QLatin1Char(',')) {
         if (!conDecimales_ || separador >= 0) return false;
-        if (texto_.isEmpty()) {
-            if (kLongitudMaxima < 2) return false;
-            texto_ = QStringLiteral("0");
-        }
         texto_ += QLatin1Char('.');
         return true;
     }
@@ -25,11 +21,11 @@ bool TImporteTecleado::Tecla(QChar tecla) {
 
 void TImporteTecleado::Retroceso() {
     texto_.chop(1);
-    if (texto_ == QLatin1String("0.")) texto_.clear();
 }
 
 QString TImporteTecleado::Texto(QChar separador) const {
-    QString texto = texto_;
+    // A separator typed first reads as "0,".
+    QString texto = texto_.startsWith(QLatin1Char('.')) ? QLatin1Char('0') + texto_ : texto_;
     texto.replace(QLatin1Char('.'), separador);
     return texto;
 }
