@@ -17,6 +17,9 @@ void TAgente::Iniciar() {
     Arrancar();
     if (config_.Params().PathFicheros.isEmpty()) MostrarEntradaImporte(true, config_, Acciones());
     ActivarRefresco(true);
+    // Shown also when a negative interval leaves the raising off: an agent without its button
+    // could not be used or ended.
+    boton_.show();
 }
 
 void TAgente::AlPulsar() {

@@ -12,7 +12,7 @@ class TAgente {
     TAgente(TBLConfigTavorixAgent& config, QString codIdioma);
 
     // Places the button, starts the link program, asks for the settings when there is no
-    // requests folder yet, then keeps the button on top (which first shows it).
+    // requests folder yet, then shows the button and keeps it on top.
     void Iniciar();
     TFMain& Boton() { return boton_; }
 

@@ -73,13 +73,13 @@ TEConfig::TEConfig(TBLConfigTavorixAgent& config, QPoint posicionBoton, QString 
 
     const int abajo = kAlto - 70;
     auto* aceptar = estilo::BotonTactil(tr("Aceptar"), "btnAceptar", this);
-    aceptar->setGeometry(16, abajo, 160, 54);
+    aceptar->setGeometry(16, abajo, 150, 54);
     connect(aceptar, &QPushButton::clicked, this, &TEConfig::Aceptar);
     auto* cancelar = estilo::BotonTactil(tr("Cancelar"), "btnCancelar", this);
-    cancelar->setGeometry(192, abajo, 160, 54);
+    cancelar->setGeometry(180, abajo, 150, 54);
     connect(cancelar, &QPushButton::clicked, this, &TEConfig::ComprobarSalida);
     auto* salir = estilo::BotonTactil(tr("Salir a Windows"), "btnSalir", this);
-    salir->setGeometry(368, abajo, 176, 54);
+    salir->setGeometry(344, abajo, 200, 54);
     connect(salir, &QPushButton::clicked, this, [this] {
         salir_ = true;
         reject();
@@ -110,6 +110,7 @@ QPushButton* TEConfig::Boton(int fila, int columna, const QString& texto, const 
 void TEConfig::MostrarDatos() {
     const auto& p = config_.Params();
     auto recortado = [](QLabel* etiqueta, const QString& texto) {
+        etiqueta->ensurePolished();  // the style sheet's font, which the width is measured in
         etiqueta->setText(
             etiqueta->fontMetrics().elidedText(texto, Qt::ElideMiddle, etiqueta->width()));
         etiqueta->setToolTip(texto);

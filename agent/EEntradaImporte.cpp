@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr int kColumnaLateral = 191;
+constexpr int kColumnaLateral = 187;
 constexpr int kArribaTeclado = 108;
-constexpr int kTecla = 60, kAltoTecla = 50, kHueco = 2;
+constexpr int kTecla = 58, kAltoTecla = 50, kHueco = 2;
 
 QString Prompt() {
     return TEEntradaImporte::tr("Password de configuración");
@@ -61,8 +61,9 @@ void TEEntradaImporte::Montar() {
     auto lateral = [this](const QString& texto, const char* nombre, int fila, int filas,
                           void (TEEntradaImporte::*accion)()) {
         auto* tecla = estilo::BotonTactil(texto, nombre, this);
-        tecla->setGeometry(kColumnaLateral, kArribaTeclado + fila * (kAltoTecla + kHueco), 68,
+        tecla->setGeometry(kColumnaLateral, kArribaTeclado + fila * (kAltoTecla + kHueco), 72,
                            filas * kAltoTecla + (filas - 1) * kHueco);
+        tecla->setStyleSheet("font-size: 14px; padding: 0px;");
         connect(tecla, &QPushButton::clicked, this, accion);
     };
     lateral(tr("Borrar"), "ImTeclaDel", 0, 1, &TEEntradaImporte::Retroceso);

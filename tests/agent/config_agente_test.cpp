@@ -20,14 +20,6 @@ std::string Resumen(const TBEConfigTavorixAgent& p) {
         .toStdString();
 }
 
-std::vector<std::string> Nombres(const fs::path& carpeta) {
-    std::vector<std::string> nombres;
-    for (const auto& entrada : fs::directory_iterator(carpeta))
-        nombres.push_back(entrada.path().filename().string());
-    std::sort(nombres.begin(), nombres.end());
-    return nombres;
-}
-
 std::string Documento(const std::string& cuerpo) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ConfigTavorixAgent>" + cuerpo +
            "</ConfigTavorixAgent>\n";
@@ -65,7 +57,7 @@ TEST(ConfigTavorixAgent, RoundTripKeepsEveryValueAndWritesWellFormedXml) {
     EXPECT_EQ(relectura.Cargar(), QString());
     EXPECT_EQ(Resumen(relectura.Params()),
               "CAJA_1-b|-5|1200|123|/srv/tpv/peticiones <&>|/opt/tavorix|0|250");
-    EXPECT_EQ(Nombres(dir.path()), std::vector<std::string>{"ConfigTavorixAgent.xml"});
+    EXPECT_EQ(testutil::FileNames(dir.path()), std::vector<std::string>{"ConfigTavorixAgent.xml"});
 }
 
 TEST(ConfigTavorixAgent, ReadsWhatTheFileHoldsAndKeepsDefaultsForTheRest) {
@@ -119,7 +111,7 @@ TEST(ConfigTavorixAgent, AnUnreadableFileIsPutAsideAndReportedNeverReplaced) {
         const QString aviso = config.Cargar();
         EXPECT_FALSE(aviso.isEmpty()) << c.caso;
         EXPECT_EQ(Resumen(config.Params()), kPorDefecto) << c.caso;
-        const auto nombres = Nombres(dir.path());
+        const auto nombres = testutil::FileNames(dir.path());
         ASSERT_EQ(nombres.size(), 2u) << c.caso;
         EXPECT_EQ(nombres[0], "ConfigTavorixAgent.xml");
         EXPECT_TRUE(aviso.contains(QString::fromStdString(nombres[1]))) << c.caso;
