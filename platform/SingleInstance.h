@@ -21,8 +21,7 @@ class SingleInstance {
     bool HeldByAnother() const;
     std::optional<long long> HolderPid() const;
 
-    // Whether a live process holds the lock `name`, asked by taking it and letting it go at
-    // once (another program's lock is never kept).
+    // Whether a live process holds the lock `name`, asked without ever taking it.
     static bool HeldElsewhere(const std::string& name);
 
   private:

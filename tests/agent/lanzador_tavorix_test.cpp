@@ -30,8 +30,10 @@ TEST_F(LanzadorTavorix, StartsTheLinkProgramMinimisedWhenItsLockIsFree) {
     FalsoTavorix(dir.path());
     EXPECT_FALSE(ProgramaEnEjecucion());
     ASSERT_TRUE(ArrancarTavorix(QString::fromStdString(dir.path().string())));
-    ASSERT_TRUE(testutil::WaitUntil([&] { return fs::exists(dir / "llamadas"); }));
-    EXPECT_EQ(testutil::ReadFile(dir / "llamadas"), "-m " + dir.path().string() + "\n");
+    const std::string esperado = "-m " + dir.path().string() + "\n";
+    EXPECT_TRUE(testutil::WaitUntil([&] {
+        return testutil::ReadFile(dir / "llamadas") == esperado;
+    })) << testutil::ReadFile(dir / "llamadas");
     EXPECT_FALSE(ProgramaEnEjecucion()) << "the probe keeps no lock";
 }
 
