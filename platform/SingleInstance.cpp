@@ -1,9 +1,12 @@
 #include "platform/SingleInstance.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <QLockFile>
 #include <QString>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -32,6 +35,18 @@ SingleInstance::SingleInstance(const std::string& name)
 }
 
 SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::HeldElsewhere(const std::string& name) {
+    // The holder keeps an exclusive flock on the lock file for as long as it runs (QLockFile
+    // does so on POSIX). Asking for a shared one never takes the lock itself, so a program
+    // starting at this moment still gets it.
+    const auto file = RuntimeFolder() / (name + ".lock");
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
 
 }  // namespace platform
 

@@ -21,6 +21,9 @@ class SingleInstance {
     bool HeldByAnother() const;
     std::optional<long long> HolderPid() const;
 
+    // Whether a live process holds the lock `name`, asked without ever taking it.
+    static bool HeldElsewhere(const std::string& name);
+
   private:
     std::unique_ptr<QLockFile> lock_;
     bool acquired_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the tests: a temporary folder that cleans up after itself,
 // whole-file reads and writes, and waiting for a condition.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Files.h"
 
@@ -65,6 +67,15 @@ inline std::chrono::system_clock::time_point LocalTime(int year, int month, int 
     tm.tm_sec = second;
     tm.tm_isdst = -1;
     return std::chrono::system_clock::from_time_t(std::mktime(&tm));
+}
+
+// The names in a folder, sorted.
+inline std::vector<std::string> FileNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 inline std::string ReadFile(const std::filesystem::path& p) {

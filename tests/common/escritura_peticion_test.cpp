@@ -9,21 +9,13 @@ namespace fs = std::filesystem;
 using testutil::ReadFile;
 using testutil::TempDir;
 
-namespace {
-std::vector<std::string> Nombres(const fs::path& carpeta) {
-    std::vector<std::string> nombres;
-    for (const auto& entrada : fs::directory_iterator(carpeta))
-        nombres.push_back(entrada.path().filename().string());
-    std::sort(nombres.begin(), nombres.end());
-    return nombres;
-}
-}  // namespace
+namespace {}  // namespace
 
 TEST(EscrituraPeticion, WritesTheWholeRequestAndLeavesNothingElse) {
     TempDir dir;
     ASSERT_TRUE(EscribirFicheroPeticion(dir.path(), "V1.txt", "1000\r\n0\r\n"));
     EXPECT_EQ(ReadFile(dir / "V1.txt"), "1000\r\n0\r\n");
-    EXPECT_EQ(Nombres(dir.path()), std::vector<std::string>{"V1.txt"});
+    EXPECT_EQ(testutil::FileNames(dir.path()), std::vector<std::string>{"V1.txt"});
     auto peticiones = ListarPeticiones(dir.path());
     ASSERT_EQ(peticiones.size(), 1u);
     EXPECT_EQ(peticiones[0]->NombreCompleto(), "V1.txt");
@@ -34,7 +26,7 @@ TEST(EscrituraPeticion, ReplacesARequestOfTheSameName) {
     testutil::WriteFile(dir / "V1.txt", "old");
     ASSERT_TRUE(EscribirFicheroPeticion(dir.path(), "V1.txt", "new"));
     EXPECT_EQ(ReadFile(dir / "V1.txt"), "new");
-    EXPECT_EQ(Nombres(dir.path()), std::vector<std::string>{"V1.txt"});
+    EXPECT_EQ(testutil::FileNames(dir.path()), std::vector<std::string>{"V1.txt"});
 }
 
 TEST(EscrituraPeticion, ReplacesALinkUnderTheFinalNameWithoutWritingThroughIt) {
@@ -53,7 +45,7 @@ TEST(EscrituraPeticion, RefusesNamesThatAreNotPlainAndMissingFolders) {
     for (std::string nombre : {"", ".V1.txt", "sub/V1.txt", "../V1.txt"})
         EXPECT_FALSE(EscribirFicheroPeticion(dir.path(), nombre, "1")) << nombre;
     EXPECT_FALSE(EscribirFicheroPeticion(dir / "missing", "V1.txt", "1"));
-    EXPECT_EQ(Nombres(dir.path()), std::vector<std::string>{"sub"});
+    EXPECT_EQ(testutil::FileNames(dir.path()), std::vector<std::string>{"sub"});
     EXPECT_TRUE(fs::is_empty(dir / "sub"));
 }
 
@@ -62,5 +54,5 @@ TEST(EscrituraPeticion, LeavesNoTemporaryWhenTheRenameFails) {
     fs::create_directory(dir / "V1.txt");  // a folder cannot be replaced by a file
     testutil::WriteFile(dir / "V1.txt" / "keep", "x");
     EXPECT_FALSE(EscribirFicheroPeticion(dir.path(), "V1.txt", "1000"));
-    EXPECT_EQ(Nombres(dir.path()), std::vector<std::string>{"V1.txt"});
+    EXPECT_EQ(testutil::FileNames(dir.path()), std::vector<std::string>{"V1.txt"});
 }

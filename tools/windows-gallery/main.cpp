@@ -19,6 +19,10 @@
 #include <functional>
 #include <memory>
 
+#include "agent/BL_ConfigTavorixAgent.h"
+#include "agent/EConfig.h"
+#include "agent/EEntradaImporte.h"
+#include "agent/FMain.h"
 #include "common/widgets/DlgAskTipoPieza.h"
 #include "common/widgets/DlgEntradaTecladoAlfa.h"
 #include "common/widgets/DlgMensaje.h"
@@ -190,6 +194,38 @@ void AbrirProgreso() {
     QTimer::singleShot(9000, [] { OcultarProgresoOperacion(); });
 }
 
+// Sample agent settings in a folder of their own.
+TBLConfigTavorixAgent& ConfigAgenteDeMuestra() {
+    static QTemporaryDir carpeta;
+    static TBLConfigTavorixAgent config(carpeta.filePath("ConfigTavorixAgent.xml").toStdString());
+    auto& p = config.Params();
+    p.Identificador = "CAJA1";
+    p.PathFicheros = carpeta.path();
+    p.PathTavorixExe = "/opt/tavorix/bin";
+    p.RefrescoPrimerPlano = 250;
+    return config;
+}
+
+// The agent's amount pad with `teclas` typed; in password mode when `password` is set.
+std::unique_ptr<QWidget> PadAgente(const QString& teclas, const QString& password) {
+    ConfigAgenteDeMuestra().Params().PasswordConfig = password;
+    auto pad = std::make_unique<TEEntradaImporte>(ConfigAgenteDeMuestra(), TAccionesPad{});
+    pad->PrepararModo(!password.isEmpty());
+    for (QChar c : teclas)
+        pad->findChild<QPushButton*>(c.isDigit() ? "tecla" + QString(c) : "teclaDecimal")->click();
+    return pad;
+}
+
+void AbrirPadAgente() {
+    ConfigAgenteDeMuestra().Params().PasswordConfig.clear();
+    TAccionesPad acciones;
+    acciones.mostrarConfiguracion = [] {
+        MostrarConfiguracion(ConfigAgenteDeMuestra(), {20, 20}, {});
+    };
+    MostrarEntradaImporte(false, ConfigAgenteDeMuestra(), acciones);
+    Informe(QDir(ConfigAgenteDeMuestra().Params().PathFicheros).entryList(QDir::Files).join(" "));
+}
+
 std::vector<Muestra> Muestras() {
     const QString largo = QStringLiteral(
         "No se ha podido conectar con el dispositivo. Compruebe la dirección IP en la "
@@ -272,6 +308,22 @@ std::vector<Muestra> Muestras() {
          [] {
              TfrmIntroducirImporte pad(QStringLiteral("HE"));
              if (pad.exec() == QDialog::Accepted) Informe(QString::number(pad.ImporteOut()));
+         }},
+        {"agente-boton", [] { return std::make_unique<TFMain>([] {}); },
+         [] {
+             static TFMain boton([] { Informe(QStringLiteral("clic")); });
+             boton.show();
+         }},
+        {"agente-pad", [] { return PadAgente(QStringLiteral("12,5"), {}); }, AbrirPadAgente},
+        {"agente-pad-password", [] { return PadAgente(QStringLiteral("12"), "123"); },
+         AbrirPadAgente},
+        {"agente-configuracion",
+         [] {
+             ConfigAgenteDeMuestra().Params().PasswordConfig = "123";
+             return std::make_unique<TEConfig>(ConfigAgenteDeMuestra(), QPoint(20, 20));
+         },
+         [] {
+             MostrarConfiguracion(ConfigAgenteDeMuestra(), {20, 20}, {});
          }},
         {"barra-alertas-prohibido", [] { return Barra(0); }, [] { AbrirBarra(0); }},
         {"barra-alertas-atencion", [] { return Barra(1); }, [] { AbrirBarra(1); }},

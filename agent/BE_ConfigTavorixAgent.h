@@ -1,0 +1,45 @@
+#pragma once
+// The agent's eight settings, with their names in the settings file, widths and defaults.
+#include <QString>
+#include <array>
+#include <cstdint>
+
+// Folders are stored up to this many characters.
+inline constexpr int kAnchoRuta = 250;
+
+struct TBEConfigTavorixAgent {
+    QString Identificador;
+    int32_t PosX = 0;
+    int32_t PosY = 0;
+    QString PasswordConfig;
+    QString PathFicheros;
+    QString PathTavorixExe;
+    bool VentaEnPrimerPlano = true;
+    int32_t RefrescoPrimerPlano = 1;
+};
+
+// One row per setting: the name in the file (found regardless of case), its kind, and for
+// texts the width a stored value is cut to.
+struct TCampoConfigAgente {
+    enum class Tipo { Texto, Entero, Booleano };
+    const char* nombre;
+    Tipo tipo;
+    int ancho;  // texts only
+    QString TBEConfigTavorixAgent::*texto;
+    int32_t TBEConfigTavorixAgent::*entero;
+    bool TBEConfigTavorixAgent::*booleano;
+};
+
+const std::array<TCampoConfigAgente, 8>& CamposConfigAgente();
+
+// `texto` cut to `ancho` characters, never inside a character written as two UTF-16 units.
+QString CortarAAncho(const QString& texto, int ancho);
+
+// Writes `valor` into the setting of `campo`, cut to the field's width; false when the text is
+// not a value of the field's kind (the setting keeps its value).
+bool AsignarCampo(TBEConfigTavorixAgent& config, const TCampoConfigAgente& campo,
+                  const QString& valor);
+QString LeerCampo(const TBEConfigTavorixAgent& config, const TCampoConfigAgente& campo);
+
+// An identifier goes into request file names: ASCII letters, digits, '-' and '_' only.
+bool EsIdentificadorValido(const QString& identificador);

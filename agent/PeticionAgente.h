@@ -1,0 +1,57 @@
+#pragma once
+// What the amount pad writes into the requests folder: a sale of the typed amount, or a request
+// for the link program's menu.
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+// The amount as typed on the pad, kept as its characters: the cents are counted from the
+// digits, never through floating point or the locale.
+class TImporteTecleado {
+  public:
+    static constexpr int kLongitudMaxima = 7;
+    static constexpr int kDecimales = 2;
+
+    // Without decimals only digits are taken (the configuration password).
+    explicit TImporteTecleado(bool conDecimales = true) : conDecimales_(conDecimales) {}
+
+    // A digit, or '.' or ',' for the decimal separator; false when the key is not taken (not
+    // such a key, a second separator, a third decimal, or the field is full).
+    bool Tecla(QChar tecla);
+    void Retroceso();
+    void Limpiar() { texto_.clear(); }
+    bool Vacio() const { return texto_.isEmpty(); }
+    // As typed, with `separador` for the decimal point.
+    QString Texto(QChar separador = QLatin1Char('.')) const;
+    // The amount in cents (12.5 -> 1250).
+    int32_t Centimos() const;
+
+  private:
+    bool conDecimales_;
+    QString texto_;  // digits and at most one '.'
+};
+
+// Reads the clock once: the date and the time in a request name come from the same moment.
+using TReloj = std::function<QDateTime()>;
+
+struct TPeticionAgente {
+    std::string nombre;
+    std::string contenido;
+};
+
+// Letter, identifier, date "yyyyMMdd", time "HHmmss", ".txt": VCAJA120240115103000.txt.
+std::string NombreFicheroPeticion(char letra, const QString& identificador,
+                                  const QDateTime& momento);
+// Three lines ended by CR LF: the cents, "1"/"0" for the foreground, the identifier.
+TPeticionAgente PeticionVenta(int32_t centimos, bool primerPlano, const QString& identificador,
+                              const QDateTime& momento);
+// An empty file.
+TPeticionAgente PeticionMenu(const QString& identificador, const QDateTime& momento);
+
+// Writes the request whole into `carpeta` through the requests-folder writer. An empty text
+// when written; otherwise what went wrong, for the operator (nothing is written).
+QString EscribirPeticion(const QString& carpeta, const QString& identificador,
+                         const TPeticionAgente& peticion);

@@ -1,0 +1,43 @@
+// TavorixAgent: a floating button that opens an amount pad; the pad writes sale and menu
+// requests for the link program and starts it when it is not running.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QTimer>
+
+#include "agent/Agente.h"
+#include "agent/BL_ConfigTavorixAgent.h"
+#include "common/widgets/frm_MsgTavorix.h"
+#include "platform/SingleInstance.h"
+
+int main(int argc, char** argv) {
+    QApplication aplicacion(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("TavorixAgent"));
+    const auto fichero =
+        TBLConfigTavorixAgent::FicheroPorDefecto(QApplication::applicationDirPath().toStdString());
+
+    QCommandLineParser opciones;
+    opciones.setApplicationDescription(
+        QStringLiteral("A floating button that opens an amount pad and writes sale and menu "
+                       "requests for Tavorix.\nSettings file: %1\n(a writable %2 beside the "
+                       "executable is used instead when present; otherwise the one in the "
+                       "user's configuration folder)")
+            .arg(QString::fromStdString(fichero.string()),
+                 QLatin1String(kNombreFicheroConfigAgente)));
+    opciones.addHelpOption();
+    opciones.process(aplicacion);
+
+    // A lock that cannot be made at all leaves the agent running without the guard.
+    platform::SingleInstance instancia("TavorixAgent");
+    if (instancia.HeldByAnother()) return 0;
+    // The button and the pad are tool windows: closing the pad must not end the agent.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    TBLConfigTavorixAgent config(fichero);
+    const QString aviso = config.Cargar();
+    TAgente agente(config, LeerCodIdiomaAgente());
+    QTimer::singleShot(0, [&] {
+        if (!aviso.isEmpty()) MostrarMensaje(aviso);
+        agente.Iniciar();
+    });
+    return aplicacion.exec();
+}
