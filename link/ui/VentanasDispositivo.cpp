@@ -114,10 +114,10 @@ void TVentanaDispositivo::MostrarErrorCarga(int codigo) {
     errorMostrado_ = true;
     const QString direccion =
         QStringLiteral("https://") + QString::fromStdString(config_.IP()) + "/Tavorix3Web";
-    navegador_->setHtml(QStringLiteral("<html><body>Error connecting %1 <br> Error code (%2)"
-                                       "</body></html>")
-                            .arg(direccion.toHtmlEscaped())
-                            .arg(codigo));
+    navegador_->setHtml(QStringLiteral("<html><body style='margin:40px;background:#2d2d30;"
+                                       "color:white;font:bold 28px sans-serif;line-height:1.6'>"
+                                       "Error connecting %1 <br> Error code (%2)</body></html>")
+                            .arg(direccion.toHtmlEscaped(), QString::number(codigo)));
 }
 
 void TVentanaDispositivo::Cerrar() {

@@ -185,11 +185,12 @@ void EsperarPagina(QWebEnginePage* pagina, const std::function<void()>& cargar) 
 std::unique_ptr<QWidget> VentanaDispositivo(TClaseVentanaDispositivo clase, TVistaDispositivo vista,
                                             const QString& titulo) {
     static TRegWinTavorix5 sinDispositivo(AlmacenDeMuestra());
-    sinDispositivo.SetIP("127.0.0.1:1");  // where nothing answers
+    sinDispositivo.SetIP("127.0.0.1:2");  // where nothing answers
     auto ventana = std::make_unique<TVentanaDispositivo>(
         titulo.isEmpty() ? sinDispositivo : ConfigGaleria(), clase, vista);
     EsperarPagina(ventana->Navegador()->page(), [&] {
         if (!titulo.isEmpty()) ventana->Navegador()->setUrl(QUrl(PaginaDeMuestra(titulo)));
+        ventana->show();  // the browser draws only when shown
     });
     return ventana;
 }
