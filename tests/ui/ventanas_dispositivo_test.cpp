@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWebEngineLoadingInfo>
 #include <memory>
 #include <optional>
 
@@ -187,10 +188,15 @@ class VentanasDispositivoTest : public QObject {
         Diagnosticos diagnosticos;
         TVentanaDispositivo ventana(Config(), clase, Vista::Menu);
         QSignalSpy cargas(ventana.Navegador()->page(), &QWebEnginePage::loadFinished);
+        int codigo = 0;  // the browser's error for the device's page
+        connect(ventana.Navegador()->page(), &QWebEnginePage::loadingChanged,
+                [&](const QWebEngineLoadingInfo& carga) {
+                    if (carga.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+                        codigo = carga.errorCode();
+                });
         ventana.show();
         QTRY_VERIFY_WITH_TIMEOUT(!cargas.isEmpty(), 20000);
         QCOMPARE(cargas.front().front().toBool(), false);
-        const int codigo = ventana.Navegador()->Pagina()->UltimoErrorCarga();
         QVERIFY(codigo != 0);
         const QString esperado =
             QStringLiteral("Error connecting https://%1/Tavorix3Web\nError code (%2)")
@@ -198,6 +204,7 @@ class VentanasDispositivoTest : public QObject {
                 .arg(codigo);
         if (texto) {
             QTRY_COMPARE_WITH_TIMEOUT(Js(ventana, "document.body.innerText"), esperado, 10000);
+            QTRY_COMPARE(cargas.size(), 2);
             QCOMPARE(Js(ventana, "document.body.innerText"), esperado);  // a round trip later
             QCOMPARE(cargas.size(), 2);
             QCOMPARE(cargas.back().front().toBool(), true);
