@@ -198,6 +198,34 @@ std::string TBLHttpClientTavorix::UrlCierre(int32_t batchId) const {
            "&password=" + THttpTransport::Encode(password) + "&batchid=" + std::to_string(batchId);
 }
 
+std::string TBLHttpClientTavorix::Sesion() const {
+    auto [usuario, password] =
+        config_ ? config_->Credenciales() : std::pair<std::string, std::string>{};
+    return "?username=" + THttpTransport::Encode(usuario) +
+           "&password=" + THttpTransport::Encode(password) +
+           "&posid=" + THttpTransport::Encode(NombreTerminal());
+}
+
+std::string TBLHttpClientTavorix::UrlLogin() const {
+    return Base() + "/Tavorix3Web/index.html#/login";
+}
+
+std::string TBLHttpClientTavorix::UrlMenu() const {
+    return Base() + "/Tavorix3Web/index.html#/menu" + Sesion();
+}
+
+std::string TBLHttpClientTavorix::UrlAjusteNiveles() const {
+    return Base() + "/Tavorix3Web/index.html#/leveladjust" + Sesion();
+}
+
+std::string TBLHttpClientTavorix::UrlSplashAjuste() const {
+    return Base() + "/Tavorix3Web/#/splash";
+}
+
+std::string TBLHttpClientTavorix::UrlDiagnosis() const {
+    return Base() + "/Tavorix3Web/#/diagnosis/true" + Sesion();
+}
+
 TResultado<int32_t> TBLHttpClientTavorix::Iniciar(const std::string& operacion,
                                                   const Parametros& parametros) {
     auto s = Llamar(operacion, parametros);

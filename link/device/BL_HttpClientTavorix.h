@@ -57,6 +57,13 @@ class TBLHttpClientTavorix : public IDeviceClient {
     std::string UrlSplash() const override;
     std::string UrlDescarga(int32_t id, bool retirada) const override;
     std::string UrlCierre(int32_t batchId) const override;
+    // The pages the menus open. The user, password and terminal name go into the signed-in
+    // addresses percent-encoded, so that any character of a password survives.
+    std::string UrlLogin() const;
+    std::string UrlMenu() const;
+    std::string UrlAjusteNiveles() const;
+    std::string UrlSplashAjuste() const;
+    std::string UrlDiagnosis() const;
 
     // The recycler pieces (devices 2 and 3) of an operation or batch "devices" list; a batch
     // nets units moved into the cassette, and a sale answered early reports start levels.
@@ -87,6 +94,8 @@ class TBLHttpClientTavorix : public IDeviceClient {
     Parametros Credenciales(const Parametros& despues = {}) const;
     Parametros CredencialesDespuesDe(Parametros antes) const;
     std::string Base() const;
+    // "?username=..&password=..&posid=..", each value encoded.
+    std::string Sesion() const;
     THttpOptions Opciones() const;
     TResultado<int32_t> Iniciar(const std::string& operacion, const Parametros& parametros);
 

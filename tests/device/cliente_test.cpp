@@ -150,6 +150,14 @@ TEST_F(Cliente, InsertedValuesArePercentEncoded) {
               "https://" + sim.Host() +
                   "/Tavorix3Web/index.html#/unload/7/"
                   "true?username=caja%201%26x%3D2&password=p%26ss%23w%3Drd%2B%25");
+    const std::string sesion =
+        "?username=caja%201%26x%3D2&password=p%26ss%23w%3Drd%2B%25&posid=TILL1";
+    const std::string web = "https://" + sim.Host() + "/Tavorix3Web/";
+    EXPECT_EQ(cliente.UrlMenu(), web + "index.html#/menu" + sesion);
+    EXPECT_EQ(cliente.UrlAjusteNiveles(), web + "index.html#/leveladjust" + sesion);
+    EXPECT_EQ(cliente.UrlDiagnosis(), web + "#/diagnosis/true" + sesion);
+    EXPECT_EQ(cliente.UrlLogin(), web + "index.html#/login");
+    EXPECT_EQ(cliente.UrlSplashAjuste(), web + "#/splash");
 }
 
 TEST_F(Cliente, ASaleFromStartToEnd) {

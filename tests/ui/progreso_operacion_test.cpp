@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QWebEngineLoadingInfo>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 #include "common/widgets/EstiloTactil.h"
@@ -19,6 +18,7 @@
 #include "platform/ScopeExit.h"
 #include "tests/SimProcess.h"
 #include "tests/common/widgets/VentanasTest.h"
+#include "tests/ui/DiagnosticosTest.h"
 
 namespace {
 
@@ -37,23 +37,6 @@ void Pulsar(QWidget* ventana, QPoint donde) {
     QWidget* destino = hijo ? hijo : ventana;
     QTest::mouseClick(destino, Qt::LeftButton, {}, destino->mapFrom(ventana, donde));
 }
-
-// The diagnostic log's lines while a test runs.
-struct Diagnosticos {
-    std::mutex mutex;
-    QStringList lineas;
-    Diagnosticos() {
-        platform::SetDiagnosticSink([this](std::string_view linea) {
-            std::lock_guard lock(mutex);
-            lineas << QString::fromUtf8(linea.data(), static_cast<qsizetype>(linea.size()));
-        });
-    }
-    ~Diagnosticos() { platform::SetDiagnosticSink({}); }
-    QString Todo() {
-        std::lock_guard lock(mutex);
-        return lineas.join('\n');
-    }
-};
 
 // What the start-up of the browser wrote to the diagnostic log, and whether the sandbox had
 // been turned off from outside.

@@ -37,7 +37,9 @@
 #include "link/ui/DlgBarraAlertas.h"
 #include "link/ui/DlgProgresoOperacion.h"
 #include "link/ui/DlgfConfiguracion.h"
+#include "link/ui/FOpcionesMenu.h"
 #include "link/ui/NavegadorDispositivo.h"
+#include "link/ui/VentanasDispositivo.h"
 #include "link/ui/frm_CambioNoDisponible.h"
 #include "x11/Arranque.h"
 
@@ -151,35 +153,59 @@ void AbrirConfiguracion() {
     Informe(QStringLiteral("aceptado %1, reiniciar %2").arg(aceptado).arg(reiniciar));
 }
 
-// The sample settings as the progress window reads them.
-const TRegWinTavorix5& ConfigGaleria() {
+// The sample settings as the device windows read them.
+TRegWinTavorix5& ConfigGaleria() {
     static TRegWinTavorix5 config(AlmacenDeMuestra());
     return config;
 }
 
-// A stand-in for the device's page, so that no device is needed.
-QString PaginaDeMuestra() {
+// A stand-in for a page of the device, so that no device is needed.
+QString PaginaDeMuestra(const QString& titulo = QStringLiteral("Introduzca el dinero")) {
     return QStringLiteral(
-        "data:text/html;charset=utf-8,<html><body style='margin:0;background:%23f2f4f7;"
-        "font-family:sans-serif;display:flex;flex-direction:column;align-items:center;"
-        "justify-content:center;height:100vh'><h1 style='font-size:48px;color:%23234'>"
-        "Introduzca el dinero</h1><p style='font-size:28px;color:%23456'>Página del "
-        "dispositivo</p></body></html>");
+               "data:text/html;charset=utf-8,<html><body style='margin:0;background:%23f2f4f7;"
+               "font-family:sans-serif;display:flex;flex-direction:column;align-items:center;"
+               "justify-content:center;height:100vh'><h1 style='font-size:48px;color:%23234'>"
+               "%1</h1><p style='font-size:28px;color:%23456'>Página del "
+               "dispositivo</p></body></html>")
+        .arg(titulo);
+}
+
+// Runs `cargar` and waits until the browser `pagina` has loaded a page (a replacement text
+// counts) and drawn it.
+void EsperarPagina(QWebEnginePage* pagina, const std::function<void()>& cargar) {
+    QEventLoop espera;
+    QObject::connect(pagina, &QWebEnginePage::loadFinished, &espera, [&](bool correcta) {
+        if (correcta) espera.quit();
+    });
+    QTimer::singleShot(10000, &espera, &QEventLoop::quit);
+    cargar();
+    espera.exec();
+    QTimer::singleShot(500, &espera, &QEventLoop::quit);  // the page's first frame
+    espera.exec();
+}
+
+// A device window over a stand-in page, or, without one, over what it shows of a device that
+// does not answer.
+std::unique_ptr<QWidget> VentanaDispositivo(TClaseVentanaDispositivo clase, TVistaDispositivo vista,
+                                            const QString& titulo) {
+    static TRegWinTavorix5 sinDispositivo(AlmacenDeMuestra());
+    sinDispositivo.SetIP("127.0.0.1:2");  // where nothing answers
+    auto ventana = std::make_unique<TVentanaDispositivo>(
+        titulo.isEmpty() ? sinDispositivo : ConfigGaleria(), clase, vista);
+    EsperarPagina(ventana->Navegador()->page(), [&] {
+        if (!titulo.isEmpty()) ventana->Navegador()->setUrl(QUrl(PaginaDeMuestra(titulo)));
+        ventana->show();  // the browser draws only when shown
+    });
+    return ventana;
 }
 
 // The progress window on the sample page, once the page is drawn, with amounts shown.
 std::unique_ptr<QWidget> Progreso(bool primerPlano, int entregado, int monedas, int billetes,
                                   int total = 1000) {
     auto ventana = std::make_unique<TDlgProgresoOperacion>(ConfigGaleria());
-    QEventLoop espera;
-    QObject::connect(ventana->Navegador()->page(), &QWebEnginePage::loadFinished, &espera,
-                     &QEventLoop::quit);
-    QTimer::singleShot(10000, &espera, &QEventLoop::quit);
-    ventana->Mostrar(PaginaDeMuestra(), primerPlano, true, true);
-    espera.exec();
+    EsperarPagina(ventana->Navegador()->page(),
+                  [&] { ventana->Mostrar(PaginaDeMuestra(), primerPlano, true, true); });
     ventana->Actualizar(total, entregado, monedas, billetes);
-    QTimer::singleShot(500, &espera, &QEventLoop::quit);  // the page's first frame
-    espera.exec();
     return ventana;
 }
 
@@ -341,6 +367,33 @@ std::vector<Muestra> Muestras() {
         {"cambio-no-disponible",
          [] { return std::unique_ptr<QWidget>(new TfrmCambioNoDisponible(1250)); },
          [] { MostrarCambioNoDisponible(1250); }},
+        {"opciones-menu", [] { return std::unique_ptr<QWidget>(new TFOpcionesMenu); },
+         [] { Informe(QString::number(static_cast<int>(ElegirOpcionMenu()))); }},
+        {"menu-dispositivo",
+         [] {
+             return VentanaDispositivo(TClaseVentanaDispositivo::DlgMenuTavorix,
+                                       TVistaDispositivo::Menu, QStringLiteral("Menú"));
+         },
+         [] { MostrarMenuDispositivo(ConfigGaleria()); }},
+        {"pagina-dispositivo-ajuste",
+         [] {
+             return VentanaDispositivo(TClaseVentanaDispositivo::FMenuTavorix,
+                                       TVistaDispositivo::AjusteNiveles,
+                                       QStringLiteral("Ajuste de niveles"));
+         },
+         [] { MostrarAjusteNiveles(ConfigGaleria()); }},
+        {"pagina-dispositivo-sin-conexion",
+         [] {
+             return VentanaDispositivo(TClaseVentanaDispositivo::FMenuTavorix,
+                                       TVistaDispositivo::Menu, {});
+         },
+         [] { MostrarMenuWeb(ConfigGaleria()); }},
+        {"diagnostico-dispositivo",
+         [] {
+             return VentanaDispositivo(TClaseVentanaDispositivo::DlgDiagnosisTavorix,
+                                       TVistaDispositivo::Diagnosis, QStringLiteral("Diagnóstico"));
+         },
+         [] { MostrarDiagnosis(ConfigGaleria()); }},
         {"configuracion-web-service", [] { return Configuracion("opWebService"); },
          AbrirConfiguracion},
         {"configuracion-enlace", [] { return Configuracion("opEnlace"); }, AbrirConfiguracion},
