@@ -141,9 +141,12 @@ void TEEntradaImporte::keyPressEvent(QKeyEvent* evento) {
 }
 
 bool TEEntradaImporte::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto != ImTavorix) return false;
-    auto* raton = static_cast<QMouseEvent*>(evento);
-    switch (evento->type()) {
+    const auto tipo = evento->type();
+    if (objeto != ImTavorix || (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseMove &&
+                                tipo != QEvent::MouseButtonRelease))
+        return false;
+    auto* raton = static_cast<QMouseEvent*>(evento);  // one of the three mouse events above
+    switch (tipo) {
         case QEvent::MouseButtonPress:
             arrastre_.Pulsar(raton->globalPosition().toPoint(), pos());
             return true;
