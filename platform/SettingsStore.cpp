@@ -58,6 +58,9 @@ FileState StateOf(const std::filesystem::path& file) {
 }
 
 std::mutex gBrokenMutex;
+// QSettings reads the time zone (tzset) and shares state between threads: the store is used by
+// one thread at a time (the windows, the worker and the printing task all read it).
+std::recursive_mutex gStoreMutex;
 std::map<std::string, FileState> gBrokenFiles;
 
 void RememberBroken(const std::filesystem::path& file) {
@@ -86,6 +89,7 @@ std::filesystem::path SettingsStore::ConfigRoot() {
 }
 
 std::optional<std::map<std::string, std::string>> SettingsStore::ReadAll() const {
+    std::lock_guard lock(gStoreMutex);
     std::error_code ec;
     bool exists = std::filesystem::exists(file_, ec);
     if (ec || (exists && (!std::filesystem::is_regular_file(file_, ec) ||
@@ -120,6 +124,7 @@ bool SettingsStore::Write(const std::string& name, const std::string& value) {
 }
 
 bool SettingsStore::WriteAll(const std::vector<std::pair<std::string, std::string>>& values) {
+    std::lock_guard lock(gStoreMutex);
     // A store that cannot be read is never rewritten: what could not be read would be lost.
     if (!ReadAll() || !PrepareFile(file_)) return false;
     auto s = OpenIni(file_);

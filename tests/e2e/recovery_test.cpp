@@ -151,7 +151,7 @@ void ExactlyOnceAcrossKills(int rounds, unsigned seed) {
         EXPECT_EQ(taken.count(n + ".OK") + taken.count(n + ".KO"), 1u) << n;
         EXPECT_EQ(taken.count(n + ".cd"), 1u) << n;
     }
-    // Every sale the customer paid is on the POS: answered OK, or brought in as a journal.
+    // Every sale the customer paid is on the POS: answered, or brought in as a journal.
     auto estado = link.sim.State();  // kept: the loop reads into it
     for (const auto& op : estado["operations"]) {
         if (op["state"] != "F") continue;
@@ -161,7 +161,8 @@ void ExactlyOnceAcrossKills(int rounds, unsigned seed) {
         std::string journal = "NOP" + std::to_string(op["operationid"].get<int>());
         bool imported = std::any_of(taken.begin(), taken.end(),
                                     [&](const auto& t) { return Contains(t.first, journal); });
-        EXPECT_TRUE(taken.count(name + ".OK") || imported) << op;
+        // Answered under its request's name (KO when the machine lacked change), or imported.
+        EXPECT_TRUE(taken.count(name + ".OK") || taken.count(name + ".KO") || imported) << op;
     }
     EXPECT_TRUE(std::filesystem::is_empty(link.In() / "EnCurso"));
     ExpectNothingTemporary(link);
