@@ -7,6 +7,7 @@
 #include "link/CheckCommand.h"
 #include "link/ConfigCommand.h"
 #include "link/HeadlessRun.h"
+#include "link/desktop/DesktopRun.h"
 
 namespace {
 
@@ -14,6 +15,9 @@ void PrintHelp(std::ostream& out) {
     out << "Tavorix: links a point-of-sale program to a Tavorix cash machine through request and\n"
            "reply files.\n\n"
            "usage:\n"
+           "  Tavorix [-m]                     the link with its windows, as a till runs it;\n"
+           "                                   -m starts it minimised. A second start ends at\n"
+           "                                   once. SIGINT and SIGTERM end it like \"Salir\"\n"
            "  Tavorix config list              show every setting (secrets as ********)\n"
            "  Tavorix config get NAME          show one setting\n"
            "  Tavorix config set NAME VALUE    change one setting; PASS is given in clear and\n"
@@ -34,9 +38,13 @@ void PrintHelp(std::ostream& out) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    // The windows program takes only "-m", as its first argument; other options are ignored.
+    if (args.empty() || (args[0].starts_with('-') && args[0] != "--help" && args[0] != "-h" &&
+                         args[0] != "--version" && args[0] != "--headless"))
+        return RunDesktop(argc, argv);
+    if (args[0] == "--help" || args[0] == "-h") {
         PrintHelp(std::cout);
-        return args.empty() ? 2 : 0;
+        return 0;
     }
     if (args[0] == "--version") {
         std::cout << "Tavorix " << TavorixVersionText() << '\n';

@@ -1,6 +1,8 @@
 #pragma once
 // Bringing the program's window to the front, and giving the keyboard back afterwards to the
 // window that had it (the till's own program, usually).
+#include <cstdint>
+
 #include "x11/VentanasX11.h"
 
 class QWidget;
@@ -20,3 +22,9 @@ class TFocoPrevio {
   private:
     x11::IdVentana ventana_ = 0;
 };
+
+// The process owning the active window, 0 when none is known (or off X11).
+uint32_t ProcesoEnPrimerPlano();
+
+// Activates the first shown window of process `pid`; false when it has none (or off X11).
+bool ActivarProceso(uint32_t pid);

@@ -87,6 +87,29 @@ std::vector<IdVentana> Apilamiento() {
     return c ? Ventanas(c, "_NET_CLIENT_LIST_STACKING") : std::vector<IdVentana>{};
 }
 
+std::vector<IdVentana> Gestionadas() {
+    xcb_connection_t* c = Conexion();
+    return c ? Ventanas(c, "_NET_CLIENT_LIST") : std::vector<IdVentana>{};
+}
+
+uint32_t ProcesoDeVentana(IdVentana ventana) {
+    xcb_connection_t* c = Conexion();
+    if (!c || ventana == 0) return 0;
+    auto r = Tomar(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, ventana, Atomo(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1),
+        nullptr));
+    if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) < 4) return 0;
+    return *static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
+}
+
+bool Visible(IdVentana ventana) {
+    xcb_connection_t* c = Conexion();
+    if (!c || ventana == 0) return false;
+    auto r =
+        Tomar(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, ventana), nullptr));
+    return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
 uint32_t HoraServidor() {
     // A connection of its own: on the application's one, the toolkit would take the event.
     auto* x11 = Aplicacion();

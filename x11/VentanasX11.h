@@ -23,6 +23,15 @@ bool Activar(IdVentana ventana);
 // The managed windows from bottom to top (_NET_CLIENT_LIST_STACKING).
 std::vector<IdVentana> Apilamiento();
 
+// The managed windows in the order they were mapped (_NET_CLIENT_LIST).
+std::vector<IdVentana> Gestionadas();
+
+// The process a window says it belongs to (_NET_WM_PID), 0 when it does not say.
+uint32_t ProcesoDeVentana(IdVentana ventana);
+
+// True when the window is mapped and shown (not withdrawn or minimised).
+bool Visible(IdVentana ventana);
+
 // The server's current time, read from a property change made for the purpose.
 uint32_t HoraServidor();
 

@@ -1,5 +1,6 @@
 #include "common/widgets/DlgAskTipoPieza.h"
 
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QLabel>
 #include <QPushButton>
@@ -50,6 +51,11 @@ TDlgAskTipoPieza::TDlgAskTipoPieza() {
 
 void TDlgAskTipoPieza::Responder(TTipoRetirada tipo) {
     respuesta_ = tipo;
+    emit Respondido();
+}
+
+void TDlgAskTipoPieza::closeEvent(QCloseEvent* evento) {
+    QWidget::closeEvent(evento);
     emit Respondido();
 }
 

@@ -16,7 +16,11 @@ class TDlgAskTipoPieza : public QWidget {
     std::optional<TTipoRetirada> Respuesta() const { return respuesta_; }
 
   signals:
+    // An answer was given, or the window was closed without one.
     void Respondido();
+
+  protected:
+    void closeEvent(QCloseEvent* evento) override;
 
   private:
     void Responder(TTipoRetirada tipo);

@@ -1,0 +1,57 @@
+#include "link/desktop/DesktopRun.h"
+
+#include <QApplication>
+#include <cerrno>
+#include <csignal>
+
+#include "link/config/Class_RegWinTavorix5.h"
+#include "link/desktop/frm_Main.h"
+#include "link/device/HttpTransport.h"
+#include "link/exchange/DiagnosticLog.h"
+#include "link/ui/NavegadorDispositivo.h"
+#include "platform/Diagnostics.h"
+#include "platform/SingleInstance.h"
+#include "platform/StopSignals.h"
+#include "x11/Arranque.h"
+
+namespace {
+
+QStringList ArgumentosDe(int argc, char** argv) {
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i) argumentos << QString::fromLocal8Bit(argv[i]);
+    return argumentos;
+}
+
+}  // namespace
+
+int RunDesktop(int argc, char** argv) {
+    platform::SingleInstance instancia("Tavorix_Mutex");
+    if (!instancia.Acquired()) return 0;
+    std::signal(SIGPIPE, SIG_IGN);
+
+    UsarX11EnWayland(argc, argv);
+    PrepararNavegador();
+    QApplication aplicacion(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavorix"));
+    InstalarLogDiagnostico(CarpetaDiagnosticoPorDefecto(), false);
+    THttpTransport::InitGlobal();
+
+    TArranquePrincipal arranque;
+    arranque.Argumentos = ArgumentosDe(argc, argv);
+    TfrmMain principal(std::move(arranque));
+    if (principal.DebeTerminar()) return 0;
+
+    // A stop signal is the operator's "Salir"; a second one leaves the operation under way
+    // to recovery at once.
+    platform::StopSignals senales;
+    QObject::connect(&senales, &platform::StopSignals::Stop, &principal, [&] {
+        if (principal.Terminando())
+            principal.PararYa();
+        else
+            principal.SolicitarFin();
+    });
+    principal.show();
+    if (!principal.Terminando()) aplicacion.exec();
+    principal.EsperarTrabajador(TfrmMain::kGraciaParada + std::chrono::seconds(5));
+    return 0;
+}

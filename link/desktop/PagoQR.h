@@ -1,0 +1,24 @@
+#pragma once
+// The payment of a QR code's pieces, made by the operator from the main window: the typed
+// user must exist and hold the payment permission, then the device pays the pieces. No reply
+// file is written: the payment does not come from a request.
+#include <QString>
+#include <atomic>
+#include <string>
+
+class TRegWinTavorix5;
+
+struct TResultadoPagoQR {
+    enum class Estado { Pagado, SinPermiso, UsuarioNoExiste, Rechazado, Detenido };
+    Estado estado = Estado::Pagado;
+    std::string error;  // the device's reason, when it refused the payment
+};
+
+// Runs the payment on the calling thread with a device client of its own; `detener` ends its
+// waits (the program is closing). `piezas` is the pieces text as PiezasPagoQR rebuilt it.
+TResultadoPagoQR EjecutarPagoQR(TRegWinTavorix5& config, const std::string& usuario,
+                                const std::string& password, const std::string& piezas,
+                                const std::atomic<bool>& detener);
+
+// What the operator is told afterwards; empty when the payment was made or stopped.
+QString TextoResultadoPagoQR(const TResultadoPagoQR& resultado);

@@ -1,0 +1,118 @@
+#pragma once
+// The link program's main window. It owns the settings and the file-exchange worker, puts
+// every question and progress of the worker on screen, and stays in the background with the
+// logo, the "Menú" button and a hidden entry box that keeps the keyboard focus, so that a
+// barcode scanner's keystrokes (EAN-13 amounts, QR payments) always land in it.
+#include <QStringList>
+#include <QWidget>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "link/desktop/PagoQR.h"
+#include "link/desktop/PuenteInterfaz.h"
+#include "link/exchange/BL_ThreadFiles.h"
+#include "platform/SettingsStore.h"
+
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class TfrmFondoTransparente;
+
+// How the main window is made; the defaults are the program's.
+struct TArranquePrincipal {
+    platform::SettingsStore Almacen = platform::SettingsStore::ForLink();
+    TBLThreadFiles::Opciones Trabajador;
+    QStringList Argumentos;  // the command line after the program's name
+};
+
+class TfrmMain : public QWidget {
+    Q_OBJECT
+  public:
+    // How long a stop waits for the operation under way to end and be answered.
+    static constexpr std::chrono::seconds kGraciaParada{30};
+
+    // Runs the whole start-up: settings, first-run configuration, recovery, worker. The
+    // interface language is chosen before (RunDesktop), as every window's texts depend on it.
+    explicit TfrmMain(TArranquePrincipal arranque = {});
+    ~TfrmMain() override;
+
+    // True when start-up decided that the program ends (the first-run configuration was
+    // cancelled): nothing was started.
+    bool DebeTerminar() const { return debeTerminar_; }
+
+    // Ends the program as "Salir" does: no further request is taken, open questions are left
+    // unanswered (their requests go to recovery), the windows close and the event loop ends.
+    // The operation under way gets kGraciaParada to end (EsperarTrabajador).
+    void SolicitarFin();
+    bool Terminando() const { return terminando_; }
+    // After the event loop: waits for the worker, handling events, until it has left its
+    // cycle or `limite` has passed. A second stop request (PararYa) cuts the wait short.
+    void EsperarTrabajador(std::chrono::milliseconds limite);
+    void PararYa();
+
+    TBLThreadFiles* Trabajador() const { return FThreadFiles.get(); }
+    TRegWinTavorix5* Config() const { return FReg.get(); }
+    uint32_t PidAppPadre() const { return FPidAppPadre; }
+    bool ArrancarMinimizado() const { return arrancarMinimizado_; }
+
+  protected:
+    void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    bool event(QEvent* evento) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+  private:
+    // Start-up, in order.
+    void PonerTitulo();
+    void CrearControles();
+    bool ConfigurarPrimeraVez();
+    void MostrarAvisoReinicio();
+    TBLThreadFiles::Callbacks Callbacks();
+
+    // The operator's actions.
+    void botMenuClick();
+    void EjecutarOpcionMenu(TOpcionMenu opcion);
+    bool PedirPasswordConfiguracion();
+    void Reconfigurar();
+    void texEntradaEAN13Intro();
+    void TimerQRRecibidoTimer();
+    void PagarQR(const std::string& piezas);
+    void TerminarPagoQR(const TResultadoPagoQR& resultado);
+    void AlPulsarAlerta(TAccionAlerta accion);
+    void TimerAlertaTimer();
+    void DevolverFocoEntrada();
+
+    // What the worker's callbacks do on screen.
+    TTipoRetirada PreguntarTipoRetirada();
+    void PedirCredencialesOperador(std::string& usuario, std::string& password);
+    void MostrarCambioNoDisponibleSiProcede(int32_t importe);
+
+    TArranquePrincipal arranque_;
+    std::unique_ptr<TBLThreadFiles> FThreadFiles;
+    std::unique_ptr<TRegWinTavorix5> FReg;
+    uint32_t FPidAppPadre = 0;
+    std::unique_ptr<TfrmFondoTransparente> FFormularioFondo;
+    Qt::WindowStates FOldStateForm;
+    QString FsInfoBidiPagDenominacion;
+    bool arrancarMinimizado_ = false;
+    bool debeTerminar_ = false;
+    bool terminando_ = false;
+    bool trabajadorIniciado_ = false;
+
+    QPushButton* imgTavorix = nullptr;
+    QPushButton* botMenu = nullptr;
+    QWidget* panelPublicidad = nullptr;
+    QLineEdit* texEntradaEAN13 = nullptr;
+    QTimer* TimerAlerta = nullptr;
+    QTimer* TimerQRRecibido = nullptr;
+
+    // The QR payment runs on a thread of its own, so the windows stay responsive meanwhile.
+    std::thread pagoQR_;
+    std::atomic<bool> detenerPagoQR_{false};
+    bool pagoQREnCurso_ = false;
+
+    TPuenteInterfaz puente_{this};
+};
