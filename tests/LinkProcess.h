@@ -41,7 +41,12 @@ class LinkSetup {
     std::filesystem::path In() const { return home.path() / "pos/in"; }
     std::filesystem::path Out() const { return home.path() / "pos/out"; }
 
-    void StartLink() { pid_ = SpawnLink(home / "link.log"); }
+    // Starts `Tavorix --headless`, or the program with `args` (the windows program runs on
+    // the offscreen platform).
+    void StartLink(std::vector<std::string> args = {"--headless"}) {
+        pid_ = SpawnLink(home / "link.log", std::move(args));
+    }
+    std::string LinkLog() const { return ReadFile(home / "link.log"); }
     // What a run of the program that ended left: its exit code and standard error.
     struct Ended {
         int code;
@@ -49,11 +54,11 @@ class LinkSetup {
     };
     // Starts one more `Tavorix --headless` with this installation's environment and waits for
     // it to end; nothing when it still runs after the limit (it is then stopped).
-    std::optional<Ended> RunAnotherLink(
-        std::chrono::milliseconds limit = std::chrono::seconds(15)) {
+    std::optional<Ended> RunAnotherLink(std::chrono::milliseconds limit = std::chrono::seconds(15),
+                                        std::vector<std::string> args = {"--headless"}) {
         auto log = home / "another-link.log";
         std::filesystem::remove(log);
-        pid_t pid = SpawnLink(log);
+        pid_t pid = SpawnLink(log, std::move(args));
         int status = 0;
         bool ended = WaitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit);
         if (!ended) {
@@ -120,25 +125,28 @@ class LinkSetup {
     SimProcess sim;
 
   private:
-    // Starts `Tavorix --headless` with standard error appended to `log`.
-    pid_t SpawnLink(const std::filesystem::path& log) {
-        std::vector<std::string> env{"HOME=" + home.path().string(),
-                                     "XDG_RUNTIME_DIR=" + (home / "run").string(),
-                                     "PATH=/usr/bin:/bin", "LANG=C.UTF-8"};
+    // Starts the program with standard error appended to `log`.
+    pid_t SpawnLink(const std::filesystem::path& log, std::vector<std::string> args) {
+        std::vector<std::string> env{
+            "HOME=" + home.path().string(), "XDG_RUNTIME_DIR=" + (home / "run").string(),
+            "PATH=/usr/bin:/bin",           "LANG=C.UTF-8",
+            "QT_QPA_PLATFORM=offscreen",    "QTWEBENGINE_DISABLE_SANDBOX=1"};
         for (const char* name : {"TSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
             if (const char* value = std::getenv(name))
                 env.push_back(name + ("=" + std::string(value)));
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
-        std::string bin = TAVORIX_BIN, arg = "--headless";
-        char* argv[] = {bin.data(), arg.data(), nullptr};
+        args.insert(args.begin(), TAVORIX_BIN);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND,
                                          0644);
         pid_t pid = -1;
-        posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
+        posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         return pid;
     }

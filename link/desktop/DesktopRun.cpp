@@ -50,6 +50,10 @@ int RunDesktop(int argc, char** argv) {
         else
             principal.SolicitarFin();
     });
+    // Not quit(): it asks every window to close first, and the main window turns that into
+    // this same request.
+    QObject::connect(&principal, &TfrmMain::FinSolicitado, &aplicacion,
+                     [] { QCoreApplication::exit(0); });
     principal.show();
     if (!principal.Terminando()) aplicacion.exec();
     principal.EsperarTrabajador(TfrmMain::kGraciaParada + std::chrono::seconds(5));

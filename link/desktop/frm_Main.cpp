@@ -323,6 +323,7 @@ bool TfrmMain::event(QEvent* evento) {
 
 void TfrmMain::closeEvent(QCloseEvent* evento) {
     // Closing the window ends the program like "Salir", without the configuration password.
+    if (terminando_) return evento->accept();
     evento->ignore();
     SolicitarFin();
 }
@@ -507,7 +508,7 @@ void TfrmMain::SolicitarFin() {
     TimerAlerta->stop();
     TimerQRRecibido->stop();
     CerrarVentanasAbiertas(this);
-    QCoreApplication::exit(0);
+    emit FinSolicitado();
 }
 
 void TfrmMain::PararYa() {

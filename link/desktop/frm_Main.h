@@ -54,9 +54,14 @@ class TfrmMain : public QWidget {
     void PararYa();
 
     TBLThreadFiles* Trabajador() const { return FThreadFiles.get(); }
+    QLineEdit* EntradaEscaner() const { return texEntradaEAN13; }
     TRegWinTavorix5* Config() const { return FReg.get(); }
     uint32_t PidAppPadre() const { return FPidAppPadre; }
     bool ArrancarMinimizado() const { return arrancarMinimizado_; }
+
+  signals:
+    // SolicitarFin was called: the program's event loop is to end (RunDesktop quits it).
+    void FinSolicitado();
 
   protected:
     void showEvent(QShowEvent* evento) override;

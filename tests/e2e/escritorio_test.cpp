@@ -1,0 +1,61 @@
+// The program a till runs, as a process: one instance, and a stop signal while the operator is
+// being asked something leaves the request to recovery instead of answering it.
+#include <gtest/gtest.h>
+
+#include "tests/LinkProcess.h"
+
+namespace fs = std::filesystem;
+
+TEST(Escritorio, ASecondStartEndsAtOnceAndSilently) {
+    testutil::LinkSetup link({"--mode", "instant"});
+    link.StartLink({});
+    ASSERT_TRUE(link.WaitCalls());
+    for (auto args : {std::vector<std::string>{}, std::vector<std::string>{"-m"}}) {
+        auto otro = link.RunAnotherLink(std::chrono::seconds(15), args);
+        ASSERT_TRUE(otro) << "the second start did not end";
+        EXPECT_EQ(otro->code, 0);
+        EXPECT_EQ(otro->err, "");
+    }
+    EXPECT_TRUE(link.LinkRunning());
+    // The headless program says why it did not start.
+    auto headless = link.RunAnotherLink();
+    ASSERT_TRUE(headless);
+    EXPECT_NE(headless->code, 0);
+    EXPECT_NE(headless->err.find("another Tavorix is running"), std::string::npos);
+}
+
+TEST(Escritorio, AStopSignalWithAQuestionOpenLeavesTheRequestToRecovery) {
+    testutil::LinkSetup link;
+    link.StartLink({"-m"});
+    link.Request("U1.txt", "\r\n");
+    // The cassette removal asks coins or bills: the request is taken and nothing is started.
+    ASSERT_TRUE(testutil::WaitUntil([&] { return fs::exists(link.In() / "EnCurso" / "U1.txt"); }))
+        << link.LinkLog();
+    // While the operator is asked, the worker waits: the device hears nothing more from it.
+    ASSERT_TRUE(testutil::WaitUntil([&] {
+        long antes = link.sim.CallCount();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return link.sim.CallCount() == antes;
+    }));
+    link.Signal(SIGTERM);
+    ASSERT_TRUE(link.WaitExit(std::chrono::seconds(20))) << link.LinkLog();
+    EXPECT_TRUE(link.OutFiles().empty());
+    EXPECT_TRUE(link.sim.Requests("startOperation").empty());
+    EXPECT_TRUE(fs::exists(link.In() / "EnCurso" / "U1.txt"));
+
+    // The next start answers it; nothing ran on the device, so it is refused.
+    link.StartLink();
+    ASSERT_TRUE(link.WaitFor("U1.KO"));
+    EXPECT_TRUE(link.sim.Requests("startOperation").empty());
+}
+
+TEST(Escritorio, AStopSignalDuringASaleLetsItEndAndBeAnswered) {
+    testutil::LinkSetup link;
+    link.StartLink({"-m"});
+    link.Request("V1.txt", "1000\r\n");
+    ASSERT_TRUE(testutil::WaitUntil([&] { return !link.sim.Requests("startOperation").empty(); }));
+    link.Signal(SIGTERM);
+    link.sim.Control("insert", {{"amount", 1000}});
+    ASSERT_TRUE(link.WaitExit(std::chrono::seconds(40))) << link.LinkLog();
+    EXPECT_TRUE(fs::exists(link.Out() / "V1.OK")) << link.LinkLog();
+}
