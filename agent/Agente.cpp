@@ -7,6 +7,7 @@
 #include "agent/LanzadorTavorix.h"
 #include "agent/RefrescoPrimerPlano.h"
 #include "platform/Diagnostics.h"
+#include "platform/InterfaceLanguage.h"
 #include "platform/SettingsStore.h"
 
 TAgente::TAgente(TBLConfigTavorixAgent& config, QString codIdioma)
@@ -53,4 +54,10 @@ QString LeerCodIdiomaAgente() {
     if (!ajustes.Exists("CODIDIOMA") && !ajustes.Write("CODIDIOMA", ""))
         platform::Diagnostic("Agent: cannot write CODIDIOMA to " + ajustes.File().string());
     return QString::fromStdString(ajustes.Read("CODIDIOMA").value_or(""));
+}
+
+QString ActivarIdiomaAgente() {
+    const QString codigo = LeerCodIdiomaAgente();
+    platform::ActivarIdioma(codigo.toStdString());
+    return codigo;
 }

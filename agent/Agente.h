@@ -30,3 +30,8 @@ class TAgente {
 // The interface language of the agent (CODIDIOMA in its per-user settings); the value is
 // created empty when missing.
 QString LeerCodIdiomaAgente();
+
+// Makes the agent's interface language the application's, before any window is made, and
+// returns its code. A code the agent has no translation for leaves the Spanish texts (the
+// diagnostic log says so; the agent goes on).
+QString ActivarIdiomaAgente();

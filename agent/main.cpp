@@ -32,9 +32,12 @@ int main(int argc, char** argv) {
     // The button and the pad are tool windows: closing the pad must not end the agent.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // Before any text is made: the settings' own warning is already in the chosen language.
+    const QString idioma = ActivarIdiomaAgente();
+
     TBLConfigTavorixAgent config(fichero);
     const QString aviso = config.Cargar();
-    TAgente agente(config, LeerCodIdiomaAgente());
+    TAgente agente(config, idioma);
     QTimer::singleShot(0, [&] {
         if (!aviso.isEmpty()) MostrarMensaje(aviso);
         agente.Iniciar();

@@ -11,6 +11,7 @@
 #include "common/widgets/EstiloTactil.h"
 #include "common/widgets/TecladoPantalla.h"
 #include "common/widgets/frm_FondoTransparente.h"
+#include "platform/InterfaceLanguage.h"
 
 namespace {
 constexpr int kAncho = 377;
@@ -61,7 +62,7 @@ TfrmIntroducirImporte::TfrmIntroducirImporte(const QString& codIdioma, QWidget* 
     teclado_->setGeometry(16, arriba, anchoTeclado, 4 * kTecla + 3 * kEspacio);
 
     MontarTeclasLaterales(16 + anchoTeclado + kEspacio, arriba,
-                          codIdioma.compare(QLatin1String("HE"), Qt::CaseInsensitive) == 0);
+                          platform::NormalizarCodigoIdioma(codIdioma.toStdString()) == "HE");
     txtImporte->setFocus();
     ConfigurarPantalla(TTipoImporte::tiEntero, kLongitudMaxima, lblTitulo->text());
 }

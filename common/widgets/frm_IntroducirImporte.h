@@ -17,7 +17,7 @@ class TfrmIntroducirImporte : public QDialog {
     // How dark the screen behind the window is (0-255).
     static constexpr int kOpacidadFondo = 180;
 
-    // `codIdioma` is the interface language (CODIDIOMA); "HE" lays the keys out for Hebrew.
+    // `codIdioma` is the interface language (CODIDIOMA); "HE" ("HEB") lays the keys out for Hebrew.
     explicit TfrmIntroducirImporte(const QString& codIdioma = {}, QWidget* padre = nullptr);
     ~TfrmIntroducirImporte() override;
 

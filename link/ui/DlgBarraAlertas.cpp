@@ -1,5 +1,6 @@
 #include "link/ui/DlgBarraAlertas.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -116,7 +117,7 @@ void TDlgBarraAlertas::MostrarSiguiente() {
         paleta.setColor(QPalette::WindowText, aspecto.texto);
         etiqueta->setPalette(paleta);
     }
-    LaMensaje->setText(QString::fromStdString(alerta.Mensaje));
+    LaMensaje->setText(QCoreApplication::translate("TBEAlerta", alerta.Mensaje.c_str()));
     LaPiezas->setText(QString::fromStdString(alerta.Piezas));
     colorFondo_ = FCOlor1;
     update();

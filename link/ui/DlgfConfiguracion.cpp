@@ -581,8 +581,8 @@ void TDlgConfiguracion::GuardarIdioma() {
     const int indice = comboIdiomas->currentIndex();
     const std::string codigo =
         indice < 0 ? std::string() : kIdiomasInterfaz[static_cast<size_t>(indice)].Codigo;
-    if (CodigoIdiomaNormalizado(codigo) !=
-        CodigoIdiomaNormalizado(TRegWinTavorix5::LeerCodIdioma(store_)))
+    if (platform::NormalizarCodigoIdioma(codigo) !=
+        platform::NormalizarCodigoIdioma(TRegWinTavorix5::LeerCodIdioma(store_)))
         FisNecesarioReiniciar_ = true;
     TRegWinTavorix5::GuardarCodIdioma(codigo, store_);
 }

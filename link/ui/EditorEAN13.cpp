@@ -88,6 +88,10 @@ TEditorEAN13::TEditorEAN13(const QString& codIdioma, QWidget* padre)
                              this);
     ayuda->setStyleSheet("color: rgb(190, 190, 196); font-size: 15px;");
     ayuda->setWordWrap(true);
+    // A wrapped label inside a page gets the height of the lines it needs at its widest; keep
+    // room for two, which the hint takes at the dialog's width in any language.
+    ayuda->ensurePolished();
+    ayuda->setMinimumHeight(2 * ayuda->fontMetrics().lineSpacing());
 
     auto* columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "platform/InterfaceLanguage.h"
+
 struct TIdiomaInterfaz {
     const char* Nombre;  // as the list shows it, in the language itself
     const char* Codigo;  // empty: the built-in Spanish texts
@@ -18,14 +20,9 @@ inline constexpr std::array<TIdiomaInterfaz, 15> kIdiomasInterfaz{{
 }};
 // clang-format on
 
-// "ES" names the built-in Spanish texts as the empty code does.
-inline std::string CodigoIdiomaNormalizado(const std::string& codigo) {
-    return codigo == "ES" ? std::string() : codigo;
-}
-
 // The position of a stored code in the list, or -1 for a code the list does not have.
 inline int IndiceIdioma(const std::string& codigo) {
-    const std::string buscado = CodigoIdiomaNormalizado(codigo);
+    const std::string buscado = platform::NormalizarCodigoIdioma(codigo);
     for (size_t i = 0; i < kIdiomasInterfaz.size(); ++i)
         if (buscado == kIdiomasInterfaz[i].Codigo) return static_cast<int>(i);
     return -1;

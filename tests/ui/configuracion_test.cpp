@@ -341,6 +341,7 @@ class ConfiguracionTest : public QObject {
         QTest::newRow("ESPAÑOL to ENGLISH")  << ""   << 5  << "ESPAÑOL"  << "EN"  << true;
         QTest::newRow("ENGLISH kept")        << "EN" << -1 << "ENGLISH"  << "EN"  << false;
         QTest::newRow("ES is ESPAÑOL")       << "ES" << -1 << "ESPAÑOL"  << ""    << false;
+        QTest::newRow("ELL is ελληνικά")     << "ELL" << -1 << "ελληνικά" << "EL" << false;
         QTest::newRow("FRANÇAIS to ESPAÑOL") << "FR" << 3  << "FRANÇAIS" << ""    << true;
         QTest::newRow("to ESPAÑOL_CHILE")    << ""   << 4  << "ESPAÑOL"  << "EST" << true;
         QTest::newRow("to עברית")            << ""   << 9  << "ESPAÑOL"  << "HE"  << true;

@@ -19,6 +19,7 @@
 #include "tests/SimProcess.h"
 #include "tests/common/widgets/VentanasTest.h"
 #include "tests/ui/DiagnosticosTest.h"
+#include "tests/ui/NavegadorTest.h"
 
 namespace {
 
@@ -289,11 +290,8 @@ int main(int argc, char** argv) {
     });
     PrepararNavegador();
     platform::SetDiagnosticSink({});
-    QTemporaryDir runtime;  // the browser wants a private runtime folder
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
-        qputenv("QT_LOGGING_RULES", "qt.qpa.*=false;qt.webenginecontext.info=false");
+    QTemporaryDir runtime;
+    EntornoNavegadorTest(runtime);
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));

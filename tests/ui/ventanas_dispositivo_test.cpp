@@ -20,6 +20,7 @@
 #include "tests/SimProcess.h"
 #include "tests/common/widgets/VentanasTest.h"
 #include "tests/ui/DiagnosticosTest.h"
+#include "tests/ui/NavegadorTest.h"
 
 Q_DECLARE_METATYPE(TClaseVentanaDispositivo)
 Q_DECLARE_METATYPE(TVistaDispositivo)
@@ -321,11 +322,8 @@ class VentanasDispositivoTest : public QObject {
 
 int main(int argc, char** argv) {
     PrepararNavegador();
-    QTemporaryDir runtime;  // the browser wants a private runtime folder
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_LOGGING_RULES"))
-        qputenv("QT_LOGGING_RULES", "qt.qpa.*=false;qt.webenginecontext.info=false");
+    QTemporaryDir runtime;
+    EntornoNavegadorTest(runtime);
     QApplication app(argc, argv);
     VentanasDispositivoTest pruebas;
     return QTest::qExec(&pruebas, argc, argv);
