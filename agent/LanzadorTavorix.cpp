@@ -8,7 +8,7 @@
 #include "platform/SingleInstance.h"
 
 bool ProgramaEnEjecucion() {
-    return platform::SingleInstance::HeldElsewhere(kBloqueoTavorix);
+    return platform::SingleInstance::HeldElsewhere(platform::kLinkInstanceLock);
 }
 
 bool ArrancarTavorix(const QString& carpeta) {

@@ -2,8 +2,6 @@
 // Starting the link program when it is not running.
 #include <QString>
 
-// The name of the link program's single-instance lock.
-inline constexpr const char* kBloqueoTavorix = "Tavorix_Mutex";
 inline constexpr const char* kEjecutableTavorix = "Tavorix";
 
 // Whether the link program runs for this user: its single-instance lock is held.

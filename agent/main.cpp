@@ -3,15 +3,24 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
+#include <cstring>
+#include <iostream>
 
+#include "BuildVersion.h"
 #include "agent/Agente.h"
 #include "agent/BL_ConfigTavorixAgent.h"
 #include "common/widgets/frm_MsgTavorix.h"
 #include "platform/SingleInstance.h"
 
 int main(int argc, char** argv) {
+    // Answered before any window system is needed: a package check runs it without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "TavorixAgent " << TavorixVersionText() << '\n';
+        return 0;
+    }
     QApplication aplicacion(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TavorixAgent"));
+    QApplication::setApplicationVersion(QString::fromUtf8(TavorixVersionText()));
     const auto fichero =
         TBLConfigTavorixAgent::FicheroPorDefecto(QApplication::applicationDirPath().toStdString());
 
@@ -24,6 +33,7 @@ int main(int argc, char** argv) {
             .arg(QString::fromStdString(fichero.string()),
                  QLatin1String(kNombreFicheroConfigAgente)));
     opciones.addHelpOption();
+    opciones.addVersionOption();
     opciones.process(aplicacion);
 
     // A lock that cannot be made at all leaves the agent running without the guard.

@@ -1,35 +1,12 @@
 #include "common/RegistroEnCurso.h"
 
-#include <cerrno>
-#include <cstdlib>
-
+#include "common/RecordText.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 
 namespace {
 
 constexpr const char* kVersion = "TVX2";
-
-std::vector<std::string> Lineas(const std::string& texto) {
-    std::vector<std::string> lineas;
-    for (size_t inicio = 0; inicio < texto.size();) {
-        size_t fin = std::min(texto.find('\n', inicio), texto.size());
-        std::string linea = texto.substr(inicio, fin - inicio);
-        if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-        lineas.push_back(std::move(linea));
-        inicio = fin + 1;
-    }
-    return lineas;
-}
-
-std::optional<int32_t> Entero(const std::string& s) {
-    errno = 0;
-    char* fin = nullptr;
-    long long v = std::strtoll(s.c_str(), &fin, 10);
-    if (s.empty() || *fin != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX)
-        return std::nullopt;
-    return static_cast<int32_t>(v);
-}
 
 std::optional<std::vector<std::string>> Campos(const std::string& linea) {
     std::vector<std::string> campos;
@@ -56,18 +33,7 @@ std::optional<TEntregaEnCurso> LeerEntrega(const std::string& linea) {
 }  // namespace
 
 std::string EscaparNombre(const std::string& bytes) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        if (c > 0x20 && c < 0x7F && c != '%') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        }
-    }
-    return out;
+    return PercentEncode(bytes, IsPrintableNotSpaceOrPercent);
 }
 
 std::optional<std::string> DesescaparNombre(const std::string& texto) {
@@ -110,12 +76,12 @@ std::string TRegistroEnCurso::Texto() const {
 
 std::optional<TRegistroEnCurso> TRegistroEnCurso::Leer(const std::string& texto,
                                                        const std::string& codePage) {
-    auto lineas = Lineas(texto);
+    auto lineas = RecordLines(texto);
     if (lineas.size() < 3) return std::nullopt;
     TRegistroEnCurso r;
-    r.Tipo = Entero(lineas[0]).value_or(0);
-    r.OperationId = lineas.size() >= 4 ? Entero(lineas[3]).value_or(0) : 0;
-    r.Fecha = lineas.size() >= 5 ? Entero(lineas[4]).value_or(0) : 0;
+    r.Tipo = WholeInt32(lineas[0]).value_or(0);
+    r.OperationId = lineas.size() >= 4 ? WholeInt32(lineas[3]).value_or(0) : 0;
+    r.Fecha = lineas.size() >= 5 ? WholeInt32(lineas[4]).value_or(0) : 0;
     if (lineas.size() < 6 || lineas[5] != kVersion) {
         r.Nombre = platform::FromCodePage(lineas[1], codePage);
         r.Extension = platform::FromCodePage(lineas[2], codePage);

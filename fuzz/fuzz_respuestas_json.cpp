@@ -14,7 +14,11 @@ void Mapear(F&& f) {
     try {
         f();
     } catch (const EWebServiceError&) {
+        // Expected: the mapping refuses data of the wrong shape or range this way, and the
+        // client turns it into "no answer". A crash or any other exception is the finding.
     } catch (const nlohmann::json::exception&) {
+        // Expected: a field missing or of another type, read through nlohmann's accessors; the
+        // client turns this into "no answer" too.
     }
 }
 

@@ -11,6 +11,11 @@ std::string Mostrable(const TAjuste& ajuste, const std::string& valor) {
     return ajuste.Secreto && !valor.empty() ? kOculto : valor;
 }
 
+// A running link program reads its settings only when it starts or reloads them.
+constexpr const char* kAplicacionDelCambio =
+    "Saved. A running Tavorix applies it at its next reload (Tavorix --headless: kill -HUP "
+    "its process; with windows: the configuration dialog) or start.\n";
+
 // Why nothing is saved: a store that could not be read holds settings this program would
 // replace with defaults.
 void ReportUnreadableStore(const platform::SettingsStore& store, std::ostream& err) {
@@ -67,7 +72,9 @@ int RunConfigCommand(const std::vector<std::string>& args, platform::SettingsSto
         });
         reg.Save();
         TRegWinTavorix5::SetAvisoError({});
-        return fallo ? 1 : 0;
+        if (fallo) return 1;
+        out << kAplicacionDelCambio;
+        return 0;
     }
     return Usage(err);
 }

@@ -17,10 +17,12 @@ namespace {
 // How long a clean stop waits for the operation under way.
 constexpr std::chrono::seconds kGraciaParada{30};
 
-// Why a second headless start ends: a script that starts the link must see it did not run.
+// Why a second headless start ends: a script that starts the link must see it did not run,
+// and a service manager must tell "already running" from a failure worth a restart.
 int ReportLockNotTaken(const platform::SingleInstance& instancia) {
     std::cerr << "Tavorix: ";
-    if (instancia.HeldByAnother()) {
+    const bool otra = instancia.HeldByAnother();
+    if (otra) {
         std::cerr << "another Tavorix is running: the lock " << instancia.LockFile().string()
                   << " is held";
         if (auto pid = instancia.HolderPid()) std::cerr << " by process " << *pid;
@@ -28,7 +30,7 @@ int ReportLockNotTaken(const platform::SingleInstance& instancia) {
         std::cerr << "cannot take the lock " << instancia.LockFile().string();
     }
     std::cerr << '\n';
-    return 1;
+    return otra ? kExitAnotherInstance : 1;
 }
 
 // One line per request on standard error, for whoever watches the program.
@@ -45,7 +47,7 @@ void InformarPeticion(const std::string& peticion, TTipoOperacionTavorix tipo,
 }  // namespace
 
 int RunHeadless(int argc, char** argv) {
-    platform::SingleInstance instancia("Tavorix_Mutex");
+    platform::SingleInstance instancia(platform::kLinkInstanceLock);
     if (!instancia.Acquired()) return ReportLockNotTaken(instancia);
 
     // Signals are taken synchronously below; block them before any thread starts.

@@ -1,3 +1,7 @@
 #pragma once
 // `Tavorix --headless`: the worker without any window, until SIGINT or SIGTERM.
+// Ends at once with kExitAnotherInstance when another link program holds the lock (the
+// systemd unit does not restart on it), with 1 when the lock cannot be made at all.
 int RunHeadless(int argc, char** argv);
+
+inline constexpr int kExitAnotherInstance = 3;

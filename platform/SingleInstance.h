@@ -9,6 +9,9 @@ class QLockFile;
 
 namespace platform {
 
+// The link program's lock: held by the running `Tavorix`, asked about by the agent.
+inline constexpr const char* kLinkInstanceLock = "Tavorix_Mutex";
+
 class SingleInstance {
   public:
     // Tries to take the lock named `name` in the user's runtime folder.

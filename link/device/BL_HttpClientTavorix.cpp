@@ -184,26 +184,24 @@ std::string TBLHttpClientTavorix::UrlSplash() const {
 }
 
 std::string TBLHttpClientTavorix::UrlDescarga(int32_t id, bool retirada) const {
-    auto [usuario, password] =
-        config_ ? config_->Credenciales() : std::pair<std::string, std::string>{};
     return Base() + "/Tavorix3Web/index.html#/unload/" + std::to_string(id) +
-           (retirada ? "/true" : "/false") + "?username=" + THttpTransport::Encode(usuario) +
-           "&password=" + THttpTransport::Encode(password);
+           (retirada ? "/true" : "/false") + "?" + UsuarioYPassword();
 }
 
 std::string TBLHttpClientTavorix::UrlCierre(int32_t batchId) const {
+    return Base() + "/Tavorix3Web/#/closingcash?" + UsuarioYPassword() +
+           "&batchid=" + std::to_string(batchId);
+}
+
+std::string TBLHttpClientTavorix::UsuarioYPassword() const {
     auto [usuario, password] =
         config_ ? config_->Credenciales() : std::pair<std::string, std::string>{};
-    return Base() + "/Tavorix3Web/#/closingcash?username=" + THttpTransport::Encode(usuario) +
-           "&password=" + THttpTransport::Encode(password) + "&batchid=" + std::to_string(batchId);
+    return "username=" + THttpTransport::Encode(usuario) +
+           "&password=" + THttpTransport::Encode(password);
 }
 
 std::string TBLHttpClientTavorix::Sesion() const {
-    auto [usuario, password] =
-        config_ ? config_->Credenciales() : std::pair<std::string, std::string>{};
-    return "?username=" + THttpTransport::Encode(usuario) +
-           "&password=" + THttpTransport::Encode(password) +
-           "&posid=" + THttpTransport::Encode(NombreTerminal());
+    return "?" + UsuarioYPassword() + "&posid=" + THttpTransport::Encode(NombreTerminal());
 }
 
 std::string TBLHttpClientTavorix::UrlLogin() const {

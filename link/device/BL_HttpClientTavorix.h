@@ -94,7 +94,9 @@ class TBLHttpClientTavorix : public IDeviceClient {
     Parametros Credenciales(const Parametros& despues = {}) const;
     Parametros CredencialesDespuesDe(Parametros antes) const;
     std::string Base() const;
-    // "?username=..&password=..&posid=..", each value encoded.
+    // "username=..&password=..", each value encoded: how a device page is signed in.
+    std::string UsuarioYPassword() const;
+    // "?username=..&password=..&posid=..".
     std::string Sesion() const;
     THttpOptions Opciones() const;
     TResultado<int32_t> Iniciar(const std::string& operacion, const Parametros& parametros);

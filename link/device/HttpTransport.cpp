@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 
+#include "common/RecordText.h"
 #include "platform/Diagnostics.h"
 
 namespace {
@@ -121,18 +122,5 @@ void THttpTransport::NoteTlsState(bool connected, const std::optional<std::strin
 }
 
 std::string THttpTransport::Encode(const std::string& value) {
-    static const char* kHex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : value) {
-        bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                          (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == '~';
-        if (unreserved) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
-        }
-    }
-    return out;
+    return PercentEncode(value, IsUrlUnreserved);
 }

@@ -11,12 +11,6 @@
 #include "common/RegistroEnCurso.h"
 #include "common/ctConstantesTavorix.h"
 
-// The lines of a record (CR LF or LF), decoded from the code page.
-std::vector<std::string> LineasDeRegistro(std::string_view texto, const std::string& codePage);
-
-// A whole line as a decimal integer that fits 32 bits.
-std::optional<int32_t> EnteroDeRegistro(const std::string& linea);
-
 // The in-progress record is read by TRegistroEnCurso::Leer (common/RegistroEnCurso.h).
 
 // An unfinished operation: the base name of the request it answers, its kind and amounts.

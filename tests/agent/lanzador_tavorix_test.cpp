@@ -40,7 +40,7 @@ TEST_F(LanzadorTavorix, StartsTheLinkProgramMinimisedWhenItsLockIsFree) {
 TEST_F(LanzadorTavorix, StartsNothingWhileTheLinkProgramHoldsItsLock) {
     TempDir dir;
     FalsoTavorix(dir.path());
-    platform::SingleInstance enlace(kBloqueoTavorix);
+    platform::SingleInstance enlace(platform::kLinkInstanceLock);
     ASSERT_TRUE(enlace.Acquired());
     EXPECT_TRUE(ProgramaEnEjecucion());
     EXPECT_FALSE(ArrancarTavorix(QString::fromStdString(dir.path().string())));
@@ -49,7 +49,7 @@ TEST_F(LanzadorTavorix, StartsNothingWhileTheLinkProgramHoldsItsLock) {
 
 TEST_F(LanzadorTavorix, StartsNothingWithoutAFolderOrProgram) {
     TempDir dir;
-    for (const std::string carpeta :
+    for (const std::string& carpeta :
          {std::string(), (dir / "no-existe").string(), dir.path().string()})
         EXPECT_FALSE(ArrancarTavorix(QString::fromStdString(carpeta))) << carpeta;
     EXPECT_TRUE(fs::is_empty(dir.path()));

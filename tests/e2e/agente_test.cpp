@@ -69,6 +69,21 @@ TEST_F(Agente, ASecondAgentEndsAtOnceWithZeroAndTheFirstGoesOn) {
     EXPECT_EQ(Arranques(), "-m\n") << "the second agent started nothing";
 }
 
+TEST(AgenteVersion, VersionNamesTheCommitWithoutAnyDisplay) {
+    auto entorno = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) entorno.remove(v);
+    QProcess p;
+    p.setProcessEnvironment(entorno);
+    p.start(TAVORIX_AGENT_BIN, {"--version"});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0);
+    const std::string salida = p.readAllStandardOutput().toStdString();
+    EXPECT_EQ(salida.rfind("TavorixAgent 5.0", 0), 0u) << salida;
+    // The tests are built from a git checkout, whose commit the build writes in.
+    EXPECT_NE(salida.find(" (commit "), std::string::npos) << salida;
+    EXPECT_EQ(salida.back(), '\n');
+}
+
 int main(int argc, char** argv) {
     QCoreApplication aplicacion(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

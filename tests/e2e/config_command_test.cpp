@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include "link/HeadlessRun.h"
 #include "tests/TestUtil.h"
 
 namespace {
@@ -51,6 +52,18 @@ TEST(ConfigCommand, SetGetAndListThroughTheStore) {
     EXPECT_NE(lista.out.find("PASS=********\n"), std::string::npos);
     EXPECT_NE(lista.out.find("PRINTERESCPOS=1\n"), std::string::npos);
     EXPECT_EQ(lista.out.find("s3cr&t#"), std::string::npos);
+}
+
+TEST(ConfigCommand, SetSaysWhenARunningProgramTakesTheChange) {
+    testutil::TempDir home;
+    auto r = Tavorix(home, "config set IP 10.0.0.5");
+    EXPECT_EQ(r.codigo, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "Saved. A running Tavorix applies it at its next reload (Tavorix --headless: kill "
+              "-HUP its process; with windows: the configuration dialog) or start.\n");
+    EXPECT_EQ(r.err, "");
+    // A refused value saves nothing and says nothing of a reload.
+    EXPECT_EQ(Tavorix(home, "config set USEEAN13 2").out, "");
 }
 
 TEST(ConfigCommand, CheckedValuesThatAreGoodAreStored) {
@@ -143,6 +156,11 @@ TEST(ConfigCommand, BadNamesAndValuesAreRefused) {
     auto ayuda = Tavorix(home, "--help");
     EXPECT_EQ(ayuda.codigo, 0);
     EXPECT_NE(ayuda.out.find("config set NAME VALUE"), std::string::npos);
+    // The status a service manager tells from a failure is the one the program ends with.
+    EXPECT_NE(ayuda.out.find("exit " + std::to_string(kExitAnotherInstance) +
+                             " when another Tavorix runs for this user"),
+              std::string::npos)
+        << ayuda.out;
 }
 
 TEST(ConfigCommand, VersionNamesTheCommitOfACheckout) {

@@ -5,6 +5,8 @@
 #include <set>
 #include <sstream>
 
+#include "link/HeadlessRun.h"
+#include "platform/SingleInstance.h"
 #include "tests/LinkProcess.h"
 
 using nlohmann::json;
@@ -137,7 +139,7 @@ TEST(Link, AnUnreachableDeviceIsAnsweredAtOnce) {
 TEST(Link, ASecondHeadlessStartSaysWhichLockIsHeld) {
     LinkSetup link({"--mode", "instant"});
     link.StartLink();
-    const auto lock = link.home / "run/Tavorix_Mutex.lock";
+    const auto lock = link.home / "run" / (std::string(platform::kLinkInstanceLock) + ".lock");
     const std::string pid = std::to_string(link.LinkPid());
     // QLockFile writes the holder's process id on the lock file's first line.
     ASSERT_TRUE(
@@ -145,7 +147,7 @@ TEST(Link, ASecondHeadlessStartSaysWhichLockIsHeld) {
 
     auto second = link.RunAnotherLink();
     ASSERT_TRUE(second) << "a second start kept running";
-    EXPECT_EQ(second->code, 1);
+    EXPECT_EQ(second->code, kExitAnotherInstance);
     EXPECT_TRUE(Contains(second->err, "Tavorix: another Tavorix is running: the lock " +
                                           lock.string() + " is held by process " + pid + "\n"))
         << second->err;

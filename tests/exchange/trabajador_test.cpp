@@ -806,7 +806,9 @@ TEST_F(TrabajadorFalso, ARequestWrittenInPiecesIsTakenWholeAndOnce) {
         auto escrito = c.escritor == Escritor::Renombrado ? dir / nombre : destino;
         int fd = ::open(escrito.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         ASSERT_GE(fd, 0) << c.que;
-        if (c.escritor == Escritor::ConCerrojo) ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        if (c.escritor == Escritor::ConCerrojo) {
+            ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        }
         ASSERT_EQ(::write(fd, "10", 2), 2);
         std::this_thread::sleep_for(pausa);
         ASSERT_EQ(::write(fd, "00\r\n", 4), 4);

@@ -15,7 +15,10 @@ using State = FolderWatch::State;
 TEST(PeriodicThread, AWakeRunsTheNextPassAtOnceAndTheThreadGoesOn) {
     std::atomic<int> passes{0};
     platform::PeriodicThread thread;
-    thread.Start(std::chrono::hours(1), {.pass = [&] { ++passes; }, .waitFirst = true});
+    platform::PeriodicThread::Hooks hooks;
+    hooks.pass = [&] { ++passes; };
+    hooks.waitFirst = true;
+    thread.Start(std::chrono::hours(1), std::move(hooks));
     for (int expected : {1, 2}) {
         thread.Wake();
         EXPECT_TRUE(testutil::WaitUntil([&] { return passes == expected; })) << expected;
