@@ -127,8 +127,9 @@ uint64_t FsyncCount() {
     return fsyncs;
 }
 
-void RemoveStaleTemporaries(const std::filesystem::path& folder,
-                            const std::set<std::string>& keep) {
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::set<std::string>& keep,
+                            std::chrono::seconds olderThan) {
+    const auto limit = ::time(nullptr) - olderThan.count();
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
          it.increment(ec)) {
@@ -136,7 +137,8 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder,
         const auto& path = it->path();
         std::string name = path.filename().string();
         if (IsTemporaryName(name) && !keep.count(name) && ::lstat(path.c_str(), &st) == 0 &&
-            S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            (olderThan.count() == 0 || st.st_mtime < limit))
             ::unlink(path.c_str());
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 // File primitives with the guarantees the POS and crash recovery depend on.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -40,9 +41,11 @@ bool WriteWhole(const std::filesystem::path& file, std::string_view bytes);
 
 // Removes the temporaries WriteDurably and StageFile left in `folder` when the program was
 // killed while writing (hidden names ending in their random suffix, regular files of this
-// user), except the names in `keep` (staged files a record still needs).
+// user), except the names in `keep` (staged files a record still needs) and those changed
+// less than `olderThan` ago (another writer of this user may be writing one right now).
 void RemoveStaleTemporaries(const std::filesystem::path& folder,
-                            const std::set<std::string>& keep = {});
+                            const std::set<std::string>& keep = {},
+                            std::chrono::seconds olderThan = std::chrono::seconds(0));
 
 // Disk flushes made through this layer since the program started (for benchmarks).
 uint64_t FsyncCount();

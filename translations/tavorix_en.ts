@@ -666,6 +666,45 @@ Contact your dealer to update your Tavorix.</translation>
     </message>
 </context>
 <context>
+    <name>TfrmMain</name>
+    <message>
+        <source>No tiene permiso para ejecutar esta operación</source>
+        <translation>You are not allowed to run this operation</translation>
+    </message>
+    <message>
+        <source>El usuario no existe</source>
+        <translation>The user does not exist</translation>
+    </message>
+    <message>
+        <source>Minimizar</source>
+        <translation>Minimise</translation>
+    </message>
+    <message>
+        <source>Menú</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Debe reiniciar la aplicación para que los cambios tengan efecto</source>
+        <translation>Restart the application for the changes to take effect</translation>
+    </message>
+    <message>
+        <source>¿Retirar casete de monedas?</source>
+        <translation>Remove the coin cassette?</translation>
+    </message>
+    <message>
+        <source>Introduzca el password de configuración</source>
+        <translation>Enter the configuration password</translation>
+    </message>
+    <message>
+        <source>Password incorrecto</source>
+        <translation>Wrong password</translation>
+    </message>
+    <message>
+        <source>Pagando</source>
+        <translation>Paying</translation>
+    </message>
+</context>
+<context>
     <name>TfrmMsgTavorix</name>
     <message>
         <source>Aceptar</source>

@@ -10,6 +10,7 @@
 #include "link/exchange/DiagnosticLog.h"
 #include "link/ui/NavegadorDispositivo.h"
 #include "platform/Diagnostics.h"
+#include "platform/InterfaceLanguage.h"
 #include "platform/SingleInstance.h"
 #include "platform/StopSignals.h"
 #include "x11/Arranque.h"
@@ -25,7 +26,7 @@ QStringList ArgumentosDe(int argc, char** argv) {
 }  // namespace
 
 int RunDesktop(int argc, char** argv) {
-    platform::SingleInstance instancia("Tavorix_Mutex");
+    platform::SingleInstance instancia(platform::kLinkInstanceLock);
     if (!instancia.Acquired()) return 0;
     std::signal(SIGPIPE, SIG_IGN);
 
@@ -34,6 +35,8 @@ int RunDesktop(int argc, char** argv) {
     QApplication aplicacion(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavorix"));
     InstalarLogDiagnostico(CarpetaDiagnosticoPorDefecto(), false);
+    // Every window's texts depend on it: chosen before the first one is made.
+    platform::ActivarIdioma(TRegWinTavorix5::LeerCodIdioma());
     THttpTransport::InitGlobal();
 
     TArranquePrincipal arranque;

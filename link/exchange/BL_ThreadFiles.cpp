@@ -195,6 +195,11 @@ bool TBLThreadFiles::Abandonar() const {
     return std::chrono::steady_clock::now() >= plazo;
 }
 
+namespace {
+// How old a temporary in the requests folder must be to count as left by a killed write.
+constexpr std::chrono::seconds kTemporalAbandonado{60};
+}  // namespace
+
 void TBLThreadFiles::AlIniciar() {
     MostrarAlertas();
     if (tareaImpresion_) tareaImpresion_->Iniciar();
@@ -204,11 +209,15 @@ void TBLThreadFiles::AlIniciar() {
     // A write cut short by a kill leaves its hidden temporary: nothing else removes it. Staged
     // replies that a record still names are kept for recovery to deliver.
     std::vector<std::filesystem::path> carpetas{CarpetaRespuestas(), generador_.Entrega().Spool()};
-    if (!config_->DirPeticiones().empty())
-        carpetas.insert(carpetas.end(), {config_->DirPeticiones(), CarpetaEnCurso()});
+    if (!config_->DirPeticiones().empty()) carpetas.push_back(CarpetaEnCurso());
     auto enUso = PreparadosEnUso();
     for (const auto& carpeta : carpetas)
         if (!carpeta.empty()) platform::RemoveStaleTemporaries(carpeta, enUso);
+    // In the requests folder the agent and the scanner write too, with the same temporaries,
+    // maybe at this very moment (the agent starts this program and then writes its request):
+    // only an old one is left over from a killed write.
+    if (!config_->DirPeticiones().empty())
+        platform::RemoveStaleTemporaries(config_->DirPeticiones(), enUso, kTemporalAbandonado);
 }
 
 std::set<std::string> TBLThreadFiles::PreparadosEnUso() const {

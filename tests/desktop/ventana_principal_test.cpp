@@ -18,6 +18,7 @@
 #include "link/ui/NavegadorDispositivo.h"
 #include "link/ui/VentanasDispositivo.h"
 #include "link/ui/frm_CambioNoDisponible.h"
+#include "platform/InterfaceLanguage.h"
 #include "tests/SimProcess.h"
 #include "tests/common/widgets/VentanasTest.h"
 
@@ -36,6 +37,15 @@ W* Visible() {
 
 bool Esperar(const std::function<bool()>& condicion, int ms = 20000) {
     return QTest::qWaitFor(condicion, ms);
+}
+
+// Ends the operation running on the device, unless the device has already ended it.
+void TerminarOperacion(const testutil::SimProcess& sim) {
+    try {
+        sim.Control("finish-operation");
+    } catch (const std::runtime_error&) {
+        // "no operation is running": the device ended it on its own
+    }
 }
 
 // The start operations the device received, by operation type.
@@ -131,7 +141,7 @@ class VentanaPrincipalTest : public QObject {
         QVERIFY(Esperar([&] { return !TiposIniciados(*sim_).empty(); }));
         QCOMPARE(TiposIniciados(*sim_), std::vector<int>{10});
         QVERIFY(maximizada);  // asked over the whole screen
-        sim_->Control("finish-operation");
+        TerminarOperacion(*sim_);
         QVERIFY(Esperar([&] { return Respuesta("U1.OK") || Respuesta("U1.KO"); }));
     }
 
@@ -176,10 +186,10 @@ class VentanaPrincipalTest : public QObject {
         });
         Peticion("P1.txt", "500\r\n");
         QVERIFY(Esperar([&] { return !TiposIniciados(*sim_).empty(); }));
-        sim_->Control("finish-operation");
+        TerminarOperacion(*sim_);
         QVERIFY(Esperar([&] { return Respuesta("P1.OK") || Respuesta("P1.KO"); }));
         // The configured user is back once the request is done.
-        QCOMPARE(ventana_->Config()->Credenciales().first, std::string("cajero"));
+        QVERIFY(Esperar([&] { return ventana_->Config()->Credenciales().first == "cajero"; }));
     }
 
     void cambioNoDisponible_data() {
@@ -256,11 +266,16 @@ class VentanaPrincipalTest : public QObject {
         Arrancar();
         ventana_->Trabajador()->PausarEjecucion();  // the sale file stays to be seen
         QLineEdit* entrada = ventana_->EntradaEscaner();
+        // Watched for this row only: a watch left behind would answer a later test's dialog.
         bool pide = false;
-        ventanas_test::AlAparecer<TfrmUsuarioPassword>([&](TfrmUsuarioPassword* dialogo) {
-            pide = true;
-            dialogo->reject();
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (auto* dialogo = Visible<TfrmUsuarioPassword>()) {
+                pide = true;
+                dialogo->reject();
+            }
         });
+        vigia.start(5);
         QTest::keyClicks(entrada, codigo);
         if (!ean13 && !qr) QCOMPARE(entrada->text(), QString());
         QTest::keyClick(entrada, Qt::Key_Return);
@@ -290,7 +305,7 @@ class VentanaPrincipalTest : public QObject {
         // The worker is paused while the payment runs, and no reply file is written for it.
         QVERIFY(ventana_->Trabajador()->Paused());
         QVERIFY(Esperar([&] { return !TiposIniciados(*sim_).empty(); }));
-        sim_->Control("finish-operation");
+        TerminarOperacion(*sim_);
         QVERIFY(Esperar([&] { return !ventana_->Trabajador()->Paused(); }));
         QVERIFY(fs::is_empty(Respuestas()));
     }
@@ -328,6 +343,16 @@ class VentanaPrincipalTest : public QObject {
         QTest::qWait(300);
         QVERIFY(fs::exists(Peticiones() / "V1.txt"));
         QVERIFY(!fs::exists(Peticiones() / "EnCurso"));
+    }
+
+    void enInglesTodoElTextoDeLaVentanaEsIngles() {
+        Instalar();
+        QVERIFY(platform::ActivarIdioma("EN"));
+        Arrancar();
+        platform::QuitarIdioma();
+        auto* menu = ventana_->findChild<QPushButton*>("botMenu");
+        QCOMPARE(menu->text(), QString("Menu"));
+        QCOMPARE(ventana_->findChild<QPushButton*>("imgTavorix")->toolTip(), QString("Minimise"));
     }
 
     void menosEmeArrancaMinimizado_data() {

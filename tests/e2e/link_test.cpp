@@ -385,10 +385,14 @@ TEST(Link, StaleTemporariesAreRemovedAtStartEverywhere) {
     LinkSetup link({"--mode", "instant"});
     const std::vector<std::filesystem::path> carpetas{link.In(), link.Out(), link.In() / "EnCurso",
                                                       link.home / ".local/share/TavorixLink/Spool"};
+    const timespec antes[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
     for (const auto& carpeta : carpetas) {
         testutil::WriteFile(carpeta / ".V1.OK.abcdefghij12", "half");
+        ASSERT_EQ(::utimensat(AT_FDCWD, (carpeta / ".V1.OK.abcdefghij12").c_str(), antes, 0), 0);
         testutil::WriteFile(carpeta / "x.keep", "keep");
     }
+    // The agent's request being written at this moment, beside the program starting.
+    testutil::WriteFile(link.In() / ".V2.txt.abcdefghij12", "being written");
     link.StartLink();
     ASSERT_TRUE(link.WaitCalls());
     for (const auto& carpeta : carpetas) {
@@ -396,4 +400,5 @@ TEST(Link, StaleTemporariesAreRemovedAtStartEverywhere) {
         EXPECT_FALSE(std::filesystem::exists(carpeta / ".V1.OK.abcdefghij12"));
         EXPECT_EQ(testutil::ReadFile(carpeta / "x.keep"), "keep");
     }
+    EXPECT_TRUE(std::filesystem::exists(link.In() / ".V2.txt.abcdefghij12"));
 }

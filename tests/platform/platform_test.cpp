@@ -189,6 +189,18 @@ TEST(Files, StaleTemporariesAreRemovedAndNothingElse) {
     EXPECT_EQ(testutil::ReadFile(outside / "victim"), "keep");
 }
 
+// Another writer's temporary may be in the middle of being written: only old ones go.
+TEST(Files, AnAgeLimitKeepsTemporariesBeingWritten) {
+    TempDir dir;
+    testutil::WriteFile(dir / ".V1.txt.abcdefghij12", "being written");
+    testutil::WriteFile(dir / ".V2.txt.abcdefghij12", "left by a kill");
+    const timespec hace[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / ".V2.txt.abcdefghij12").c_str(), hace, 0), 0);
+    platform::RemoveStaleTemporaries(dir.path(), {}, std::chrono::seconds(60));
+    EXPECT_TRUE(std::filesystem::exists(dir / ".V1.txt.abcdefghij12"));
+    EXPECT_FALSE(std::filesystem::exists(dir / ".V2.txt.abcdefghij12"));
+}
+
 // What a folder shared with other programs may hold under a request's name, and what reading
 // it gives: only a regular file within the bound is read, and nothing blocks.
 TEST(Files, UntrustedFilesAreReadOnlyWhenRegularAndSmall) {

@@ -110,10 +110,11 @@ class EscritorioX {
     bool listo_ = false;
 };
 
-// A window of another program: another client of the X server.
+// A window of another program: another client of the X server, saying it belongs to process
+// `pid` when one is given.
 class VentanaAjena {
   public:
-    VentanaAjena() : c_(xcb_connect(nullptr, nullptr)) {
+    explicit VentanaAjena(uint32_t pid = 0) : c_(xcb_connect(nullptr, nullptr)) {
         const xcb_screen_t* pantalla = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
         id_ = xcb_generate_id(c_);
         xcb_create_window(c_, XCB_COPY_FROM_PARENT, id_, pantalla->root, 100, 100, 300, 200, 0,
@@ -121,6 +122,13 @@ class VentanaAjena {
         const char* titulo = "TPV";
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                             static_cast<uint32_t>(std::strlen(titulo)), titulo);
+        if (pid != 0) {
+            auto* atomo =
+                xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, 11, "_NET_WM_PID"), nullptr);
+            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id_, atomo->atom, XCB_ATOM_CARDINAL, 32,
+                                1, &pid);
+            std::free(atomo);
+        }
         xcb_map_window(c_, id_);
         xcb_flush(c_);
     }
@@ -191,6 +199,25 @@ class PrimerPlanoTest : public QObject {
         QCOMPARE(foco.Ventana(), x11::IdVentana{0});
         foco.Devolver();  // nothing remembered: nothing changes
         QCOMPARE(x11::VentanaActiva(), ajena.Id());
+    }
+
+    void givesTheFocusBackToTheProgramThatHadIt() {
+        constexpr uint32_t kPos = 424242;
+        QWidget nuestra;
+        Mostrar(nuestra, {50, 50});
+        VentanaAjena ajena(kPos);
+        QTRY_VERIFY(Altura(ajena.Id()) >= 0);
+        x11::Activar(ajena.Id());
+        QTRY_COMPARE(x11::VentanaActiva(), ajena.Id());
+        QCOMPARE(ProcesoEnPrimerPlano(), kPos);
+
+        TraerAlFrente(&nuestra);
+        QTRY_COMPARE(x11::VentanaActiva(), Id(nuestra));
+        QCOMPARE(ProcesoEnPrimerPlano(), static_cast<uint32_t>(::getpid()));
+        QVERIFY(ActivarProceso(kPos));
+        QTRY_COMPARE(x11::VentanaActiva(), ajena.Id());
+        QVERIFY(!ActivarProceso(kPos + 1));  // no window of that process
+        QVERIFY(!ActivarProceso(0));
     }
 
     void aStayOnTopWindowStaysAboveTheActiveProgram() {
