@@ -148,7 +148,10 @@ bool TEEntradaImporte::eventFilter(QObject* objeto, QEvent* evento) {
     auto* raton = static_cast<QMouseEvent*>(evento);  // one of the three mouse events above
     switch (tipo) {
         case QEvent::MouseButtonPress:
-            arrastre_.Pulsar(raton->globalPosition().toPoint(), pos());
+            // The corner under the cursor, as the button does (pos() may lag the framing).
+            arrastre_.Pulsar(raton->globalPosition().toPoint(),
+                             raton->globalPosition().toPoint() -
+                                 ImTavorix->mapTo(this, raton->position().toPoint()));
             return true;
         case QEvent::MouseMove:
             if (auto destino = arrastre_.Destino(raton->globalPosition().toPoint(), size(),

@@ -33,7 +33,10 @@ void TFMain::paintEvent(QPaintEvent*) {
 
 void TFMain::mousePressEvent(QMouseEvent* evento) {
     if (arrastre_.Arrastrando()) return;
-    arrastre_.Pulsar(evento->globalPosition().toPoint(), pos());
+    // The corner under the cursor, rather than pos(): just after the window manager has framed
+    // the window, Qt may still hold its unframed place (0, 0), and the drag would jump.
+    const QPoint cursor = evento->globalPosition().toPoint();
+    arrastre_.Pulsar(cursor, cursor - evento->position().toPoint());
     setCursor(Qt::SizeAllCursor);
 }
 

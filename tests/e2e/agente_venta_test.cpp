@@ -3,10 +3,13 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <fstream>
 
 #include "agent/BL_ConfigTavorixAgent.h"
 #include "agent/EEntradaImporte.h"
 #include "agent/LanzadorTavorix.h"
+#include "platform/ScopeExit.h"
+#include "platform/SingleInstance.h"
 #include "tests/LinkProcess.h"
 
 namespace {
@@ -15,6 +18,36 @@ void Pulsar(TEEntradaImporte& pad, const char* tecla) {
     auto* boton = pad.findChild<QPushButton*>(tecla);
     ASSERT_TRUE(boton) << tecla;
     boton->click();
+}
+
+// The process holding the link program's lock, 0 when none does.
+pid_t TitularDelCerrojo() {
+    if (!ProgramaEnEjecucion()) return 0;
+    platform::SingleInstance cerrojo(platform::kLinkInstanceLock);
+    return cerrojo.HeldByAnother() ? static_cast<pid_t>(cerrojo.HolderPid().value_or(0)) : 0;
+}
+
+// A process's arguments, one per line.
+std::string Argumentos(pid_t pid) {
+    std::string texto = testutil::ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
+    std::replace(texto.begin(), texto.end(), '\0', '\n');
+    return texto;
+}
+
+// Whether a process runs: it is there and not a zombie left for its adoptive parent to reap.
+bool Vivo(pid_t pid) {
+    const std::string estado = testutil::ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const auto fin = estado.rfind(')');
+    return fin != std::string::npos && estado.size() > fin + 2 && estado[fin + 2] != 'Z';
+}
+
+// Stops a link program this process did not start as a child (the agent starts it detached):
+// SIGTERM, as its "Salir", then waits until it is gone.
+void Parar(pid_t pid) {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    if (!testutil::WaitUntil([&] { return !Vivo(pid); }, std::chrono::seconds(30)))
+        ::kill(pid, SIGKILL);
 }
 
 }  // namespace
@@ -51,6 +84,49 @@ TEST(AgenteVenta, ASaleTypedOnThePadIsAnsweredByTheLinkProgram) {
                   .find("<VentaResponse>  <ImporteTransaccion>1250</ImporteTransaccion>"),
               std::string::npos)
         << link.Reply("VCAJA120240115103000.OK");
+}
+
+// No link program runs: the pad's sale starts `Tavorix -m` from PATHTAVORIXEXE (the windows
+// program, as a till runs it), which answers it; the next sale starts no other one.
+TEST(AgenteVenta, TheLinkProgramIsStartedForASaleWhenItIsNotRunningAndOnlyThen) {
+    testutil::LinkSetup link({"--mode", "instant"});
+    // What the started program inherits: the installation's per-user folders.
+    ::setenv("HOME", link.home.path().c_str(), 1);
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::setenv("XDG_RUNTIME_DIR", (link.home / "run").c_str(), 1);
+    ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    ASSERT_FALSE(ProgramaEnEjecucion());
+    pid_t arrancado = 0;
+    platform::ScopeExit limpieza([&] { Parar(arrancado ? arrancado : TitularDelCerrojo()); });
+
+    TBLConfigTavorixAgent config(link.home / "agente/ConfigTavorixAgent.xml");
+    config.Params().PathFicheros = QString::fromStdString(link.In().string());
+    config.Params().PathTavorixExe =
+        QString::fromStdString(std::filesystem::path(TAVORIX_BIN).parent_path().string());
+    int arrancados = 0;
+    QTime hora(10, 30, 0);
+    TAccionesPad acciones;
+    acciones.arrancarTavorix = [&] {
+        arrancados += ArrancarTavorix(config.Params().PathTavorixExe);
+    };
+    acciones.reloj = [&] { return QDateTime(QDate(2024, 1, 15), hora); };
+
+    for (const char* respuesta : {"V20240115103000.OK", "V20240115103100.OK"}) {
+        TEEntradaImporte pad(config, acciones);
+        ASSERT_TRUE(pad.PrepararModo(false));
+        pad.show();
+        for (const char* tecla : {"tecla7", "ImTeclaEnter"}) Pulsar(pad, tecla);
+        ASSERT_TRUE(link.WaitFor(respuesta, std::chrono::seconds(90))) << respuesta;
+        EXPECT_NE(link.Reply(respuesta).find("<ImporteTransaccion>700</ImporteTransaccion>"),
+                  std::string::npos)
+            << link.Reply(respuesta);
+        if (!arrancado) arrancado = TitularDelCerrojo();
+        ASSERT_GT(arrancado, 0) << "the started link program holds its lock";
+        EXPECT_EQ(TitularDelCerrojo(), arrancado) << "the same link program answers";
+        EXPECT_EQ(Argumentos(arrancado).substr(Argumentos(arrancado).find('\n') + 1), "-m\n");
+        hora = hora.addSecs(60);
+    }
+    EXPECT_EQ(arrancados, 1) << "one link program started, for the first sale only";
 }
 
 int main(int argc, char** argv) {

@@ -1,154 +1,19 @@
 // Bringing windows forward and giving the focus back, on a real X server (Xvfb) with a real
 // window manager (openbox), as on a till.
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <xcb/xcb.h>
-
 #include <QApplication>
 #include <QtTest>
-#include <algorithm>
-#include <cstring>
-#include <string>
-#include <vector>
 
+#include "tests/x11/EscritorioX.h"
 #include "x11/PrimerPlano.h"
 
-extern char** environ;
+using testx11::Altura;
+using testx11::EscritorioX;
+using testx11::VentanaAjena;
 
 namespace {
 
-pid_t Lanzar(std::vector<std::string> argumentos) {
-    std::vector<char*> argv;
-    for (auto& a : argumentos) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t acciones;
-    posix_spawn_file_actions_init(&acciones);
-    posix_spawn_file_actions_addopen(&acciones, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&acciones, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &acciones, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&acciones);
-    return pid;
-}
-
-void Terminar(pid_t pid) {
-    if (pid <= 0) return;
-    ::kill(pid, SIGTERM);
-    int estado = 0;
-    ::waitpid(pid, &estado, 0);
-}
-
-// A private X server with a window manager on it; DISPLAY points at it once it is ready.
-class EscritorioX {
-  public:
-    EscritorioX() {
-        int tubo[2];
-        if (::pipe(tubo) != 0) return;
-        xvfb_ = Lanzar({"Xvfb", "-displayfd", std::to_string(tubo[1]), "-screen", "0",
-                        "1024x768x24", "-nolisten", "tcp"});
-        ::close(tubo[1]);
-        char numero[16] = {};
-        const ssize_t leido = xvfb_ > 0 ? ::read(tubo[0], numero, sizeof numero - 1) : -1;
-        ::close(tubo[0]);
-        if (leido <= 0) return;
-        pantalla_ = ":" + std::string(numero, std::strcspn(numero, "\n"));
-        ::setenv("DISPLAY", pantalla_.c_str(), 1);
-        openbox_ = Lanzar({"openbox"});
-        listo_ = openbox_ > 0 && EsperarGestor();
-    }
-    ~EscritorioX() {
-        Terminar(openbox_);
-        Terminar(xvfb_);
-    }
-    bool Listo() const { return listo_; }
-
-  private:
-    // The window manager is ready when it manages a window: it announces itself
-    // (_NET_SUPPORTING_WM_CHECK) before it has finished starting.
-    bool EsperarGestor() {
-        xcb_connection_t* c = xcb_connect(pantalla_.c_str(), nullptr);
-        bool gestionada = false;
-        if (!xcb_connection_has_error(c)) {
-            const xcb_screen_t* raiz = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-            const xcb_window_t sonda = xcb_generate_id(c);
-            xcb_create_window(c, XCB_COPY_FROM_PARENT, sonda, raiz->root, 0, 0, 10, 10, 0,
-                              XCB_WINDOW_CLASS_INPUT_OUTPUT, raiz->root_visual, 0, nullptr);
-            xcb_map_window(c, sonda);
-            xcb_flush(c);
-            for (int intento = 0; intento < 1200 && !gestionada; ++intento) {
-                gestionada = Gestionada(c, raiz->root, sonda);
-                if (!gestionada) ::usleep(25000);
-            }
-            xcb_destroy_window(c, sonda);
-        }
-        xcb_disconnect(c);
-        return gestionada;
-    }
-
-    static bool Gestionada(xcb_connection_t* c, xcb_window_t raiz, xcb_window_t ventana) {
-        const char* nombre = "_NET_CLIENT_LIST";
-        auto* atomo = xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(nombre)), nombre), nullptr);
-        auto* lista = xcb_get_property_reply(
-            c, xcb_get_property(c, 0, raiz, atomo->atom, XCB_ATOM_WINDOW, 0, 4096), nullptr);
-        bool esta = false;
-        if (lista && lista->format == 32) {
-            const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(lista));
-            const int cuantos = xcb_get_property_value_length(lista) / 4;
-            esta = std::find(ids, ids + cuantos, ventana) != ids + cuantos;
-        }
-        std::free(lista);
-        std::free(atomo);
-        return esta;
-    }
-
-    pid_t xvfb_ = -1, openbox_ = -1;
-    std::string pantalla_;
-    bool listo_ = false;
-};
-
-// A window of another program: another client of the X server, saying it belongs to process
-// `pid` when one is given.
-class VentanaAjena {
-  public:
-    explicit VentanaAjena(uint32_t pid = 0) : c_(xcb_connect(nullptr, nullptr)) {
-        const xcb_screen_t* pantalla = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
-        id_ = xcb_generate_id(c_);
-        xcb_create_window(c_, XCB_COPY_FROM_PARENT, id_, pantalla->root, 100, 100, 300, 200, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, pantalla->root_visual, 0, nullptr);
-        const char* titulo = "TPV";
-        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                            static_cast<uint32_t>(std::strlen(titulo)), titulo);
-        if (pid != 0) {
-            auto* atomo =
-                xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, 11, "_NET_WM_PID"), nullptr);
-            xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id_, atomo->atom, XCB_ATOM_CARDINAL, 32,
-                                1, &pid);
-            std::free(atomo);
-        }
-        xcb_map_window(c_, id_);
-        xcb_flush(c_);
-    }
-    ~VentanaAjena() { xcb_disconnect(c_); }
-    x11::IdVentana Id() const { return id_; }
-
-  private:
-    xcb_connection_t* c_;
-    xcb_window_t id_ = 0;
-};
-
 x11::IdVentana Id(QWidget& ventana) {
     return static_cast<x11::IdVentana>(ventana.winId());
-}
-
-// Position in the stacking order, bottom 0; -1 when the window manager does not manage it.
-int Altura(x11::IdVentana ventana) {
-    const std::vector<x11::IdVentana> orden = x11::Apilamiento();
-    auto it = std::find(orden.begin(), orden.end(), ventana);
-    return it == orden.end() ? -1 : static_cast<int>(it - orden.begin());
 }
 
 // A managed top-level window of this program.
