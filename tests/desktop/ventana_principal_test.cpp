@@ -1,5 +1,6 @@
 // The main window with its real worker against the simulator over HTTPS: every question and
 // screen the worker raises, the menu, alerts, the scanner, and stopping with a question open.
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "common/widgets/DlgAskTipoPieza.h"
+#include "common/widgets/DlgEntradaTecladoAlfa.h"
 #include "common/widgets/frm_MsgTavorix.h"
 #include "common/widgets/frm_UsuarioPassword.h"
 #include "link/desktop/frm_Main.h"
@@ -15,6 +17,7 @@
 #include "link/ui/DlgBarraAlertas.h"
 #include "link/ui/DlgProgresoOperacion.h"
 #include "link/ui/DlgfConfiguracion.h"
+#include "link/ui/FOpcionesMenu.h"
 #include "link/ui/NavegadorDispositivo.h"
 #include "link/ui/VentanasDispositivo.h"
 #include "link/ui/frm_CambioNoDisponible.h"
@@ -353,6 +356,56 @@ class VentanaPrincipalTest : public QObject {
         auto* menu = ventana_->findChild<QPushButton*>("botMenu");
         QCOMPARE(menu->text(), QString("Menu"));
         QCOMPARE(ventana_->findChild<QPushButton*>("imgTavorix")->toolTip(), QString("Minimise"));
+    }
+
+    void salirDelMenuConPasswordDeConfiguracion_data() {
+        QTest::addColumn<QString>("tecleada");
+        QTest::addColumn<bool>("termina");
+        QTest::newRow("right password") << "clave 1" << true;
+        QTest::newRow("wrong password") << "Clave 1" << false;
+    }
+    void salirDelMenuConPasswordDeConfiguracion() {
+        QFETCH(QString, tecleada);
+        QFETCH(bool, termina);
+        Instalar([](TRegWinTavorix5& c) { c.SetPasswordConfig("clave 1"); });
+        Arrancar();
+        QSignalSpy fin(ventana_.get(), &TfrmMain::FinSolicitado);
+        bool pausadoEnMenu = false, avisado = false;
+        ventanas_test::AlAparecer<TFOpcionesMenu>([&](TFOpcionesMenu* menu) {
+            pausadoEnMenu = ventana_->Trabajador()->Paused();
+            ventanas_test::Boton(menu, "btnSalir")->click();
+        });
+        ventanas_test::AlAparecer<TDlgEntradaTecladoAlfa>([&](TDlgEntradaTecladoAlfa* dialogo) {
+            dialogo->findChild<QLineEdit*>("ETexto")->setText(tecleada);
+            dialogo->accept();
+            if (!termina)
+                ventanas_test::AlAparecer<TfrmMsgTavorix>([&](TfrmMsgTavorix* aviso) {
+                    avisado =
+                        aviso->findChild<QLabel*>("lblMensaje")->text() == "Password incorrecto";
+                    aviso->accept();
+                });
+        });
+        ventanas_test::Boton(ventana_.get(), "botMenu")->click();
+        QVERIFY(pausadoEnMenu);
+        QCOMPARE(fin.count(), termina ? 1 : 0);
+        QCOMPARE(avisado, !termina);
+        // A program that goes on has its worker resumed, whatever happened in the menu.
+        QCOMPARE(ventana_->Trabajador()->Paused(), termina);
+    }
+
+    void unDispositivoNoOperativoMuestraSuDiagnostico() {
+        Instalar();
+        sim_->Control("diagnosis", {{"WithError", true}});
+        QString url;
+        ventanas_test::AlAparecer<TVentanaDispositivo>([&](TVentanaDispositivo* pagina) {
+            url = pagina->UrlInicial();
+            pagina->reject();
+        });
+        Arrancar();
+        Peticion("V1.txt", "1000\r\n");
+        QVERIFY(Esperar([&] { return Respuesta("V1.KO"); }));
+        QVERIFY(url.contains("/Tavorix3Web/"));
+        QVERIFY(TiposIniciados(*sim_).empty());
     }
 
     void menosEmeArrancaMinimizado_data() {
