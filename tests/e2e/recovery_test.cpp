@@ -112,7 +112,10 @@ void ExactlyOnceAcrossKills(int rounds, unsigned seed) {
         if (slowCall)
             link.sim.Control("faults",
                              {{"operation", point}, {"kind", "delay"}, {"ms", 400}, {"times", 1}});
-        link.sim.Control("customer", {{"pays", 5000}});
+        // A few pieces of change each time: a larger sum would empty the recyclers of all but
+        // the smallest coins after some twenty sales, and a payout of hundreds of one-cent
+        // coins outlasts every wait of this test.
+        link.sim.Control("customer", {{"pays", amount + 380}});
         link.Request(name + ".txt", std::to_string(amount));
         bool reached = WaitUntil([&] {
             if (point == "replySeen")
