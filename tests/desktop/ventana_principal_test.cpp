@@ -46,8 +46,9 @@ bool Esperar(const std::function<bool()>& condicion, int ms = 20000) {
 void TerminarOperacion(const testutil::SimProcess& sim) {
     try {
         sim.Control("finish-operation");
-    } catch (const std::runtime_error&) {
-        // "no operation is running": the device ended it on its own
+    } catch (const std::runtime_error& e) {
+        // The device may have ended it on its own; any other failure is the test's.
+        if (std::string(e.what()).find("no operation is running") == std::string::npos) throw;
     }
 }
 
