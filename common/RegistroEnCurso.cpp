@@ -30,6 +30,41 @@ std::optional<TEntregaEnCurso> LeerEntrega(const std::string& linea) {
                            (*c)[4] == "L"};
 }
 
+std::string LineasEntregas(const std::vector<TEntregaEnCurso>& entregas) {
+    std::string texto;
+    for (const auto& e : entregas)
+        texto += std::string("E ") + static_cast<char>(e.Destino) + " " +
+                 EscaparNombre(e.Preparado) + " " + EscaparNombre(e.Nombre) + " " +
+                 (e.Anotar ? "L" : "N") + "\r\n";
+    return texto;
+}
+
+// A state line "S <id> <A|-> <F|-> <deliveries>" and its delivery lines from `lineas[i]` on,
+// applied to `r`. Returns the lines it took, 0 when the text ends inside it (an append cut
+// short, which is ignored) and nullopt when it cannot be read.
+std::optional<size_t> LeerEstado(const std::vector<std::string>& lineas, size_t i,
+                                 TRegistroEnCurso& r) {
+    auto c = Campos(lineas[i]);
+    if (!c || c->size() != 5 || ((*c)[2] != "A" && (*c)[2] != "-") ||
+        ((*c)[3] != "F" && (*c)[3] != "-"))
+        return std::nullopt;
+    auto id = WholeInt32((*c)[1]);
+    auto n = WholeInt32((*c)[4]);
+    if (!id || !n || *n < 0) return std::nullopt;
+    if (i + static_cast<size_t>(*n) >= lineas.size()) return 0;
+    std::vector<TEntregaEnCurso> entregas;
+    for (size_t k = i + 1; k <= i + static_cast<size_t>(*n); ++k) {
+        auto e = LeerEntrega(lineas[k]);
+        if (!e) return std::nullopt;
+        entregas.push_back(*e);
+    }
+    r.OperationId = *id;
+    r.RespuestaAnticipada = (*c)[2] == "A";
+    r.Respondida = (*c)[3] == "F";
+    r.Entregas = std::move(entregas);
+    return *n + 1;
+}
+
 }  // namespace
 
 std::string EscaparNombre(const std::string& bytes) {
@@ -67,11 +102,13 @@ std::string TRegistroEnCurso::Texto() const {
                         std::to_string(Fecha) + "\r\n" + kVersion + "\r\n";
     if (RespuestaAnticipada) texto += "A\r\n";
     if (Respondida) texto += "F\r\n";
-    for (const auto& e : Entregas)
-        texto += std::string("E ") + static_cast<char>(e.Destino) + " " +
-                 EscaparNombre(e.Preparado) + " " + EscaparNombre(e.Nombre) + " " +
-                 (e.Anotar ? "L" : "N") + "\r\n";
-    return texto;
+    return texto + LineasEntregas(Entregas);
+}
+
+std::string TRegistroEnCurso::TextoEstado() const {
+    return "S " + std::to_string(OperationId) + (RespuestaAnticipada ? " A " : " - ") +
+           (Respondida ? "F " : "- ") + std::to_string(Entregas.size()) + "\r\n" +
+           LineasEntregas(Entregas);
 }
 
 std::optional<TRegistroEnCurso> TRegistroEnCurso::Leer(const std::string& texto,
@@ -83,6 +120,7 @@ std::optional<TRegistroEnCurso> TRegistroEnCurso::Leer(const std::string& texto,
     r.OperationId = lineas.size() >= 4 ? WholeInt32(lineas[3]).value_or(0) : 0;
     r.Fecha = lineas.size() >= 5 ? WholeInt32(lineas[4]).value_or(0) : 0;
     if (lineas.size() < 6 || lineas[5] != kVersion) {
+        r.FormatoAntiguo = true;
         r.Nombre = platform::FromCodePage(lineas[1], codePage);
         r.Extension = platform::FromCodePage(lineas[2], codePage);
         return r;
@@ -91,8 +129,15 @@ std::optional<TRegistroEnCurso> TRegistroEnCurso::Leer(const std::string& texto,
     if (!nombre || !extension) return std::nullopt;
     r.Nombre = *nombre;
     r.Extension = *extension;
+    // Every line is written with its end: a last line without one is an append cut short.
+    if (texto.back() != '\n' && lineas.size() > 6) lineas.pop_back();
     for (size_t i = 6; i < lineas.size(); ++i) {
-        if (lineas[i] == "A") {
+        if (lineas[i].rfind("S ", 0) == 0) {
+            auto tomadas = LeerEstado(lineas, i, r);
+            if (!tomadas) return std::nullopt;
+            if (*tomadas == 0) break;
+            i += *tomadas - 1;
+        } else if (lineas[i] == "A") {
             r.RespuestaAnticipada = true;
         } else if (lineas[i] == "F") {
             r.Respondida = true;
@@ -111,4 +156,14 @@ bool TRegistroEnCurso::Guardar(const std::filesystem::path& dirPeticiones) const
     // written through.
     return platform::EnsureOwnRealFolder(carpeta) &&
            platform::WriteDurablyInOwnFolder(carpeta, kFicheroEnCurso, Texto());
+}
+
+bool TRegistroEnCurso::Actualizar(const std::filesystem::path& dirPeticiones) {
+    if (FormatoAntiguo) {
+        FormatoAntiguo = !Guardar(dirPeticiones);
+        return !FormatoAntiguo;
+    }
+    return platform::AppendDurablyInOwnFolder(dirPeticiones / kCarpetaEnCurso, kFicheroEnCurso,
+                                              TextoEstado()) ||
+           Guardar(dirPeticiones);
 }

@@ -8,6 +8,11 @@
 // the operation id and the date. Records of this version add a line "TVX2" and below it the
 // delivery lines; their names are kept as percent-escaped bytes, so any name survives. Older
 // records (five lines, names in the code page) are still read.
+//
+// Later changes are appended as state blocks (a line "S <id> <A|-> <F|-> <count>" and that
+// many delivery lines), each replacing the id, the flags and the deliveries before it: one
+// flush of the file instead of a new file and a flush of its folder. A block cut short by a
+// crash (the text ends inside it) is ignored.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -39,6 +44,7 @@ struct TRegistroEnCurso {
     // and marking the operation (OperationId, when above 0) imported on the device.
     bool Respondida = false;
     std::vector<TEntregaEnCurso> Entregas;
+    bool FormatoAntiguo = false;  // read from a five-line record, which takes no appended state
 
     std::string NombreCompleto() const;
     std::string Texto() const;
@@ -48,6 +54,10 @@ struct TRegistroEnCurso {
                                                 const std::string& codePage);
     // Writes <dirPeticiones>/EnCurso/EnCurso.txt durably, replacing the old one in one step.
     bool Guardar(const std::filesystem::path& dirPeticiones) const;
+    // Appends the id, flags and deliveries to the record Guardar wrote (writes it whole when
+    // it cannot be appended to).
+    bool Actualizar(const std::filesystem::path& dirPeticiones);
+    std::string TextoEstado() const;
     bool operator==(const TRegistroEnCurso&) const = default;
 };
 

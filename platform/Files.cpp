@@ -193,6 +193,20 @@ bool WriteDurablyInOwnFolder(const std::filesystem::path& folder, const std::str
     return WriteDurablyAt(dirFd, name, bytes, syncFolder);
 }
 
+bool AppendDurablyInOwnFolder(const std::filesystem::path& folder, const std::string& name,
+                              std::string_view bytes) {
+    int dirFd = OpenFolder(folder, true);
+    if (dirFd < 0) return false;
+    ScopeExit closeDir([dirFd] { ::close(dirFd); });
+    int fd = ::openat(dirFd, name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    ScopeExit closeFile([fd] { ::close(fd); });
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    ++fsyncs;
+    return WriteAll(fd, bytes) && ::fdatasync(fd) == 0;
+}
+
 UntrustedFile::UntrustedFile(const std::filesystem::path& file) {
     struct stat seen {};
     if (::lstat(file.c_str(), &seen) != 0) {

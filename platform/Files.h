@@ -25,6 +25,12 @@ bool WriteDurably(const std::filesystem::path& file, std::string_view bytes,
 bool WriteDurablyInOwnFolder(const std::filesystem::path& folder, const std::string& name,
                              std::string_view bytes, bool syncFolder = true);
 
+// Appends `bytes` to the existing regular file `name` of the own real folder `folder` (never
+// through a link) and flushes it: one flush, as the folder entry is already on disk. A crash
+// may leave only a first part of the bytes at the end; readers must recognise a cut tail.
+bool AppendDurablyInOwnFolder(const std::filesystem::path& folder, const std::string& name,
+                              std::string_view bytes);
+
 // The first half of WriteDurably: the bytes in a new hidden temporary beside `file`, flushed
 // to disk; returns the temporary's name (in the same folder). PutInPlace is the second half.
 // `flush` false leaves the flush out (see WriteWhole).

@@ -137,7 +137,7 @@ void TBLThreadFiles::RegistrarEnCurso(const TBEOperacionTavorix& op) {
 }
 
 void TBLThreadFiles::GuardarRegistro() {
-    if (!registro_.Guardar(config_->DirPeticiones()))
+    if (!registro_.Actualizar(config_->DirPeticiones()))
         platform::Diagnostic("No se pudo escribir el registro de operación en curso de " +
                              registro_.NombreCompleto());
 }

@@ -225,3 +225,65 @@ TEST(RegistroEnCurso, RecordsOfTheEarlierFormatAndDamagedOnes) {
         EXPECT_TRUE(r->Entregas.empty());
     }
 }
+
+// A state appended after the record replaces the earlier one; a crash may cut the last append
+// anywhere, and then the state before it is read, never a mix of the two or nothing.
+TEST(RegistroEnCurso, AppendedStatesAndAnAppendCutAnywhere) {
+    TRegistroEnCurso r;
+    r.Tipo = 1;
+    r.Nombre = "V7";
+    r.Extension = "txt";
+    std::string texto = r.Texto();
+    r.OperationId = 40;
+    texto += r.TextoEstado();
+    const TRegistroEnCurso antes = r;
+    r.Respondida = true;
+    r.Entregas = {{TEntregaEnCurso::Carpeta::Respuestas, ".V7.cd.abc", "V7.cd", false},
+                  {TEntregaEnCurso::Carpeta::Respuestas, ".V7.OK.abc", "V7.OK", true}};
+    const std::string completo = texto + r.TextoEstado();
+    for (size_t corte = texto.size(); corte <= completo.size(); ++corte) {
+        SCOPED_TRACE(corte);
+        auto leido = TRegistroEnCurso::Leer(completo.substr(0, corte), "CP1252");
+        ASSERT_TRUE(leido);
+        EXPECT_EQ(*leido, corte == completo.size() ? r : antes);
+    }
+    // Damage that is not a cut tail makes the record unreadable.
+    EXPECT_FALSE(TRegistroEnCurso::Leer(texto + "S 4 X - 0\r\n", "CP1252"));
+    EXPECT_FALSE(TRegistroEnCurso::Leer(texto + "S 4 - - 1\r\nE R ../x V7.OK L\r\n", "CP1252"));
+}
+
+TEST(RegistroEnCurso, UpdatesAreAppendedToTheRecordOnDisk) {
+    testutil::TempDir dir;
+    auto ruta = dir / "EnCurso/EnCurso.txt";
+    TRegistroEnCurso r;
+    r.Tipo = 1;
+    r.Nombre = "V8";
+    ASSERT_TRUE(r.Guardar(dir.path()));
+    const std::string inicial = testutil::ReadFile(ruta);
+    r.OperationId = 9;
+    ASSERT_TRUE(r.Actualizar(dir.path()));
+    r.Entregas = {{TEntregaEnCurso::Carpeta::Spool, ".s.abc", "0000000001_L_V8.OK", true}};
+    ASSERT_TRUE(r.Actualizar(dir.path()));
+    std::string enDisco = testutil::ReadFile(ruta);
+    EXPECT_EQ(enDisco.substr(0, inicial.size()), inicial);
+    EXPECT_EQ(TRegistroEnCurso::Leer(enDisco, "CP1252"), r);
+
+    // A record of the earlier format takes no appended state: it is written anew.
+    testutil::WriteFile(ruta, "1\r\nV8\r\ntxt\r\n-1\r\n20261213\r\n");
+    auto antiguo = TRegistroEnCurso::Leer(testutil::ReadFile(ruta), "CP1252");
+    ASSERT_TRUE(antiguo && antiguo->FormatoAntiguo);
+    antiguo->OperationId = 12;
+    ASSERT_TRUE(antiguo->Actualizar(dir.path()));
+    auto releido = TRegistroEnCurso::Leer(testutil::ReadFile(ruta), "CP1252");
+    ASSERT_TRUE(releido);
+    EXPECT_EQ(releido->OperationId, 12);
+    EXPECT_FALSE(releido->FormatoAntiguo);
+
+    // A record that is not a plain file is never appended through.
+    std::filesystem::remove(ruta);
+    std::filesystem::create_symlink(dir / "elsewhere", ruta);
+    testutil::WriteFile(dir / "elsewhere", "x");
+    EXPECT_TRUE(r.Actualizar(dir.path()));  // written whole in its place
+    EXPECT_EQ(testutil::ReadFile(dir / "elsewhere"), "x");
+    EXPECT_FALSE(std::filesystem::is_symlink(ruta));
+}

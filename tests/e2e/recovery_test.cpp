@@ -9,6 +9,7 @@
 #include <random>
 #include <thread>
 
+#include "common/RegistroEnCurso.h"
 #include "tests/LinkProcess.h"
 
 using nlohmann::json;
@@ -188,8 +189,9 @@ TEST(Recovery, KilledWhileTheCustomerPays) {
     ASSERT_TRUE(WaitUntil([&] { return !link.sim.Requests("askOperation").empty(); }));
     link.StopLink(SIGKILL);
     auto registro = testutil::ReadFile(link.In() / "EnCurso/EnCurso.txt");
-    EXPECT_FALSE(Contains(registro, "\r\n-1\r\n"))
-        << registro;  // the device's identifier was recorded
+    auto leido = TRegistroEnCurso::Leer(registro, "CP1252");
+    ASSERT_TRUE(leido) << registro;
+    EXPECT_GT(leido->OperationId, 0) << registro;  // the device's identifier was recorded
     link.sim.Control("insert", {{"amount", 2000}});
     link.StartLink();
     ASSERT_TRUE(link.WaitFor("V1.OK"));

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <set>
 
+#include "common/RegistroEnCurso.h"
 #include "link/exchange/BL_ThreadFiles.h"
 #include "platform/Diagnostics.h"
 #include "platform/Files.h"
@@ -219,6 +220,11 @@ class TrabajadorFalso : public ::testing::Test {
         return condicion();
     }
     std::string Registro() { return testutil::ReadFile(In() / "EnCurso/EnCurso.txt"); }
+    // The device's id the record holds (-2 when it cannot be read).
+    static int32_t IdRegistrado(const std::string& texto) {
+        auto r = TRegistroEnCurso::Leer(texto, "CP1252");
+        return r ? r->OperationId : -2;
+    }
     // A normal sale dropped now is answered: nothing left before it blocks the queue.
     void ExpectSaleAnswered(const std::string& nombre) {
         Peticion(nombre + ".txt", "500");
@@ -279,9 +285,8 @@ TEST_F(TrabajadorFalso, TheIdIsRecordedBeforeItIsAcknowledged) {
     Arrancar();
     Peticion("V2.txt", "500");
     ASSERT_TRUE(Esperar([&] { return std::filesystem::exists(Out() / "V2.OK"); }));
-    // The record's fourth line is the device's id, already there when the device was told.
-    EXPECT_NE(registroAlConfirmar.find("V2\r\ntxt\r\n7\r\n"), std::string::npos)
-        << registroAlConfirmar;
+    // The device's id is on disk when the device is told.
+    EXPECT_EQ(IdRegistrado(registroAlConfirmar), 7) << registroAlConfirmar;
 }
 
 TEST_F(TrabajadorFalso, AStopDuringTheFollowUpLeavesTheSaleForTheNextStart) {
@@ -294,7 +299,7 @@ TEST_F(TrabajadorFalso, AStopDuringTheFollowUpLeavesTheSaleForTheNextStart) {
     EXPECT_LT(std::chrono::steady_clock::now() - antes, std::chrono::seconds(2));
     EXPECT_FALSE(std::filesystem::exists(Out() / "V3.OK"));
     EXPECT_FALSE(std::filesystem::exists(Out() / "V3.KO"));
-    EXPECT_NE(Registro().find("V3\r\ntxt\r\n7\r\n"), std::string::npos) << Registro();
+    EXPECT_EQ(IdRegistrado(Registro()), 7) << Registro();
     EXPECT_EQ(dispositivo->Llamadas("setOperationImported"), 0);
 
     // The next start follows the same operation and answers it once it ends.
