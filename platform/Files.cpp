@@ -198,7 +198,8 @@ bool AppendDurablyInOwnFolder(const std::filesystem::path& folder, const std::st
     int dirFd = OpenFolder(folder, true);
     if (dirFd < 0) return false;
     ScopeExit closeDir([dirFd] { ::close(dirFd); });
-    int fd = ::openat(dirFd, name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int fd =
+        ::openat(dirFd, name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     ScopeExit closeFile([fd] { ::close(fd); });
     struct stat st {};
