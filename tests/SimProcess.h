@@ -85,6 +85,7 @@ class SimProcess {
 struct HttpResult {
     CURLcode curl = CURLE_OK;
     long status = 0;
+    std::string headers;  // as received, lower-cased
     std::string body;
     nlohmann::json Json() const { return nlohmann::json::parse(body); }
 };
@@ -116,6 +117,13 @@ class HttpsClient {
                 return s * n;
             });
         curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &r.body);
+        curl_easy_setopt(
+            curl_, CURLOPT_HEADERFUNCTION, +[](char* p, size_t s, size_t n, void* out) {
+                for (size_t i = 0; i < s * n; ++i)
+                    *static_cast<std::string*>(out) += static_cast<char>(std::tolower(p[i]));
+                return s * n;
+            });
+        curl_easy_setopt(curl_, CURLOPT_HEADERDATA, &r.headers);
         r.curl = curl_easy_perform(curl_);
         curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &r.status);
         return r;

@@ -153,6 +153,20 @@ TEST_F(InstantDeviceSim, EveryOperationAnswersWithItsEnvelope) {
     EXPECT_EQ(d["WithError"], false);
 }
 
+// Clients offer to take compressed answers: long ones come compressed (and are unpacked by the
+// HTTP layer), short ones plain, as many servers do.
+TEST_F(InstantDeviceSim, LongAnswersComeCompressedShortOnesPlain) {
+    auto largo = Raw("getPiecesCurrency", "&currencyId=EUR&includeImages=0&includeLevels=1");
+    ASSERT_GE(largo.body.size(), 512u);
+    EXPECT_NE(largo.headers.find("content-encoding: gzip"), std::string::npos) << largo.headers;
+    EXPECT_EQ(largo.Json()["code"], 1);
+    auto corto = Raw("doTest");
+    ASSERT_LT(corto.body.size(), 512u);
+    EXPECT_EQ(corto.headers.find("content-encoding"), std::string::npos) << corto.headers;
+    EXPECT_NE(corto.headers.find("content-type: application/json"), std::string::npos);
+    EXPECT_EQ(corto.Json()["code"], 1);
+}
+
 TEST_F(DeviceSim, ASaleWaitsForTheCustomerThenGivesChange) {
     int id = StartSale(1250);
     Call("acknowledgeOperationId", "&operationId=" + std::to_string(id));

@@ -166,6 +166,20 @@ void WebService::Record(RecordedRequest request) {
     requests_.push_back(std::move(request));
 }
 
+namespace {
+
+// Like many web servers, short answers go uncompressed even when the client offers to take
+// compressed ones: the HTTP layer compresses "application/json" only, and setting up a
+// compressor for a few bytes costs the machine more than it saves. Longer answers (levels,
+// lists of operations) are compressed, so clients still have to unpack them.
+constexpr size_t kCompressFrom = 512;
+
+const char* JsonType(const std::string& body) {
+    return body.size() < kCompressFrom ? "application/json; charset=utf-8" : "application/json";
+}
+
+}  // namespace
+
 void WebService::Routes() {
     server_->Get(
         "/Tavorix3WS/index.php", [this](const httplib::Request& req, httplib::Response& res) {
@@ -183,7 +197,7 @@ void WebService::Routes() {
                                          [](size_t, size_t, httplib::DataSink&) { return false; });
                 return;
             }
-            res.set_content(a.body, "application/json");
+            res.set_content(a.body, JsonType(a.body));
         });
     auto page = [](const httplib::Request&, httplib::Response& res) {
         res.set_content(kDevicePage, "text/html; charset=utf-8");
