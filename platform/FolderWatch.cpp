@@ -82,6 +82,7 @@ void FolderWatch::Start(const std::filesystem::path& folder) {
         std::lock_guard lock(mutex_);
         watching_ = true;
         seen_.clear();
+        ++changes_;
     }
     thread_ = std::thread([this] { Run(); });
 }
@@ -128,6 +129,7 @@ void FolderWatch::Drain() {
 }
 
 void FolderWatch::Note(uint32_t mask, const std::string& name) {
+    ++changes_;
     if (mask & IN_Q_OVERFLOW) {
         seen_.clear();  // events were lost: nothing is known any more
         return;
@@ -156,6 +158,11 @@ FolderWatch::Seen FolderWatch::Look(const std::string& name) {
     Drain();
     auto it = seen_.find(name);
     return it == seen_.end() ? Seen{} : it->second;
+}
+
+uint64_t FolderWatch::Changes() {
+    std::lock_guard lock(mutex_);
+    return changes_;
 }
 
 }  // namespace platform

@@ -53,6 +53,9 @@ class FolderWatch {
     bool Watch(const std::filesystem::path& folder);
     // What the events said of `name`, counting every event the kernel has queued until now.
     Seen Look(const std::string& name);
+    // Grows with every event and every new watch: while it stays the same, nothing arrived in
+    // or left the folder (as far as Watch last drained the events).
+    uint64_t Changes();
 
   private:
     void Start(const std::filesystem::path& folder);
@@ -69,6 +72,7 @@ class FolderWatch {
     int fd_ = -1;
     int stopFd_ = -1;
     std::map<std::string, Seen> seen_;  // guarded by mutex_
+    uint64_t changes_ = 0;              // guarded by mutex_
     std::mutex mutex_;
     std::thread thread_;
 };

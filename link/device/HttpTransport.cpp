@@ -57,29 +57,26 @@ void THttpTransport::InitGlobal() {
 THttpTransport::THttpTransport() {
     InitGlobal();
     curl_ = curl_easy_init();
+    headers_ = curl_slist_append(nullptr, "Accept: application/json");
 }
 
 THttpTransport::~THttpTransport() {
     curl_easy_cleanup(static_cast<CURL*>(curl_));
+    curl_slist_free_all(static_cast<curl_slist*>(headers_));
 }
 
-THttpResult THttpTransport::Get(const std::string& url, const THttpOptions& o) {
+void THttpTransport::Configure(const THttpOptions& o) {
+    if (configured_ == o) return;
     auto* c = static_cast<CURL*>(curl_);
-    if (!c) throw EWebServiceError("No se pudo crear el cliente HTTP");
-    THttpResult r;
-    char error[CURL_ERROR_SIZE] = {};
-    curl_slist* headers = curl_slist_append(nullptr, "Accept: application/json");
-    std::string noProxy = NoProxy();
-    // Options are set anew each call; the connection cache of the handle survives, so the
-    // TLS connection is reused while the device keeps it open.
-    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    noProxy_ = NoProxy();
+    pin_ = o.pinnedKey.empty() ? "" : "sha256//" + o.pinnedKey;
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(headers_));
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_NOPROXY, noProxy.c_str());
+    curl_easy_setopt(c, CURLOPT_NOPROXY, noProxy_.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout.count()));
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
@@ -87,26 +84,37 @@ THttpResult THttpTransport::Get(const std::string& url, const THttpOptions& o) {
     // The device's certificate is self-signed; a pinned key is the check that remains.
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
-    std::string pin = o.pinnedKey.empty() ? "" : "sha256//" + o.pinnedKey;
-    curl_easy_setopt(c, CURLOPT_PINNEDPUBLICKEY, pin.empty() ? nullptr : pin.c_str());
+    curl_easy_setopt(c, CURLOPT_PINNEDPUBLICKEY, pin_.empty() ? nullptr : pin_.c_str());
     curl_easy_setopt(c, CURLOPT_SSLVERSION,
                      o.allowLegacyTls ? CURL_SSLVERSION_TLSv1_0 : CURL_SSLVERSION_TLSv1_2);
     curl_easy_setopt(c, CURLOPT_SSL_CIPHER_LIST,
                      o.allowLegacyTls ? "DEFAULT:@SECLEVEL=0" : nullptr);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Append);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &r.body);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body_);
+    configured_ = o;
+}
+
+THttpResult THttpTransport::Get(const std::string& url, const THttpOptions& o) {
+    auto* c = static_cast<CURL*>(curl_);
+    if (!c || !headers_) throw EWebServiceError("No se pudo crear el cliente HTTP");
+    // What does not change is set once; the connection cache of the handle survives calls, so
+    // the TLS connection is reused while the device keeps it open.
+    Configure(o);
+    char error[CURL_ERROR_SIZE] = {};
+    body_.clear();
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
     CURLcode rc = curl_easy_perform(c);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
-    curl_slist_free_all(headers);
     auto tls = rc == CURLE_OK
                    ? std::nullopt
                    : TlsRefusal(rc, error[0] ? error : curl_easy_strerror(rc), o.allowLegacyTls);
     NoteTlsState(rc == CURLE_OK, tls);
     if (rc != CURLE_OK) throw EWebServiceError(Describe(rc, error, tls));
+    THttpResult r;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
     if (r.status >= 400) throw EWebServiceError("HTTP Error: " + std::to_string(r.status));
+    r.body = body_;
     return r;
 }
 

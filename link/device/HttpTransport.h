@@ -11,6 +11,7 @@ struct THttpOptions {
     std::chrono::milliseconds receiveTimeout{30000};  // no data for this long ends the call
     std::string pinnedKey;  // SHA-256 of the device's public key, base64; empty: not checked
     bool allowLegacyTls = false;
+    bool operator==(const THttpOptions&) const = default;
 };
 
 struct THttpResult {
@@ -44,7 +45,13 @@ class THttpTransport {
     // A TLS refusal (pin, version) is written to the diagnostic log when it starts or changes,
     // and its end when a call goes through again.
     void NoteTlsState(bool connected, const std::optional<std::string>& refusal);
+    // Sets what stays the same from call to call, again only when the options change.
+    void Configure(const THttpOptions& options);
 
     void* curl_;
+    void* headers_ = nullptr;                 // the header list, kept for the handle's life
+    std::optional<THttpOptions> configured_;  // the options the handle was last set up with
+    std::string pin_, noProxy_;               // strings the handle points to
+    std::string body_;                        // the answer's buffer, reused
     std::string tlsRefusal_;  // the refusal last written, empty while connected
 };

@@ -144,6 +144,7 @@ void TBLThreadFiles::GuardarRegistro() {
 
 void TBLThreadFiles::SetConfig(TRegWinTavorix5& config) {
     config_ = &config;
+    puedeHaberRegistro_ = true;
     if (http_) http_->SetConfig(config);
     generador_.SetConfig(config);
     generador_.SetConfigService(configService_);
@@ -303,8 +304,8 @@ void TBLThreadFiles::ListarPeticiones() {
     std::error_code ec;
     if (peticiones.empty() || respuestas.empty() || !std::filesystem::is_directory(peticiones, ec))
         return;
+    if (!llegada_.MustList(peticiones)) return;
     carpetaRespuestas_.Ensure(respuestas);
-    llegada_.Watch(peticiones);
     std::vector<std::string> intratables;
     auto todas = ::ListarPeticiones(peticiones, &intratables);
     std::set<std::string> presentes(intratables.begin(), intratables.end());
@@ -369,6 +370,7 @@ bool TBLThreadFiles::Tomar(const TBEFicheroTavorix& fichero, const TBEOperacionT
     // here on is recovered at the next start. What is copied is what was read: the request is
     // never opened a second time. One flush of the folder covers the copy and the record.
     VaciarEnCurso();
+    puedeHaberRegistro_ = true;
     registro_ = op.RegistroEnCurso();
     std::error_code ec;
     bool copiado = platform::WriteDurablyInOwnFolder(CarpetaEnCurso(), fichero.NombreCompleto(),
@@ -695,9 +697,16 @@ void TBLThreadFiles::CrearRespuestasOperacionesNoFinalizadas() {
 
 bool TBLThreadFiles::RecuperarOperacion() {
     if (config_->DirPeticiones().empty()) return true;  // never a folder relative to wherever
+    // Only this program writes the record: once seen absent, it is looked for again only after
+    // a request was taken (or the folders changed), not in every idle cycle.
+    if (!puedeHaberRegistro_) return true;
     auto ruta = CarpetaEnCurso() / kFicheroEnCurso;
     std::error_code ec;
-    if (!EnCursoUtilizable() || !std::filesystem::exists(ruta, ec)) return true;
+    if (!EnCursoUtilizable()) return true;
+    if (!std::filesystem::exists(ruta, ec)) {
+        puedeHaberRegistro_ = false;
+        return true;
+    }
     auto texto = platform::UntrustedFile(ruta).Read(kMaxRegistro);
     auto registro = TRegistroEnCurso::Leer(texto.value_or(""), config_->CodePage());
     if (!registro) {

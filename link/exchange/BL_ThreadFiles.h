@@ -238,6 +238,7 @@ class TBLThreadFiles {
     bool isEAN13Operation_ = false;
     bool respuestaAnticipadaHecha_ = false;
     bool hayMarcas_ = true;  // a busy marker may exist in the responses folder
+    std::atomic<bool> puedeHaberRegistro_{true};  // an in-progress record may exist
     bool parametrosCargados_ = false;
     std::atomic<bool> piezasCargadas_{false};
     std::atomic<bool> paused_{true};

@@ -8,6 +8,10 @@ namespace {
 // link made into the folder (no close ever comes) is then judged by the settle rule.
 constexpr auto kQuietWriter = std::chrono::seconds(5);
 
+// Even with events, the folder is listed this often: a safety net for anything the events
+// might not tell (they are not expected to miss anything).
+constexpr auto kListingWithEvents = std::chrono::seconds(1);
+
 }  // namespace
 
 RequestArrival::RequestArrival(std::function<void()> wake, std::function<void()> wakeCancel,
@@ -23,11 +27,22 @@ RequestArrival::RequestArrival(std::function<void()> wake, std::function<void()>
           },
           calls) {}
 
-void RequestArrival::Watch(const std::filesystem::path& folder) {
+bool RequestArrival::MustList(const std::filesystem::path& folder) {
     events_ = watch_.Watch(folder);
+    // Read before the listing: an event that comes during it makes the next cycle list again.
+    uint64_t changes = events_ ? watch_.Changes() : 0;
+    auto now = Clock::now();
+    if (events_ && !leftOver_ && folder == listedFolder_ && changes == listedChanges_ &&
+        now - listedAt_ < kListingWithEvents)
+        return false;
+    listedFolder_ = folder;
+    listedChanges_ = changes;
+    listedAt_ = now;
+    return true;
 }
 
 RequestArrival::Lista RequestArrival::Whole(Lista listed) {
+    leftOver_ = !listed.empty();
     auto now = Clock::now();
     Lista whole;
     std::map<std::string, Settling> stillListed;

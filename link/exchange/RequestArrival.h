@@ -28,8 +28,10 @@ class RequestArrival {
     RequestArrival(std::function<void()> wake, std::function<void()> wakeCancel,
                    std::chrono::milliseconds settle, platform::InotifyCalls calls = {});
 
-    // Watches the requests folder (cheap when watched already).
-    void Watch(const std::filesystem::path& folder);
+    // Watches the requests folder (cheap when watched already) and tells whether it must be
+    // listed now: always without events; with them, only when something happened in it since
+    // the last listing, that listing left requests behind, or a while has passed.
+    bool MustList(const std::filesystem::path& folder);
     // The listed requests that are whole, in the listing's order.
     Lista Whole(Lista listed);
 
@@ -50,6 +52,12 @@ class RequestArrival {
 
     const std::chrono::milliseconds settle_;
     bool events_ = false;
+    // The last listing: the folder, the watch's changes counted before it, when, and whether it
+    // found requests.
+    std::filesystem::path listedFolder_;
+    uint64_t listedChanges_ = 0;
+    Clock::time_point listedAt_{};
+    bool leftOver_ = false;
     platform::FolderWatch watch_;
     std::map<std::string, Settling> settling_;
 };
