@@ -237,7 +237,7 @@ class TBLThreadFiles {
     uint32_t pidAppPadre_ = 0;
     bool isEAN13Operation_ = false;
     bool respuestaAnticipadaHecha_ = false;
-    bool hayMarcas_ = true;  // a busy marker may exist in the responses folder
+    bool hayMarcas_ = true;                       // a busy marker may exist in the responses folder
     std::atomic<bool> puedeHaberRegistro_{true};  // an in-progress record may exist
     bool parametrosCargados_ = false;
     std::atomic<bool> piezasCargadas_{false};
