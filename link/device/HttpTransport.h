@@ -53,5 +53,5 @@ class THttpTransport {
     std::optional<THttpOptions> configured_;  // the options the handle was last set up with
     std::string pin_, noProxy_;               // strings the handle points to
     std::string body_;                        // the answer's buffer, reused
-    std::string tlsRefusal_;  // the refusal last written, empty while connected
+    std::string tlsRefusal_;                  // the refusal last written, empty while connected
 };
