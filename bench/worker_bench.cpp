@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "link/exchange/BL_ThreadFiles.h"
@@ -33,10 +34,16 @@ double CpuSeconds(pid_t pid) {
     return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
-// Times from a sale file appearing to its reply, sorted.
-std::vector<double> ReplyLatencies(testutil::LinkSetup& link, int runs, int firstNumber) {
+// Times from a sale file appearing to its reply, sorted. With `idleFirst` each file comes 20 to
+// 40 ms after the previous reply, at a random point of the worker's idle wait (as from a POS);
+// without, right after it, while the worker still finishes the previous request.
+std::vector<double> ReplyLatencies(testutil::LinkSetup& link, int runs, int firstNumber,
+                                   bool idleFirst = false) {
+    std::mt19937 random(firstNumber);
+    std::uniform_int_distribution<int> pauseUs(20000, 40000);
     std::vector<double> latencies;
     for (int i = 0; i < runs; ++i) {
+        if (idleFirst) std::this_thread::sleep_for(std::chrono::microseconds(pauseUs(random)));
         std::string name = "V" + std::to_string(firstNumber + i);
         auto start = Clock::now();
         link.Request(name + ".txt", "1000\r\n0\r\n");
@@ -129,7 +136,10 @@ int main(int argc, char** argv) {
         "second\n",
         idleSeconds, 100 * cpu / idleSeconds, 60 * cpu / idleSeconds, double(calls) / idleSeconds);
 
-    PrintLatencies("", ReplyLatencies(link, latencyRuns, 100000));
+    PrintLatencies(", each file 20-40 ms after the previous reply",
+                   ReplyLatencies(link, latencyRuns, 100000, true));
+    PrintLatencies(", each file right after the previous reply",
+                   ReplyLatencies(link, latencyRuns, 500000));
 
     auto start = Clock::now();
     for (int i = 0; i < burst; ++i) link.Request("I" + std::to_string(200000 + i) + ".txt", "0");
@@ -140,7 +150,7 @@ int main(int argc, char** argv) {
             n += e.path().extension() == ".OK";
         return n;
     };
-    while (answered() < latencyRuns + burst)
+    while (answered() < 2 * latencyRuns + burst)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     double seconds = Ms(Clock::now() - start) / 1000;
     std::printf("burst of %d level requests: %.2f s, %.0f requests/s\n", burst, seconds,
@@ -151,7 +161,7 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
     cpu = CpuSeconds(pid) - cpu0;
     std::printf("idle with %d replies in the responses folder: %.2f%% of one core\n",
-                2 * (latencyRuns + burst), 100 * cpu / idleSeconds);
+                2 * (2 * latencyRuns + burst), 100 * cpu / idleSeconds);
     std::printf("TLS handshakes of the link program for the whole run: %ld\n",
                 Stats(link)["tls_handshakes"].get<long>() - handshakes0);
     link.StopLink();

@@ -40,8 +40,10 @@ void InformarPeticion(const std::string& peticion, TTipoOperacionTavorix tipo,
     const char* como = resultado == TResultadoOperacion::roOK   ? "OK"
                        : resultado == TResultadoOperacion::roKO ? "KO"
                                                                 : "left for recovery";
-    std::cerr << "Tavorix: " << peticion << " " << (operacion.empty() ? "-" : operacion) << " "
-              << como << " " << duracion.count() << " ms\n";
+    // One write, so lines of other threads never cut into it.
+    std::cerr << "Tavorix: " + peticion + " " +
+                     std::string(operacion.empty() ? "-" : operacion) + " " + como + " " +
+                     std::to_string(duracion.count()) + " ms\n";
 }
 
 }  // namespace
