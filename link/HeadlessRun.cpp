@@ -41,9 +41,8 @@ void InformarPeticion(const std::string& peticion, TTipoOperacionTavorix tipo,
                        : resultado == TResultadoOperacion::roKO ? "KO"
                                                                 : "left for recovery";
     // One write, so lines of other threads never cut into it.
-    std::cerr << "Tavorix: " + peticion + " " +
-                     std::string(operacion.empty() ? "-" : operacion) + " " + como + " " +
-                     std::to_string(duracion.count()) + " ms\n";
+    std::cerr << "Tavorix: " + peticion + " " + std::string(operacion.empty() ? "-" : operacion) +
+                     " " + como + " " + std::to_string(duracion.count()) + " ms\n";
 }
 
 }  // namespace
