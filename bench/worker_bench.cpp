@@ -37,8 +37,9 @@ double CpuSeconds(pid_t pid) {
 // Times from a sale file appearing to its reply, sorted. With `idleFirst` each file comes 20 to
 // 40 ms after the previous reply, at a random point of the worker's idle wait (as from a POS);
 // without, right after it, while the worker still finishes the previous request.
+// `taken`, when given, receives the times until the request left the folder (taken), sorted.
 std::vector<double> ReplyLatencies(testutil::LinkSetup& link, int runs, int firstNumber,
-                                   bool idleFirst = false) {
+                                   bool idleFirst = false, std::vector<double>* taken = nullptr) {
     std::mt19937 random(firstNumber);
     std::uniform_int_distribution<int> pauseUs(20000, 40000);
     std::vector<double> latencies;
@@ -47,16 +48,21 @@ std::vector<double> ReplyLatencies(testutil::LinkSetup& link, int runs, int firs
         std::string name = "V" + std::to_string(firstNumber + i);
         auto start = Clock::now();
         link.Request(name + ".txt", "1000\r\n0\r\n");
+        while (std::filesystem::exists(link.In() / (name + ".txt")))
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        if (taken) taken->push_back(Ms(Clock::now() - start));
         while (!std::filesystem::exists(link.Out() / (name + ".OK")))
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
         latencies.push_back(Ms(Clock::now() - start));
     }
     std::sort(latencies.begin(), latencies.end());
+    if (taken) std::sort(taken->begin(), taken->end());
     return latencies;
 }
 
-void PrintLatencies(const char* what, const std::vector<double>& latencies) {
-    std::printf("reply latency over %zu sales%s: median %.1f ms, p99 %.1f ms, max %.1f ms\n",
+void PrintLatencies(const char* what, const std::vector<double>& latencies,
+                    const char* measure = "reply latency") {
+    std::printf("%s over %zu sales%s: median %.1f ms, p99 %.1f ms, max %.1f ms\n", measure,
                 latencies.size(), what, latencies[latencies.size() / 2],
                 latencies[latencies.size() * 99 / 100], latencies.back());
 }
@@ -136,8 +142,11 @@ int main(int argc, char** argv) {
         "second\n",
         idleSeconds, 100 * cpu / idleSeconds, 60 * cpu / idleSeconds, double(calls) / idleSeconds);
 
+    std::vector<double> taken;
     PrintLatencies(", each file 20-40 ms after the previous reply",
-                   ReplyLatencies(link, latencyRuns, 100000, true));
+                   ReplyLatencies(link, latencyRuns, 100000, true, &taken));
+    PrintLatencies(", each file 20-40 ms after the previous reply", taken,
+                   "time until the request is taken");
     PrintLatencies(", each file right after the previous reply",
                    ReplyLatencies(link, latencyRuns, 500000));
 
