@@ -100,6 +100,7 @@ std::string TRegistroEnCurso::Texto() const {
     std::string texto = std::to_string(Tipo) + "\r\n" + EscaparNombre(Nombre) + "\r\n" +
                         EscaparNombre(Extension) + "\r\n" + std::to_string(OperationId) + "\r\n" +
                         std::to_string(Fecha) + "\r\n" + kVersion + "\r\n";
+    if (Peticion) texto += "P " + EscaparNombre(*Peticion) + "\r\n";
     if (RespuestaAnticipada) texto += "A\r\n";
     if (Respondida) texto += "F\r\n";
     return texto + LineasEntregas(Entregas);
@@ -137,6 +138,9 @@ std::optional<TRegistroEnCurso> TRegistroEnCurso::Leer(const std::string& texto,
             if (!tomadas) return std::nullopt;
             if (*tomadas == 0) break;
             i += *tomadas - 1;
+        } else if (lineas[i].rfind("P ", 0) == 0) {
+            r.Peticion = DesescaparNombre(lineas[i].substr(2));
+            if (!r.Peticion) return std::nullopt;
         } else if (lineas[i] == "A") {
             r.RespuestaAnticipada = true;
         } else if (lineas[i] == "F") {

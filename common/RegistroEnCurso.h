@@ -6,7 +6,8 @@
 //
 // The first five CR LF lines are the kind's ordinal, the request's base name and extension,
 // the operation id and the date. Records of this version add a line "TVX2" and below it the
-// delivery lines; their names are kept as percent-escaped bytes, so any name survives. Older
+// request's bytes ("P", escaped) and the delivery lines; names and bytes are kept percent-
+// escaped, so any name survives. Older
 // records (five lines, names in the code page) are still read.
 //
 // Later changes are appended as state blocks (a line "S <id> <A|-> <F|-> <count>" and that
@@ -44,6 +45,9 @@ struct TRegistroEnCurso {
     // and marking the operation (OperationId, when above 0) imported on the device.
     bool Respondida = false;
     std::vector<TEntregaEnCurso> Entregas;
+    // The request's bytes as they were read when it was taken (a line "P" of the record); none
+    // in records that kept them in a copy beside the record instead.
+    std::optional<std::string> Peticion;
     bool FormatoAntiguo = false;  // read from a five-line record, which takes no appended state
 
     std::string NombreCompleto() const;

@@ -82,6 +82,14 @@ std::unique_ptr<TBEOperacionTavorix> TInterpreteFicherosTavorix::InterpretarFich
     return LeerTavorix(fichero, tipo, texto);
 }
 
+std::unique_ptr<TBEOperacionTavorix> TInterpreteFicherosTavorix::InterpretarTexto(
+    const std::shared_ptr<TBEFicheroTavorix>& fichero,
+    const std::optional<std::string>& texto) const {
+    if (TipoFichero != TTipoFicheroTavorix::tfTavorix || !fichero) return nullptr;
+    T tipo = fichero->Nombre.empty() ? T::toNoDefinida : TipoPorLetra(fichero->Nombre.front());
+    return LeerTavorix(fichero, tipo, texto);
+}
+
 bool TInterpreteFicherosTavorix::PorLeer(const TBEFicheroTavorix& fichero) const {
     return platform::UntrustedFile(fichero.RutaCompleta()).Withheld();
 }

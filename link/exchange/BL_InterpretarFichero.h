@@ -28,6 +28,11 @@ class TInterpreteFicherosTavorix {
     std::unique_ptr<TBEOperacionTavorix> InterpretarFichero(
         const std::shared_ptr<TBEFicheroTavorix>& fichero, std::string* leido = nullptr) const;
 
+    // The operation of a request whose bytes were read before (none: it could not be read).
+    std::unique_ptr<TBEOperacionTavorix> InterpretarTexto(
+        const std::shared_ptr<TBEFicheroTavorix>& fichero,
+        const std::optional<std::string>& texto) const;
+
   private:
     std::unique_ptr<TBEOperacionTavorix> LeerTavorix(
         const std::shared_ptr<TBEFicheroTavorix>& fichero, TTipoOperacionTavorix tipo,

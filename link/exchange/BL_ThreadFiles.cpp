@@ -25,8 +25,9 @@ std::string Mayusculas(const std::string& texto) {
     return QString::fromStdString(texto).toUpper().toStdString();
 }
 
-// The in-progress record and the unfinished-operation files are a few short lines.
-constexpr size_t kMaxRegistro = 64 * 1024;
+// The in-progress record is a few short lines and the request's bytes (at most 64 KiB, each
+// byte escaped to three at worst); the unfinished-operation files are a few short lines.
+constexpr size_t kMaxRegistro = 256 * 1024;
 
 // A small file read whole, never through a link; empty when it cannot be.
 std::string LeerRegistro(const std::filesystem::path& ruta) {
@@ -366,16 +367,15 @@ bool TBLThreadFiles::Aplazada(const TBEFicheroTavorix& fichero) {
 
 bool TBLThreadFiles::Tomar(const TBEFicheroTavorix& fichero, const TBEOperacionTavorix& op,
                            const std::string& leido) {
-    // Taken: the request moves into the in-progress folder with its record, so a crash from
-    // here on is recovered at the next start. What is copied is what was read: the request is
-    // never opened a second time. One flush of the folder covers the copy and the record.
+    // Taken: the request's record, holding the bytes that were read (the request is never
+    // opened a second time), is written in the in-progress folder and only then is the request
+    // removed, so a crash from here on is recovered at the next start.
     VaciarEnCurso();
     puedeHaberRegistro_ = true;
     registro_ = op.RegistroEnCurso();
+    registro_.Peticion = leido;
     std::error_code ec;
-    bool copiado = platform::WriteDurablyInOwnFolder(CarpetaEnCurso(), fichero.NombreCompleto(),
-                                                     leido, /*syncFolder=*/false) &&
-                   registro_.Guardar(config_->DirPeticiones());
+    bool copiado = registro_.Guardar(config_->DirPeticiones());
     if (!copiado || !std::filesystem::remove(fichero.RutaCompleta(), ec)) {
         // A request that cannot be taken out of the folder is not run: running it would run
         // it again in every cycle.
@@ -745,7 +745,9 @@ bool TBLThreadFiles::RecuperarSinRespuesta() {
         return true;
     }
     interprete_.CodePage = config_->CodePage();
-    auto op = std::filesystem::exists(fichero->RutaCompleta(), ec)
+    // Records of earlier versions kept the request in a copy beside them.
+    auto op = registro_.Peticion ? interprete_.InterpretarTexto(fichero, registro_.Peticion)
+              : std::filesystem::exists(fichero->RutaCompleta(), ec)
                   ? interprete_.InterpretarFichero(fichero)
                   : nullptr;
     if (!op) {

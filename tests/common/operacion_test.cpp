@@ -193,7 +193,8 @@ TEST(RegistroEnCurso, EveryNameAndDeliveryComesBackAsWritten) {
         r.Entregas = {
             {TEntregaEnCurso::Carpeta::Respuestas, ".x.abc", nombre + ".OK", true},
             {TEntregaEnCurso::Carpeta::Spool, ".y.abc", "0000000001_N_" + nombre + ".cd", false}};
-        if (nombre.find('\0') != std::string::npos) r.Entregas.clear();  // not a file name
+        if (nombre.find('\0') != std::string::npos) r.Entregas.clear();   // not a file name
+        r.Peticion = nombre.size() % 3 == 0 ? "" : nombre + "\r\n0\r\n";  // bytes as read
         auto leido = TRegistroEnCurso::Leer(r.Texto(), "CP1252");
         ASSERT_TRUE(leido) << r.Texto();
         EXPECT_EQ(*leido, r) << r.Texto();

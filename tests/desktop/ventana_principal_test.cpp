@@ -22,6 +22,7 @@
 #include "link/ui/VentanasDispositivo.h"
 #include "link/ui/frm_CambioNoDisponible.h"
 #include "platform/InterfaceLanguage.h"
+#include "tests/InProgress.h"
 #include "tests/SimProcess.h"
 #include "tests/common/widgets/VentanasTest.h"
 
@@ -327,7 +328,7 @@ class VentanaPrincipalTest : public QObject {
         ventana_->EsperarTrabajador(std::chrono::seconds(10));
         QVERIFY(ventana_->Trabajador()->Terminado());
         QVERIFY(fs::is_empty(Respuestas()));
-        QVERIFY(fs::exists(Peticiones() / "EnCurso" / "U1.txt"));
+        QCOMPARE(testutil::RequestInProgress(Peticiones()), std::string("U1.txt"));
         QVERIFY(TiposIniciados(*sim_).empty());
     }
 

@@ -2,6 +2,7 @@
 // being asked something leaves the request to recovery instead of answering it.
 #include <gtest/gtest.h>
 
+#include "tests/InProgress.h"
 #include "tests/LinkProcess.h"
 
 namespace fs = std::filesystem;
@@ -29,8 +30,9 @@ TEST(Escritorio, AStopSignalWithAQuestionOpenLeavesTheRequestToRecovery) {
     link.StartLink({"-m"});
     link.Request("U1.txt", "\r\n");
     // The cassette removal asks coins or bills: the request is taken and nothing is started.
-    ASSERT_TRUE(testutil::WaitUntil([&] { return fs::exists(link.In() / "EnCurso" / "U1.txt"); }))
-        << link.LinkLog();
+    ASSERT_TRUE(testutil::WaitUntil([&] {
+        return testutil::RequestInProgress(link.In()) == "U1.txt";
+    })) << link.LinkLog();
     // While the operator is asked, the worker waits: the device hears nothing more from it.
     ASSERT_TRUE(testutil::WaitUntil([&] {
         long antes = link.sim.CallCount();
@@ -41,7 +43,7 @@ TEST(Escritorio, AStopSignalWithAQuestionOpenLeavesTheRequestToRecovery) {
     ASSERT_TRUE(link.WaitExit(std::chrono::seconds(20))) << link.LinkLog();
     EXPECT_TRUE(link.OutFiles().empty());
     EXPECT_TRUE(link.sim.Requests("startOperation").empty());
-    EXPECT_TRUE(fs::exists(link.In() / "EnCurso" / "U1.txt"));
+    EXPECT_EQ(testutil::RequestInProgress(link.In()), "U1.txt");
 
     // The next start answers it; nothing ran on the device, so it is refused.
     link.StartLink();

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "common/RegistroEnCurso.h"
+#include "tests/InProgress.h"
 #include "tests/LinkProcess.h"
 
 using nlohmann::json;
@@ -289,7 +290,7 @@ TEST(Recovery, ACleanStopAnswersTheSaleUnderWayAndASecondSignalLeavesIt) {
     ASSERT_TRUE(link.WaitCalls(5));
     link.Signal(SIGTERM);
     ASSERT_TRUE(link.WaitExit(std::chrono::seconds(10)));
-    EXPECT_TRUE(std::filesystem::exists(link.In() / "EnCurso/V5.txt"));
+    EXPECT_EQ(testutil::RequestInProgress(link.In()), "V5.txt");
     EXPECT_FALSE(std::filesystem::exists(link.Out() / "V5.OK"));
     link.sim.Control("insert", {{"amount", 300}});
     link.StartLink();

@@ -6,6 +6,7 @@
 #include "link/exchange/BL_ThreadFiles.h"
 #include "platform/Diagnostics.h"
 #include "platform/ScopeExit.h"
+#include "tests/InProgress.h"
 #include "tests/LinkProcess.h"
 
 using nlohmann::json;
@@ -202,7 +203,7 @@ TEST_F(Trabajador, AStoppedWorkerLeavesTheSaleForRecovery) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     trabajador.Stop();
     EXPECT_FALSE(std::filesystem::exists(link.Out() / "V1.OK"));
-    EXPECT_TRUE(std::filesystem::exists(link.In() / "EnCurso/V1.txt"));
+    EXPECT_EQ(testutil::RequestInProgress(link.In()), "V1.txt");
     link.sim.Control("insert", {{"amount", 700}});
     TBLThreadFiles segundo(Opciones(link));
     segundo.SetConfig(config);
