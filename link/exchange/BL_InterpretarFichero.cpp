@@ -74,12 +74,11 @@ TTipoEjecucion EjecucionDeLinea(const std::optional<std::string>& linea) {
 std::unique_ptr<TBEOperacionTavorix> TInterpreteFicherosTavorix::InterpretarFichero(
     const std::shared_ptr<TBEFicheroTavorix>& fichero, std::string* leido) const {
     if (TipoFichero != TTipoFicheroTavorix::tfTavorix || !fichero) return nullptr;
-    T tipo = fichero->Nombre.empty() ? T::toNoDefinida : TipoPorLetra(fichero->Nombre.front());
     platform::UntrustedFile abierto(fichero->RutaCompleta());
     if (!abierto.Exists()) return nullptr;
     auto texto = abierto.Withheld() ? std::nullopt : abierto.Read(kMaxBytesLeidos);
     if (leido) *leido = texto.value_or("");
-    return LeerTavorix(fichero, tipo, texto);
+    return InterpretarTexto(fichero, texto);
 }
 
 std::unique_ptr<TBEOperacionTavorix> TInterpreteFicherosTavorix::InterpretarTexto(

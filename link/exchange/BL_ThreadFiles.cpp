@@ -375,8 +375,8 @@ bool TBLThreadFiles::Tomar(const TBEFicheroTavorix& fichero, const TBEOperacionT
     registro_ = op.RegistroEnCurso();
     registro_.Peticion = leido;
     std::error_code ec;
-    bool copiado = registro_.Guardar(config_->DirPeticiones());
-    if (!copiado || !std::filesystem::remove(fichero.RutaCompleta(), ec)) {
+    bool registrado = registro_.Guardar(config_->DirPeticiones());
+    if (!registrado || !std::filesystem::remove(fichero.RutaCompleta(), ec)) {
         // A request that cannot be taken out of the folder is not run: running it would run
         // it again in every cycle.
         avisados_.Report(fichero.NombreCompleto(), "No se pudo tomar la petición " +
