@@ -10,6 +10,7 @@
 
 #include "link/exchange/BL_ThreadFiles.h"
 #include "platform/Files.h"
+#include "tests/InProgress.h"
 #include "tests/LinkProcess.h"
 
 namespace {
@@ -106,7 +107,7 @@ double FsyncsPerSale(testutil::LinkSetup& link, int sales) {
         std::string name = "V" + std::to_string(300000 + i);
         link.Request(name + ".txt", "1000\r\n0\r\n");
         while (!std::filesystem::exists(link.Out() / (name + ".OK")) ||
-               !std::filesystem::is_empty(link.In() / "EnCurso"))
+               !testutil::NothingInProgress(link.In()))
             std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     double perSale = double(platform::FsyncCount() - before) / sales;

@@ -111,7 +111,8 @@ TRegistroEnCurso TBEOperacionTavorix::RegistroEnCurso() const {
 }
 
 bool TBEOperacionTavorix::SaveEnCurso(const std::filesystem::path& dirPeticiones) const {
-    if (RegistroEnCurso().Guardar(dirPeticiones)) return true;
+    auto registro = RegistroEnCurso();
+    if (TFicheroEnCurso().Reemplazar(dirPeticiones, registro)) return true;
     platform::Diagnostic("No se pudo escribir el registro de operación en curso en " +
                          (dirPeticiones / kCarpetaEnCurso).string());
     return false;

@@ -1,5 +1,9 @@
 #include "common/RegistroEnCurso.h"
 
+#include <cinttypes>
+#include <cstdio>
+#include <random>
+
 #include "common/RecordText.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -7,6 +11,49 @@
 namespace {
 
 constexpr const char* kVersion = "TVX2";
+constexpr std::string_view kSellada = "TVX3 ";
+
+// FNV-1a over the seal and the bytes: enough to tell a block that reached the disk whole from
+// a torn one or one of an earlier record.
+uint64_t Suma(uint64_t sello, std::string_view bytes) {
+    uint64_t h = 14695981039346656037ull;
+    auto mezclar = [&h](unsigned char c) { h = (h ^ c) * 1099511628211ull; };
+    for (int i = 0; i < 8; ++i) mezclar(static_cast<unsigned char>(sello >> (8 * i)));
+    for (unsigned char c : bytes) mezclar(c);
+    return h;
+}
+
+std::string Hex(uint64_t n) {
+    char texto[17];
+    std::snprintf(texto, sizeof texto, "%016" PRIx64, n);
+    return texto;
+}
+
+std::optional<uint64_t> LeerHex(const std::string& texto) {
+    if (texto.size() != 16 || texto.find_first_not_of("0123456789abcdef") != texto.npos)
+        return std::nullopt;
+    return std::stoull(texto, nullptr, 16);
+}
+
+uint64_t SelloNuevo() {
+    static thread_local std::mt19937_64 azar{std::random_device{}()};
+    uint64_t sello = 0;
+    while (sello == 0) sello = azar();
+    return sello;
+}
+
+// The end of the line that starts at `inicio` (after its line end), or npos when it has none.
+size_t FinDeLinea(const std::string& texto, size_t inicio) {
+    size_t nl = texto.find('\n', inicio);
+    return nl == texto.npos ? nl : nl + 1;
+}
+
+// The line from `inicio` to `fin` (as FinDeLinea gives it) without its line end.
+std::string Linea(const std::string& texto, size_t inicio, size_t fin) {
+    size_t largo = fin - inicio - 1;
+    if (largo > 0 && texto[inicio + largo - 1] == '\r') --largo;
+    return texto.substr(inicio, largo);
+}
 
 std::optional<std::vector<std::string>> Campos(const std::string& linea) {
     std::vector<std::string> campos;
@@ -96,7 +143,7 @@ std::string TRegistroEnCurso::NombreCompleto() const {
     return Extension.empty() ? Nombre : Nombre + "." + Extension;
 }
 
-std::string TRegistroEnCurso::Texto() const {
+std::string TRegistroEnCurso::TextoCuerpo() const {
     std::string texto = std::to_string(Tipo) + "\r\n" + EscaparNombre(Nombre) + "\r\n" +
                         EscaparNombre(Extension) + "\r\n" + std::to_string(OperationId) + "\r\n" +
                         std::to_string(Fecha) + "\r\n" + kVersion + "\r\n";
@@ -106,14 +153,68 @@ std::string TRegistroEnCurso::Texto() const {
     return texto + LineasEntregas(Entregas);
 }
 
-std::string TRegistroEnCurso::TextoEstado() const {
-    return "S " + std::to_string(OperationId) + (RespuestaAnticipada ? " A " : " - ") +
-           (Respondida ? "F " : "- ") + std::to_string(Entregas.size()) + "\r\n" +
-           LineasEntregas(Entregas);
+// The first line stays within what clearing the file overwrites.
+std::string TRegistroEnCurso::Texto() const {
+    std::string cuerpo = TextoCuerpo();
+    return std::string(kSellada) + Hex(Sello) + " " + std::to_string(cuerpo.size()) + " " +
+           Hex(Suma(Sello, cuerpo)) + "\r\n" + cuerpo;
 }
 
-std::optional<TRegistroEnCurso> TRegistroEnCurso::Leer(const std::string& texto,
+std::string TRegistroEnCurso::TextoEstado() const {
+    std::string bloque = "S " + std::to_string(OperationId) +
+                         (RespuestaAnticipada ? " A " : " - ") + (Respondida ? "F " : "- ") +
+                         std::to_string(Entregas.size()) + "\r\n" + LineasEntregas(Entregas);
+    return bloque + "C " + Hex(Suma(Sello, bloque)) + "\r\n";
+}
+
+std::string TextoDeRegistro(const std::string& leido) {
+    return leido.substr(0, leido.find('\0'));
+}
+
+// The state blocks after a sealed body, each closed by its sum, applied in order up to the
+// first that is not whole.
+void TRegistroEnCurso::LeerEstados(const std::string& texto) {
+    for (size_t inicio = 0; inicio < texto.size();) {
+        size_t fin = FinDeLinea(texto, inicio);
+        auto cabecera = fin == texto.npos ? std::nullopt : Campos(Linea(texto, inicio, fin));
+        if (!cabecera || cabecera->size() != 5 || (*cabecera)[0] != "S") return;
+        auto n = WholeInt32((*cabecera)[4]);
+        if (!n || *n < 0) return;
+        for (int32_t k = 0; k < *n && fin != texto.npos; ++k) fin = FinDeLinea(texto, fin);
+        size_t finSuma = fin == texto.npos ? fin : FinDeLinea(texto, fin);
+        if (finSuma == texto.npos) return;
+        auto linea = Linea(texto, fin, finSuma);
+        auto suma = linea.rfind("C ", 0) == 0 ? LeerHex(linea.substr(2)) : std::nullopt;
+        const std::string bloque = texto.substr(inicio, fin - inicio);
+        if (!suma || *suma != Suma(Sello, bloque)) return;
+        if (LeerEstado(RecordLines(bloque), 0, *this).value_or(0) == 0) return;
+        inicio = finSuma;
+    }
+}
+
+std::optional<TRegistroEnCurso> TRegistroEnCurso::Leer(const std::string& leido,
                                                        const std::string& codePage) {
+    const std::string texto = TextoDeRegistro(leido);
+    if (texto.rfind(kSellada, 0) != 0) return LeerCuerpo(texto, codePage);
+    size_t fin = FinDeLinea(texto, 0);
+    if (fin == texto.npos) return std::nullopt;
+    auto sello = Campos(Linea(texto, 0, fin));
+    if (!sello || sello->size() != 4) return std::nullopt;
+    auto valor = LeerHex((*sello)[1]), suma = LeerHex((*sello)[3]);
+    auto largo = WholeInt32((*sello)[2]);
+    if (!valor || !suma || !largo || *largo < 0 || texto.size() - fin < size_t(*largo))
+        return std::nullopt;
+    const std::string cuerpo = texto.substr(fin, size_t(*largo));
+    if (Suma(*valor, cuerpo) != *suma) return std::nullopt;
+    auto r = LeerCuerpo(cuerpo, codePage);
+    if (!r || r->FormatoAntiguo) return std::nullopt;
+    r->Sello = *valor;
+    r->LeerEstados(texto.substr(fin + cuerpo.size()));
+    return r;
+}
+
+std::optional<TRegistroEnCurso> TRegistroEnCurso::LeerCuerpo(const std::string& texto,
+                                                             const std::string& codePage) {
     auto lineas = RecordLines(texto);
     if (lineas.size() < 3) return std::nullopt;
     TRegistroEnCurso r;
@@ -154,20 +255,29 @@ std::optional<TRegistroEnCurso> TRegistroEnCurso::Leer(const std::string& texto,
     return r;
 }
 
-bool TRegistroEnCurso::Guardar(const std::filesystem::path& dirPeticiones) const {
+bool TFicheroEnCurso::Guardar(const std::filesystem::path& dirPeticiones, TRegistroEnCurso& r) {
     auto carpeta = dirPeticiones / kCarpetaEnCurso;
+    r.Sello = SelloNuevo();
+    return platform::EnsureOwnRealFolder(carpeta) && fichero_.Write(carpeta, r.Texto());
+}
+
+bool TFicheroEnCurso::Actualizar(const std::filesystem::path& dirPeticiones, TRegistroEnCurso& r) {
+    return (r.Sello != 0 && fichero_.Append(dirPeticiones / kCarpetaEnCurso, r.TextoEstado())) ||
+           Reemplazar(dirPeticiones, r);
+}
+
+bool TFicheroEnCurso::Reemplazar(const std::filesystem::path& dirPeticiones, TRegistroEnCurso& r) {
+    auto carpeta = dirPeticiones / kCarpetaEnCurso;
+    r.Sello = SelloNuevo();
     // Written in the folder as it is when written: one swapped for a link meanwhile is not
     // written through.
     return platform::EnsureOwnRealFolder(carpeta) &&
-           platform::WriteDurablyInOwnFolder(carpeta, kFicheroEnCurso, Texto());
+           platform::WriteDurablyInOwnFolder(carpeta, kFicheroEnCurso, r.Texto());
 }
 
-bool TRegistroEnCurso::Actualizar(const std::filesystem::path& dirPeticiones) {
-    if (FormatoAntiguo) {
-        FormatoAntiguo = !Guardar(dirPeticiones);
-        return !FormatoAntiguo;
-    }
-    return platform::AppendDurablyInOwnFolder(dirPeticiones / kCarpetaEnCurso, kFicheroEnCurso,
-                                              TextoEstado()) ||
-           Guardar(dirPeticiones);
+void TFicheroEnCurso::Vaciar(const std::filesystem::path& dirPeticiones) {
+    auto carpeta = dirPeticiones / kCarpetaEnCurso;
+    // Never through a link: a link inside goes, what it points to stays.
+    platform::EmptyOwnRealFolder(carpeta, kFicheroEnCurso);
+    fichero_.Clear(carpeta);
 }

@@ -33,6 +33,17 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+bool WriteAllAt(int fd, std::string_view bytes, uint64_t offset) {
+    while (!bytes.empty()) {
+        ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), off_t(offset));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(n));
+        offset += uint64_t(n);
+    }
+    return true;
+}
+
 constexpr size_t kSuffixLength = 12;
 constexpr std::string_view kSuffixLetters = "abcdefghijklmnopqrstuvwxyz0123456789";
 
@@ -105,7 +116,7 @@ bool RemoveEntryAt(int dirFd, const char* name) {
 
 }  // namespace
 
-bool EmptyOpenFolder(int dirFd) {
+bool EmptyOpenFolder(int dirFd, std::string_view keep) {
     int listFd = ::dup(dirFd);
     if (listFd < 0) return false;
     DIR* dir = ::fdopendir(listFd);
@@ -117,7 +128,7 @@ bool EmptyOpenFolder(int dirFd) {
     bool all = true;
     while (dirent* entry = ::readdir(dir)) {
         std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
+        if (name == "." || name == ".." || (!keep.empty() && name == keep)) continue;
         all = RemoveEntryAt(dirFd, entry->d_name) && all;
     }
     return all;
@@ -161,6 +172,41 @@ std::optional<std::string> StageFile(const std::filesystem::path& file, std::str
     return tmp;
 }
 
+std::optional<std::vector<std::string>> StageFiles(
+    const std::filesystem::path& folder,
+    const std::vector<std::pair<std::string, std::string_view>>& files) {
+    int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return std::nullopt;
+    ScopeExit closeDir([dirFd] { ::close(dirFd); });
+    std::vector<std::string> names;
+    std::vector<int> fds;
+    bool written = true;
+    auto fail = [&written] {
+        written = false;
+        return std::nullopt;
+    };
+    ScopeExit cleanUp([&] {
+        for (int fd : fds) ::close(fd);
+        if (!written)
+            for (const auto& name : names) ::unlinkat(dirFd, name.c_str(), 0);
+    });
+    for (const auto& [name, bytes] : files) {
+        std::string tmp;
+        int fd = CreateUniqueBeside(dirFd, name, tmp);
+        if (fd < 0) return fail();
+        names.push_back(tmp);
+        fds.push_back(fd);
+        if (!WriteAll(fd, bytes)) return fail();
+    }
+#ifdef SYNC_FILE_RANGE_WRITE
+    // Starts the writing of every file's data before waiting for the first.
+    for (int fd : fds) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
+    for (int fd : fds)
+        if (Fsync(fd) != 0) return fail();
+    return names;
+}
+
 bool PutInPlace(const std::filesystem::path& folder, const std::string& staged,
                 const std::string& name) {
     return ::rename((folder / staged).c_str(), (folder / name).c_str()) == 0;
@@ -193,19 +239,80 @@ bool WriteDurablyInOwnFolder(const std::filesystem::path& folder, const std::str
     return WriteDurablyAt(dirFd, name, bytes, syncFolder);
 }
 
-bool AppendDurablyInOwnFolder(const std::filesystem::path& folder, const std::string& name,
-                              std::string_view bytes) {
+int InPlaceFile::OpenOwn(int dirFd) const {
+    int fd = ::openat(dirFd, name_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The file made whole beside its name and renamed into place (whatever had the name goes), so
+// no reader ever sees it half created.
+int InPlaceFile::Create(int dirFd, std::string_view bytes) const {
+    std::string content(bytes);
+    if (content.size() < reserve_) content.resize(reserve_, '\0');
+    RemoveEntryAt(dirFd, name_.c_str());
+    if (!WriteDurablyAt(dirFd, name_, content, true)) return -1;
+    return OpenOwn(dirFd);
+}
+
+bool InPlaceFile::IsTheOneWritten(int fd) const {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && uint64_t(st.st_dev) == device_ && uint64_t(st.st_ino) == inode_;
+}
+
+bool InPlaceFile::Write(const std::filesystem::path& folder, std::string_view bytes) {
+    end_ = 0;
     int dirFd = OpenFolder(folder, true);
     if (dirFd < 0) return false;
     ScopeExit closeDir([dirFd] { ::close(dirFd); });
-    int fd =
-        ::openat(dirFd, name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    int fd = OpenOwn(dirFd);
+    bool created = fd < 0;
+    if (created) fd = Create(dirFd, bytes);
     if (fd < 0) return false;
     ScopeExit closeFile([fd] { ::close(fd); });
+    if (!created) {
+        ++fsyncs;
+        if (!WriteAllAt(fd, bytes, 0) || ::fdatasync(fd) != 0) return false;
+    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (::fstat(fd, &st) != 0) return false;
+    device_ = uint64_t(st.st_dev);
+    inode_ = uint64_t(st.st_ino);
+    end_ = bytes.size();
+    return true;
+}
+
+bool InPlaceFile::Append(const std::filesystem::path& folder, std::string_view bytes) {
+    if (end_ == 0) return false;
+    int dirFd = OpenFolder(folder, true);
+    if (dirFd < 0) return false;
+    ScopeExit closeDir([dirFd] { ::close(dirFd); });
+    int fd = OpenOwn(dirFd);
+    if (fd < 0) return false;
+    ScopeExit closeFile([fd] { ::close(fd); });
+    if (!IsTheOneWritten(fd)) return false;
     ++fsyncs;
-    return WriteAll(fd, bytes) && ::fdatasync(fd) == 0;
+    if (!WriteAllAt(fd, bytes, end_) || ::fdatasync(fd) != 0) return false;
+    end_ += bytes.size();
+    return true;
+}
+
+void InPlaceFile::Clear(const std::filesystem::path& folder) {
+    end_ = 0;
+    int dirFd = OpenFolder(folder, true);
+    if (dirFd < 0) return;
+    ScopeExit closeDir([dirFd] { ::close(dirFd); });
+    int fd = OpenOwn(dirFd);
+    if (fd < 0) {
+        RemoveEntryAt(dirFd, name_.c_str());
+        return;
+    }
+    WriteAllAt(fd, std::string(kClearedBytes, '\0'), 0);
+    ::close(fd);
 }
 
 UntrustedFile::UntrustedFile(const std::filesystem::path& file) {
@@ -277,11 +384,11 @@ bool EnsureOwnRealFolder(const std::filesystem::path& folder) {
     return IsOwnRealFolder(folder);
 }
 
-bool EmptyOwnRealFolder(const std::filesystem::path& folder) {
+bool EmptyOwnRealFolder(const std::filesystem::path& folder, std::string_view keep) {
     int fd = OpenFolder(folder, true);
     if (fd < 0) return false;
     ScopeExit closeFd([fd] { ::close(fd); });
-    bool emptied = EmptyOpenFolder(fd);
+    bool emptied = EmptyOpenFolder(fd, keep);
     return emptied;
 }
 

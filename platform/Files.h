@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -25,17 +27,53 @@ bool WriteDurably(const std::filesystem::path& file, std::string_view bytes,
 bool WriteDurablyInOwnFolder(const std::filesystem::path& folder, const std::string& name,
                              std::string_view bytes, bool syncFolder = true);
 
-// Appends `bytes` to the existing regular file `name` of the own real folder `folder` (never
-// through a link) and flushes it: one flush, as the folder entry is already on disk. A crash
-// may leave only a first part of the bytes at the end; readers must recognise a cut tail.
-bool AppendDurablyInOwnFolder(const std::filesystem::path& folder, const std::string& name,
-                              std::string_view bytes);
+// A file of the own real folder `folder` that is overwritten in place instead of replaced:
+// once its blocks exist, a flush writes data only, where a new file costs the file system a
+// journal commit for the file, its name and its size each time. Readers take the text up to the
+// first NUL, so a cleared file reads as empty. A crash in a write may leave any mix of old and
+// new bytes: what is written must let its reader recognise a part that did not reach the disk.
+// The file is never opened through a link; an entry of its name that is not a plain file of
+// this user is replaced.
+class InPlaceFile {
+  public:
+    // `reserve`: bytes the file is created with (NUL after what is written), so most writes
+    // stay within blocks that exist.
+    InPlaceFile(std::string name, size_t reserve) : name_(std::move(name)), reserve_(reserve) {}
+
+    // Writes `bytes` from the start and flushes them.
+    bool Write(const std::filesystem::path& folder, std::string_view bytes);
+    // Writes `bytes` after what the last Write and Append wrote and flushes them; false (nothing
+    // written) when the file is no longer the one written, or nothing was written since Clear.
+    bool Append(const std::filesystem::path& folder, std::string_view bytes);
+    // NULs over the first kClearedBytes, without a flush: the file reads as empty, and a write
+    // cut short after it leaves no part of the earlier text's start to read. A crash may
+    // bring the earlier text back, so it must be safe to act on twice.
+    void Clear(const std::filesystem::path& folder);
+    static constexpr size_t kClearedBytes = 64;
+
+  private:
+    int OpenOwn(int dirFd) const;
+    int Create(int dirFd, std::string_view bytes) const;
+    bool IsTheOneWritten(int fd) const;
+
+    std::string name_;
+    size_t reserve_;
+    uint64_t device_ = 0, inode_ = 0;  // the file the last Write wrote
+    uint64_t end_ = 0;                 // where the next Append writes; 0 after Clear
+};
 
 // The first half of WriteDurably: the bytes in a new hidden temporary beside `file`, flushed
 // to disk; returns the temporary's name (in the same folder). PutInPlace is the second half.
 // `flush` false leaves the flush out (see WriteWhole).
 std::optional<std::string> StageFile(const std::filesystem::path& file, std::string_view bytes,
                                      bool flush = true);
+// StageFile for several files of one folder, flushed together: all are written before the
+// first flush, so the disk gets their data in one go and the later flushes find little left to
+// do. Returns the temporaries' names in the order of `files` (final name, bytes); on failure
+// nothing is left behind.
+std::optional<std::vector<std::string>> StageFiles(
+    const std::filesystem::path& folder,
+    const std::vector<std::pair<std::string, std::string_view>>& files);
 // Renames `staged` to `name` inside `folder`, replacing a file of that name: the one step at
 // which the file appears whole.
 bool PutInPlace(const std::filesystem::path& folder, const std::string& staged,
@@ -98,14 +136,14 @@ bool IsOwnRealFolder(const std::filesystem::path& folder);
 // folder.
 bool EnsureOwnRealFolder(const std::filesystem::path& folder);
 
-// Removes everything inside an own real folder without following any link: a link inside is
-// removed as a link, its target untouched. False when the folder is not an own real folder or
-// something could not be removed.
-bool EmptyOwnRealFolder(const std::filesystem::path& folder);
+// Removes everything inside an own real folder but the entry named `keep` without following any
+// link: a link inside is removed as a link, its target untouched. False when the folder is not
+// an own real folder or something could not be removed.
+bool EmptyOwnRealFolder(const std::filesystem::path& folder, std::string_view keep = {});
 
-// Removes every entry of the open folder `dirFd` (sub-folders with their contents) without
-// following links.
-bool EmptyOpenFolder(int dirFd);
+// Removes every entry but `keep` of the open folder `dirFd` (sub-folders with their contents)
+// without following links.
+bool EmptyOpenFolder(int dirFd, std::string_view keep = {});
 
 // The whole content of a file, or nullopt when it cannot be opened or read. A file larger than
 // `maxBytes` is also nullopt: callers bound what they take from folders others write.

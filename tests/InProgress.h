@@ -15,4 +15,14 @@ inline std::string RequestInProgress(const std::filesystem::path& requests) {
     return r ? r->NombreCompleto() : "";
 }
 
+// No request is in progress under `requests`: the in-progress folder holds at most the record
+// file, and that reads as empty (it stays, cleared, for the next request).
+inline bool NothingInProgress(const std::filesystem::path& requests) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(requests / kCarpetaEnCurso, ec))
+        if (entry.path().filename() != kFicheroEnCurso) return false;
+    auto record = requests / kCarpetaEnCurso / kFicheroEnCurso;
+    return !std::filesystem::exists(record) || TextoDeRegistro(ReadFile(record)).empty();
+}
+
 }  // namespace testutil

@@ -138,7 +138,7 @@ void TBLThreadFiles::RegistrarEnCurso(const TBEOperacionTavorix& op) {
 }
 
 void TBLThreadFiles::GuardarRegistro() {
-    if (!registro_.Actualizar(config_->DirPeticiones()))
+    if (!ficheroEnCurso_.Actualizar(config_->DirPeticiones(), registro_))
         platform::Diagnostic("No se pudo escribir el registro de operación en curso de " +
                              registro_.NombreCompleto());
 }
@@ -322,8 +322,7 @@ void TBLThreadFiles::ListarPeticiones() {
 }
 
 void TBLThreadFiles::VaciarEnCurso() {
-    // Never through a link: a link inside goes, what it points to stays.
-    platform::EmptyOwnRealFolder(CarpetaEnCurso());
+    ficheroEnCurso_.Vaciar(config_->DirPeticiones());
 }
 
 bool TBLThreadFiles::ApartarEntradaEnCurso() {
@@ -370,12 +369,11 @@ bool TBLThreadFiles::Tomar(const TBEFicheroTavorix& fichero, const TBEOperacionT
     // Taken: the request's record, holding the bytes that were read (the request is never
     // opened a second time), is written in the in-progress folder and only then is the request
     // removed, so a crash from here on is recovered at the next start.
-    VaciarEnCurso();
     puedeHaberRegistro_ = true;
     registro_ = op.RegistroEnCurso();
     registro_.Peticion = leido;
     std::error_code ec;
-    bool registrado = registro_.Guardar(config_->DirPeticiones());
+    bool registrado = ficheroEnCurso_.Guardar(config_->DirPeticiones(), registro_);
     if (!registrado || !std::filesystem::remove(fichero.RutaCompleta(), ec)) {
         // A request that cannot be taken out of the folder is not run: running it would run
         // it again in every cycle.
@@ -707,8 +705,12 @@ bool TBLThreadFiles::RecuperarOperacion() {
         puedeHaberRegistro_ = false;
         return true;
     }
-    auto texto = platform::UntrustedFile(ruta).Read(kMaxRegistro);
-    auto registro = TRegistroEnCurso::Leer(texto.value_or(""), config_->CodePage());
+    auto leido = platform::UntrustedFile(ruta).Read(kMaxRegistro);
+    if (leido && TextoDeRegistro(*leido).empty()) {  // cleared: the last request was finished
+        puedeHaberRegistro_ = false;
+        return true;
+    }
+    auto registro = TRegistroEnCurso::Leer(leido.value_or(""), config_->CodePage());
     if (!registro) {
         platform::Diagnostic("Registro de operación en curso incompleto; se descarta");
         VaciarEnCurso();

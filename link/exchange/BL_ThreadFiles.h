@@ -224,6 +224,7 @@ class TBLThreadFiles {
     std::vector<std::shared_ptr<TBEFicheroTavorix>> listaFicheros_;
     TBEOperacionTavorix* operacion_ = nullptr;  // the request being handled
     TRegistroEnCurso registro_;                 // its in-progress record
+    TFicheroEnCurso ficheroEnCurso_;            // where the record is written
     ImportMarks marcas_;
     std::filesystem::path marcaVenta_;
     std::string idMonedaPrincipal_;

@@ -79,19 +79,20 @@ std::optional<std::vector<TEntregaEnCurso>> ReplyDelivery::PrepararEn(
         if (!pendientes.empty())
             siguiente = std::stoull(pendientes.back().ruta.filename().string().substr(0, 10)) + 1;
     }
-    std::vector<TEntregaEnCurso> entregas;
+    std::vector<std::pair<std::string, std::string_view>> aPreparar;
     for (const auto& f : ficheros) {
         std::string nombre = f.Nombre;
         // In the spool the log line is written when the file reaches the responses folder.
         if (carpeta == Carpeta::Spool)
             nombre = Secuencia(siguiente++) + (f.Anotar ? "_L_" : "_N_") + f.Nombre;
-        auto preparado = platform::StageFile(dir / nombre, f.Contenido);
-        if (!preparado) {
-            for (const auto& e : entregas) ::unlink((dir / e.Preparado).c_str());
-            return std::nullopt;
-        }
-        entregas.push_back({carpeta, *preparado, nombre, f.Anotar && carpeta != Carpeta::Spool});
+        aPreparar.emplace_back(nombre, f.Contenido);
     }
+    auto preparados = platform::StageFiles(dir, aPreparar);
+    if (!preparados) return std::nullopt;
+    std::vector<TEntregaEnCurso> entregas;
+    for (size_t i = 0; i < ficheros.size(); ++i)
+        entregas.push_back({carpeta, (*preparados)[i], aPreparar[i].first,
+                            ficheros[i].Anotar && carpeta != Carpeta::Spool});
     platform::SyncFolder(dir);
     return entregas;
 }

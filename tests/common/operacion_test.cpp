@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <ctime>
 
@@ -168,10 +169,17 @@ TEST(OperacionTavorix, InProgressRecordBytes) {
     ASSERT_TRUE(op.SaveEnCurso(dir.path()));
     std::string fecha = std::to_string(TBEOperacionTavorix::Fecha());
     auto ruta = dir / "EnCurso/EnCurso.txt";
-    EXPECT_EQ(testutil::ReadFile(ruta), "1\r\nV%C3%B11\r\ntxt\r\n-1\r\n" + fecha + "\r\nTVX2\r\n");
+    auto cuerpo = [&](const std::string& id) {
+        return "1\r\nV%C3%B11\r\ntxt\r\n" + id + "\r\n" + fecha + "\r\nTVX2\r\n";
+    };
+    std::string texto = testutil::ReadFile(ruta);
+    EXPECT_EQ(texto.rfind("TVX3 ", 0), 0u) << texto;
+    EXPECT_EQ(texto.substr(texto.find('\n') + 1), cuerpo("-1"));
     op.OperationId = 812;
     ASSERT_TRUE(op.SaveEnCurso(dir.path()));
-    EXPECT_EQ(testutil::ReadFile(ruta), "1\r\nV%C3%B11\r\ntxt\r\n812\r\n" + fecha + "\r\nTVX2\r\n");
+    texto = testutil::ReadFile(ruta);
+    EXPECT_EQ(texto.substr(texto.find('\n') + 1), cuerpo("812"));
+    EXPECT_EQ(TRegistroEnCurso::Leer(texto, "CP1252")->OperationId, 812);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "EnCurso"), {}), 1);
     // A folder that cannot be created is swallowed, not thrown.
     testutil::WriteFile(dir / "blocked", "x");
@@ -248,43 +256,116 @@ TEST(RegistroEnCurso, AppendedStatesAndAnAppendCutAnywhere) {
         ASSERT_TRUE(leido);
         EXPECT_EQ(*leido, corte == completo.size() ? r : antes);
     }
-    // Damage that is not a cut tail makes the record unreadable.
-    EXPECT_FALSE(TRegistroEnCurso::Leer(texto + "S 4 X - 0\r\n", "CP1252"));
-    EXPECT_FALSE(TRegistroEnCurso::Leer(texto + "S 4 - - 1\r\nE R ../x V7.OK L\r\n", "CP1252"));
+    // After the state, whatever does not close with this record's sum is a write cut short or
+    // bytes of an earlier record, never read; a body that fails its sum is no record at all.
+    TRegistroEnCurso otro = r;
+    otro.Sello = r.Sello + 1;
+    otro.OperationId = 77;
+    for (const std::string& resto :
+         {std::string("S 4 X - 0\r\nC 0000000000000000\r\n"), otro.TextoEstado(),
+          std::string(40, '\xFF'), std::string("\r\n")})
+        EXPECT_EQ(TRegistroEnCurso::Leer(texto + resto, "CP1252"), antes);
+    std::string danado = texto;
+    danado[danado.find("V7")] = 'W';
+    EXPECT_FALSE(TRegistroEnCurso::Leer(danado, "CP1252"));
+
+    // The earlier version's records: state blocks without sums, a cut one ignored, damage
+    // unreadable.
+    const std::string previo = "1\r\nV7\r\ntxt\r\n-1\r\n0\r\nTVX2\r\n";
+    auto leido = TRegistroEnCurso::Leer(previo + "S 40 - - 0\r\nS 41 - F 1\r\nE R .a", "CP1252");
+    ASSERT_TRUE(leido);
+    EXPECT_EQ(leido->OperationId, 40);
+    EXPECT_FALSE(TRegistroEnCurso::Leer(previo + "S 4 X - 0\r\n", "CP1252"));
+    EXPECT_FALSE(TRegistroEnCurso::Leer(previo + "S 4 - - 1\r\nE R ../x V7.OK L\r\n", "CP1252"));
 }
 
-TEST(RegistroEnCurso, UpdatesAreAppendedToTheRecordOnDisk) {
+// A take writes its record in place over the last one, which was cleared when its request was
+// finished: a crash in that write leaves a first part of the new bytes over the old ones, and
+// that is never read as a record.
+TEST(RegistroEnCurso, ARecordWrittenOverAnotherAndCutAnywhere) {
+    TRegistroEnCurso viejo;
+    viejo.Tipo = 1;
+    viejo.Nombre = "V1";
+    viejo.Peticion = std::string(300, '1');
+    viejo.Sello = 5;
+    viejo.OperationId = 3;
+    std::string antes = viejo.Texto() + viejo.TextoEstado();
+    std::fill_n(antes.begin(), platform::InPlaceFile::kClearedBytes, '\0');  // cleared
+    TRegistroEnCurso nuevo;
+    nuevo.Tipo = 1;
+    nuevo.Nombre = "V2";
+    nuevo.Peticion = "500\r\n";
+    nuevo.Sello = 6;
+    const std::string escrito = nuevo.Texto();
+    for (size_t corte = 0; corte <= escrito.size(); ++corte) {
+        SCOPED_TRACE(corte);
+        std::string enDisco =
+            escrito.substr(0, corte) + antes.substr(std::min(corte, antes.size()));
+        auto leido = TRegistroEnCurso::Leer(enDisco, "CP1252");
+        if (corte < escrito.size())
+            EXPECT_FALSE(leido);
+        else
+            EXPECT_EQ(leido, nuevo);
+    }
+}
+
+TEST(RegistroEnCurso, TheFileIsWrittenInPlaceAndAppendedTo) {
     testutil::TempDir dir;
     auto ruta = dir / "EnCurso/EnCurso.txt";
+    TFicheroEnCurso fichero;
     TRegistroEnCurso r;
     r.Tipo = 1;
     r.Nombre = "V8";
-    ASSERT_TRUE(r.Guardar(dir.path()));
-    const std::string inicial = testutil::ReadFile(ruta);
+    r.Peticion = std::string(2000, '8');
+    ASSERT_TRUE(fichero.Guardar(dir.path(), r));
+    auto inodoDe = [](const std::filesystem::path& p) {
+        struct stat st {};
+        return ::lstat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto inodo = inodoDe(ruta);
+    const std::string inicial = TextoDeRegistro(testutil::ReadFile(ruta));
     r.OperationId = 9;
-    ASSERT_TRUE(r.Actualizar(dir.path()));
+    ASSERT_TRUE(fichero.Actualizar(dir.path(), r));
     r.Entregas = {{TEntregaEnCurso::Carpeta::Spool, ".s.abc", "0000000001_L_V8.OK", true}};
-    ASSERT_TRUE(r.Actualizar(dir.path()));
+    ASSERT_TRUE(fichero.Actualizar(dir.path(), r));
     std::string enDisco = testutil::ReadFile(ruta);
     EXPECT_EQ(enDisco.substr(0, inicial.size()), inicial);
     EXPECT_EQ(TRegistroEnCurso::Leer(enDisco, "CP1252"), r);
 
-    // A record of the earlier format takes no appended state: it is written anew.
+    // Cleared, it reads as empty and nothing else stays in the folder; the next record is
+    // written over it, in the same file, and the longer one's rest is not read.
+    testutil::WriteFile(dir / "EnCurso/V8.txt", "copy of an earlier version");
+    fichero.Vaciar(dir.path());
+    EXPECT_EQ(TextoDeRegistro(testutil::ReadFile(ruta)), "");
+    EXPECT_FALSE(TRegistroEnCurso::Leer(testutil::ReadFile(ruta), "CP1252"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "EnCurso"), {}), 1);
+    TRegistroEnCurso corto;
+    corto.Tipo = 1;
+    corto.Nombre = "V9";
+    ASSERT_TRUE(fichero.Guardar(dir.path(), corto));
+    EXPECT_EQ(inodoDe(ruta), inodo);
+    EXPECT_EQ(TRegistroEnCurso::Leer(testutil::ReadFile(ruta), "CP1252"), corto);
+    EXPECT_FALSE(fichero.Actualizar(dir / "elsewhere", corto));  // no such folder
+
+    // A record of an earlier format, read at recovery, is written whole in a new file.
     testutil::WriteFile(ruta, "1\r\nV8\r\ntxt\r\n-1\r\n20261213\r\n");
     auto antiguo = TRegistroEnCurso::Leer(testutil::ReadFile(ruta), "CP1252");
     ASSERT_TRUE(antiguo && antiguo->FormatoAntiguo);
     antiguo->OperationId = 12;
-    ASSERT_TRUE(antiguo->Actualizar(dir.path()));
+    ASSERT_TRUE(TFicheroEnCurso().Actualizar(dir.path(), *antiguo));
     auto releido = TRegistroEnCurso::Leer(testutil::ReadFile(ruta), "CP1252");
     ASSERT_TRUE(releido);
     EXPECT_EQ(releido->OperationId, 12);
     EXPECT_FALSE(releido->FormatoAntiguo);
 
-    // A record that is not a plain file is never appended through.
-    std::filesystem::remove(ruta);
-    std::filesystem::create_symlink(dir / "elsewhere", ruta);
-    testutil::WriteFile(dir / "elsewhere", "x");
-    EXPECT_TRUE(r.Actualizar(dir.path()));  // written whole in its place
-    EXPECT_EQ(testutil::ReadFile(dir / "elsewhere"), "x");
-    EXPECT_FALSE(std::filesystem::is_symlink(ruta));
+    // A record that is not a plain file is never written or appended through.
+    for (bool toma : {true, false}) {
+        std::filesystem::remove(ruta);
+        std::filesystem::create_symlink(dir / "elsewhere", ruta);
+        testutil::WriteFile(dir / "elsewhere", "x");
+        EXPECT_TRUE(toma ? fichero.Guardar(dir.path(), r) : fichero.Actualizar(dir.path(), r));
+        EXPECT_EQ(testutil::ReadFile(dir / "elsewhere"), "x");
+        EXPECT_FALSE(std::filesystem::is_symlink(ruta));
+        EXPECT_EQ(TRegistroEnCurso::Leer(testutil::ReadFile(ruta), "CP1252"), r);
+    }
 }

@@ -215,9 +215,10 @@ TEST_F(Cliente, ASaleFromStartToEnd) {
     EXPECT_EQ(start[0]["params"]["posid"], "TILL1");
     EXPECT_EQ(Count("acknowledgeOperationId"), 1u);
     EXPECT_EQ(acksAlRegistrar, 0u);  // the id was recorded before it was acknowledged
-    EXPECT_EQ(testutil::ReadFile(dir / "in/EnCurso/EnCurso.txt"),
-              "1\r\nV9\r\ntxt\r\n" + std::to_string(op.OperationId) + "\r\n" +
-                  std::to_string(TBEOperacionTavorix::Fecha()) + "\r\nTVX2\r\n");
+    auto registro = TRegistroEnCurso::Leer(testutil::ReadFile(dir / "in/EnCurso/EnCurso.txt"), "");
+    ASSERT_TRUE(registro);
+    EXPECT_EQ(registro->NombreCompleto(), "V9.txt");
+    EXPECT_EQ(registro->OperationId, op.OperationId);
     // Marked imported by the owner once the reply is out, not by the run itself.
     EXPECT_EQ(Count("setOperationImported"), 0u);
     EXPECT_TRUE(ejecutor.Resuelta());

@@ -7,6 +7,7 @@
 
 #include "link/HeadlessRun.h"
 #include "platform/SingleInstance.h"
+#include "tests/InProgress.h"
 #include "tests/LinkProcess.h"
 
 using nlohmann::json;
@@ -78,7 +79,7 @@ TEST(Link, EveryRequestLetterGetsItsReplyAndJournal) {
     link.StopLink();
     for (const auto& f : link.OutFiles())
         EXPECT_TRUE(Contains(f, ".OK") || Contains(f, ".KO") || Contains(f, ".cd")) << f;
-    EXPECT_TRUE(std::filesystem::is_empty(link.In() / "EnCurso"));
+    EXPECT_TRUE(testutil::NothingInProgress(link.In()));
     std::string log =
         testutil::ReadFile(link.home / ("Documents/TavorixLink/Logs/" + [] {
                                char b[16];

@@ -169,7 +169,7 @@ void ExactlyOnceAcrossKills(int rounds, unsigned seed) {
         // Answered under its request's name (KO when the machine lacked change), or imported.
         EXPECT_TRUE(taken.count(name + ".OK") || taken.count(name + ".KO") || imported) << op;
     }
-    EXPECT_TRUE(std::filesystem::is_empty(link.In() / "EnCurso"));
+    EXPECT_TRUE(testutil::NothingInProgress(link.In()));
     ExpectNothingTemporary(link);
 }
 
@@ -201,7 +201,7 @@ TEST(Recovery, KilledWhileTheCustomerPays) {
                  "<ImporteCobrado>2000</ImporteCobrado>  <ImporteCambio>800</ImporteCambio>"));
     link.StopLink();
     EXPECT_EQ(link.OutFiles(), (std::set<std::string>{"V1.OK", "V1.cd"}));
-    EXPECT_TRUE(std::filesystem::is_empty(link.In() / "EnCurso"));
+    EXPECT_TRUE(testutil::NothingInProgress(link.In()));
     ExpectNothingTemporary(link);
 }
 
@@ -280,7 +280,7 @@ TEST(Recovery, ACleanStopAnswersTheSaleUnderWayAndASecondSignalLeavesIt) {
     link.sim.Control("insert", {{"amount", 300}});
     ASSERT_TRUE(link.WaitExit(std::chrono::seconds(15)));
     EXPECT_TRUE(std::filesystem::exists(link.Out() / "V4.OK"));
-    EXPECT_TRUE(std::filesystem::is_empty(link.In() / "EnCurso"));
+    EXPECT_TRUE(testutil::NothingInProgress(link.In()));
 
     link.StartLink();
     size_t seguimientos = link.sim.Requests("askOperation").size();
@@ -301,7 +301,7 @@ TEST(Recovery, AShortInProgressRecordIsDiscarded) {
     LinkSetup link({"--mode", "instant"});
     testutil::WriteFile(link.In() / "EnCurso/EnCurso.txt", "1\r\nV9\r\n");
     link.StartLink();
-    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::is_empty(link.In() / "EnCurso"); }));
+    ASSERT_TRUE(WaitUntil([&] { return testutil::NothingInProgress(link.In()); }));
     link.Request("V5.txt", "100");
     ASSERT_TRUE(link.WaitFor("V5.OK"));
     EXPECT_TRUE(
@@ -363,7 +363,7 @@ TEST(Recovery, ReliabilityRunWithFaultsAndKills) {
         }
     }
     EXPECT_LT(ko, kPeticiones / 4);
-    EXPECT_TRUE(std::filesystem::is_empty(link.In() / "EnCurso"));
+    EXPECT_TRUE(testutil::NothingInProgress(link.In()));
     for (const auto& e : std::filesystem::directory_iterator(link.In()))
         EXPECT_TRUE(e.is_directory()) << e.path();
     ExpectNothingTemporary(link);

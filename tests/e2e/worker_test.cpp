@@ -211,7 +211,7 @@ TEST_F(Trabajador, AStoppedWorkerLeavesTheSaleForRecovery) {
     segundo.Start();
     ASSERT_TRUE(link.WaitFor("V1.OK"));
     segundo.Stop();
-    EXPECT_TRUE(std::filesystem::is_empty(link.In() / "EnCurso"));
+    EXPECT_TRUE(testutil::NothingInProgress(link.In()));
 }
 
 // A TLS refusal is written when it starts and its end when the device is reached again, once

@@ -15,6 +15,7 @@
 #include "platform/Diagnostics.h"
 #include "platform/Files.h"
 #include "platform/ScopeExit.h"
+#include "tests/InProgress.h"
 #include "tests/TestUtil.h"
 
 using T = TTipoOperacionTavorix;
@@ -274,7 +275,7 @@ TEST_F(TrabajadorFalso, ARefusedStartIsAnsweredWithTheDevicesTextAndNothingIsLef
               std::string::npos);
     EXPECT_EQ(dispositivo->Llamadas("startOperation"), 1);  // a refusal is not repeated
     EXPECT_EQ(dispositivo->Llamadas("acknowledgeOperationId"), 0);
-    ASSERT_TRUE(Esperar([&] { return std::filesystem::is_empty(In() / "EnCurso"); }));
+    ASSERT_TRUE(Esperar([&] { return testutil::NothingInProgress(In()); }));
 }
 
 TEST_F(TrabajadorFalso, TheIdIsRecordedBeforeItIsAcknowledged) {
@@ -443,8 +444,7 @@ TEST_F(TrabajadorFalso, RecoveryRecordsWithNamesThatLeaveTheFolderAreDropped) {
         auto& falso = Nuevo();
         falso.estado = "F";
         Arrancar();
-        ASSERT_TRUE(
-            Esperar([&] { return !std::filesystem::exists(In() / "EnCurso/EnCurso.txt"); }));
+        ASSERT_TRUE(Esperar([&] { return testutil::NothingInProgress(In()); }));
         auto lineas = Diagnosticos();
         EXPECT_TRUE(std::any_of(lineas.begin(), lineas.end(), [](const std::string& l) {
             return l.find("nombre no válido") != std::string::npos;
@@ -526,7 +526,7 @@ TEST_F(TrabajadorFalso, RecoveryWithoutAnIdLooksForTheOperationOnTheDevice) {
         }
         EXPECT_EQ(falso.Llamadas("acknowledgeOperationId"), c.ejecutando > 0 ? 1 : 0);
         EXPECT_EQ(falso.Llamadas("startOperation"), 0);
-        EXPECT_TRUE(Esperar([&] { return std::filesystem::is_empty(In() / "EnCurso"); }));
+        EXPECT_TRUE(Esperar([&] { return testutil::NothingInProgress(In()); }));
     }
 }
 
@@ -626,7 +626,7 @@ TEST_F(TrabajadorFalso, RecoveryAnswersUnderTheRequestsOwnName) {
         Nuevo().estado = "F";
         Arrancar();
         EXPECT_TRUE(Esperar([&] { return std::filesystem::exists(Out() / (nombre + ".OK")); }));
-        EXPECT_TRUE(Esperar([&] { return std::filesystem::is_empty(In() / "EnCurso"); }));
+        EXPECT_TRUE(Esperar([&] { return testutil::NothingInProgress(In()); }));
     }
 }
 
