@@ -151,27 +151,35 @@ int main(int argc, char** argv) {
     PrintLatencies(", each file right after the previous reply",
                    ReplyLatencies(link, latencyRuns, 500000));
 
-    auto start = Clock::now();
-    for (int i = 0; i < burst; ++i) link.Request("I" + std::to_string(200000 + i) + ".txt", "0");
-    std::string last = "I" + std::to_string(200000 + burst - 1) + ".OK";
     auto answered = [&] {
         int n = 0;
         for (const auto& e : std::filesystem::directory_iterator(link.Out()))
             n += e.path().extension() == ".OK";
         return n;
     };
-    while (answered() < 2 * latencyRuns + burst)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    double seconds = Ms(Clock::now() - start) / 1000;
-    std::printf("burst of %d level requests: %.2f s, %.0f requests/s\n", burst, seconds,
-                burst / seconds);
+    // A burst of requests of one kind, all dropped at once; requests answered per second.
+    int expected = 2 * latencyRuns;
+    auto burstRate = [&](char letter, const std::string& content, int first) {
+        auto start = Clock::now();
+        for (int i = 0; i < burst; ++i)
+            link.Request(letter + std::to_string(first + i) + ".txt", content);
+        expected += burst;
+        while (answered() < expected) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        double seconds = Ms(Clock::now() - start) / 1000;
+        return std::make_pair(seconds, burst / seconds);
+    };
+    auto [levelSeconds, levelRate] = burstRate('I', "0", 200000);
+    std::printf("burst of %d level requests: %.2f s, %.0f requests/s\n", burst, levelSeconds,
+                levelRate);
+    auto [saleSeconds, saleRate] = burstRate('V', "1000\r\n0\r\n", 600000);
+    std::printf("burst of %d sales: %.2f s, %.0f requests/s\n", burst, saleSeconds, saleRate);
 
     // Idle again, with the replies of the run still in the responses folder.
     cpu0 = CpuSeconds(pid);
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
     cpu = CpuSeconds(pid) - cpu0;
     std::printf("idle with %d replies in the responses folder: %.2f%% of one core\n",
-                2 * (2 * latencyRuns + burst), 100 * cpu / idleSeconds);
+                2 * expected, 100 * cpu / idleSeconds);
     std::printf("TLS handshakes of the link program for the whole run: %ld\n",
                 Stats(link)["tls_handshakes"].get<long>() - handshakes0);
     link.StopLink();

@@ -3,13 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
-#include <random>
 #include <string>
+#include <system_error>
 
 #include "platform/ScopeExit.h"
 
@@ -54,11 +55,19 @@ bool IsTemporaryName(std::string_view name) {
            suffix.find_first_not_of(kSuffixLetters) == suffix.npos;
 }
 
+// Unguessable: from the kernel's random source, one call per name (a name another program
+// could predict could be taken before us, and every write through it would fail).
 std::string RandomSuffix() {
-    std::random_device random;
-    std::uniform_int_distribution<size_t> letter(0, kSuffixLetters.size() - 1);
+    unsigned char bytes[kSuffixLength];
+    size_t got = 0;
+    while (got < sizeof bytes) {
+        ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0 && errno != EINTR) throw std::system_error(errno, std::generic_category());
+        if (n > 0) got += size_t(n);
+    }
     std::string suffix(kSuffixLength, ' ');
-    for (char& c : suffix) c = kSuffixLetters[letter(random)];
+    for (size_t i = 0; i < kSuffixLength; ++i)
+        suffix[i] = kSuffixLetters[bytes[i] % kSuffixLetters.size()];
     return suffix;
 }
 
