@@ -178,8 +178,8 @@ int main(int argc, char** argv) {
     cpu0 = CpuSeconds(pid);
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
     cpu = CpuSeconds(pid) - cpu0;
-    std::printf("idle with %d replies in the responses folder: %.2f%% of one core\n",
-                2 * expected, 100 * cpu / idleSeconds);
+    std::printf("idle with %d replies in the responses folder: %.2f%% of one core\n", 2 * expected,
+                100 * cpu / idleSeconds);
     std::printf("TLS handshakes of the link program for the whole run: %ld\n",
                 Stats(link)["tls_handshakes"].get<long>() - handshakes0);
     link.StopLink();
