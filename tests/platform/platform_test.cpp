@@ -171,6 +171,25 @@ TEST(Files, AFailedDurableWriteLeavesNoTemporary) {
     EXPECT_TRUE(std::filesystem::is_directory(dir / "V1.OK/inside"));
 }
 
+// Files staged together: each under its own hidden name, in order, with its bytes; when one
+// cannot be made, none stays.
+TEST(Files, FilesStagedTogether) {
+    TempDir dir;
+    auto staged = platform::StageFiles(dir.path(), {{"V1.OK", "reply"}, {"V1.cd", "journal"}});
+    ASSERT_TRUE(staged);
+    ASSERT_EQ(staged->size(), 2u);
+    EXPECT_EQ(testutil::ReadFile(dir / (*staged)[0]), "reply");
+    EXPECT_EQ(testutil::ReadFile(dir / (*staged)[1]), "journal");
+    EXPECT_EQ((*staged)[0].rfind(".V1.OK.", 0), 0u);
+    EXPECT_EQ(Entries(dir.path()), 2u);
+
+    TempDir other;
+    EXPECT_FALSE(
+        platform::StageFiles(other.path(), {{"V2.OK", "reply"}, {std::string(300, 'x'), "y"}}));
+    EXPECT_EQ(Entries(other.path()), 0u);
+    EXPECT_FALSE(platform::StageFiles(other / "missing", {{"V3.OK", "reply"}}));
+}
+
 // Temporaries a killed write left are removed; nothing else is, a link to one included.
 TEST(Files, StaleTemporariesAreRemovedAndNothingElse) {
     TempDir dir, outside;
