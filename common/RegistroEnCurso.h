@@ -93,8 +93,8 @@ class TFicheroEnCurso {
     bool Actualizar(const std::filesystem::path& dirPeticiones, TRegistroEnCurso& r);
     // `r` whole, with a new seal, in a new file renamed over the record.
     bool Reemplazar(const std::filesystem::path& dirPeticiones, TRegistroEnCurso& r);
-    // The record reads as empty (see platform::InPlaceFile::Clear); nothing else stays in the
-    // folder.
+    // The record reads as empty, on disk (see platform::InPlaceFile::Clear); nothing else
+    // stays in the folder.
     void Vaciar(const std::filesystem::path& dirPeticiones);
 
   private:

@@ -284,7 +284,9 @@ bool InPlaceFile::Write(const std::filesystem::path& folder, std::string_view by
     if (fd < 0) return false;
     ScopeExit closeFile([fd] { ::close(fd); });
     if (!created) {
-        ++fsyncs;
+        fsyncs += clearedOnDisk_ ? 1 : 2;
+        if (!clearedOnDisk_ && ::fdatasync(fd) != 0) return false;
+        clearedOnDisk_ = false;
         if (!WriteAllAt(fd, bytes, 0) || ::fdatasync(fd) != 0) return false;
     }
     struct stat st {};
@@ -320,7 +322,8 @@ void InPlaceFile::Clear(const std::filesystem::path& folder) {
         RemoveEntryAt(dirFd, name_.c_str());
         return;
     }
-    WriteAllAt(fd, std::string(kClearedBytes, '\0'), 0);
+    ++fsyncs;
+    clearedOnDisk_ = WriteAllAt(fd, std::string(kClearedBytes, '\0'), 0) && ::fdatasync(fd) == 0;
     ::close(fd);
 }
 

@@ -45,9 +45,10 @@ class InPlaceFile {
     // Writes `bytes` after what the last Write and Append wrote and flushes them; false (nothing
     // written) when the file is no longer the one written, or nothing was written since Clear.
     bool Append(const std::filesystem::path& folder, std::string_view bytes);
-    // NULs over the first kClearedBytes, without a flush: the file reads as empty, and a write
-    // cut short after it leaves no part of the earlier text's start to read. A crash may
-    // bring the earlier text back, so it must be safe to act on twice.
+    // NULs over the first kClearedBytes, flushed: the file reads as empty. A later Write cut
+    // short by a crash can then mix its bytes only with a cleared start, never bring back a
+    // part of the earlier text. Write flushes a clear that did not reach the disk (one made
+    // before this program started, or a failed one) before it writes.
     void Clear(const std::filesystem::path& folder);
     static constexpr size_t kClearedBytes = 64;
 
@@ -60,6 +61,7 @@ class InPlaceFile {
     size_t reserve_;
     uint64_t device_ = 0, inode_ = 0;  // the file the last Write wrote
     uint64_t end_ = 0;                 // where the next Append writes; 0 after Clear
+    bool clearedOnDisk_ = false;       // the last Clear reached the disk
 };
 
 // The first half of WriteDurably: the bytes in a new hidden temporary beside `file`, flushed

@@ -279,9 +279,9 @@ TEST(RegistroEnCurso, AppendedStatesAndAnAppendCutAnywhere) {
     EXPECT_FALSE(TRegistroEnCurso::Leer(previo + "S 4 - - 1\r\nE R ../x V7.OK L\r\n", "CP1252"));
 }
 
-// A take writes its record in place over the last one, which was cleared when its request was
-// finished: a crash in that write leaves a first part of the new bytes over the old ones, and
-// that is never read as a record.
+// A take writes its record in place over the last one, whose clearing reached the disk when its
+// request was finished: a crash in that write leaves a first part of the new bytes over the old
+// ones, and that is never read as a record.
 TEST(RegistroEnCurso, ARecordWrittenOverAnotherAndCutAnywhere) {
     TRegistroEnCurso viejo;
     viejo.Tipo = 1;
