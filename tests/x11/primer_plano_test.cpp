@@ -12,6 +12,10 @@ using testx11::VentanaAjena;
 
 namespace {
 
+// How long the window manager may take to do what it is asked: under a loaded machine (the
+// other tests run beside this one) openbox has been seen to take over 5 s.
+constexpr int kGestor = 15000;
+
 x11::IdVentana Id(QWidget& ventana) {
     return static_cast<x11::IdVentana>(ventana.winId());
 }
@@ -20,7 +24,7 @@ x11::IdVentana Id(QWidget& ventana) {
 void Mostrar(QWidget& ventana, QPoint donde) {
     ventana.setGeometry(QRect(donde, QSize(300, 200)));
     ventana.show();
-    QTRY_VERIFY_WITH_TIMEOUT(Altura(Id(ventana)) >= 0, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(Altura(Id(ventana)) >= 0, kGestor);
 }
 
 }  // namespace
@@ -35,32 +39,32 @@ class PrimerPlanoTest : public QObject {
         Mostrar(nuestra, {50, 50});
         Mostrar(otra, {80, 80});
         VentanaAjena ajena;
-        QTRY_VERIFY(Altura(ajena.Id()) >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(Altura(ajena.Id()) >= 0, kGestor);
         QVERIFY(x11::Activar(ajena.Id()));
-        QTRY_COMPARE(x11::VentanaActiva(), ajena.Id());
+        QTRY_COMPARE_WITH_TIMEOUT(x11::VentanaActiva(), ajena.Id(), kGestor);
 
         TraerAlFrente(&nuestra);
-        QTRY_COMPARE(x11::VentanaActiva(), Id(nuestra));
-        QTRY_VERIFY(Altura(Id(nuestra)) > Altura(ajena.Id()));
+        QTRY_COMPARE_WITH_TIMEOUT(x11::VentanaActiva(), Id(nuestra), kGestor);
+        QTRY_VERIFY_WITH_TIMEOUT(Altura(Id(nuestra)) > Altura(ajena.Id()), kGestor);
         QVERIFY(Altura(Id(nuestra)) > Altura(Id(otra)));
-        QTRY_COMPARE(QApplication::activeWindow(), &nuestra);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &nuestra, kGestor);
     }
 
     void givesTheFocusBackToTheWindowThatHadIt() {
         QWidget nuestra;
         Mostrar(nuestra, {50, 50});
         VentanaAjena ajena;
-        QTRY_VERIFY(Altura(ajena.Id()) >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(Altura(ajena.Id()) >= 0, kGestor);
         x11::Activar(ajena.Id());
-        QTRY_COMPARE(x11::VentanaActiva(), ajena.Id());
+        QTRY_COMPARE_WITH_TIMEOUT(x11::VentanaActiva(), ajena.Id(), kGestor);
 
         TFocoPrevio foco;
         foco.Recordar();
         QCOMPARE(foco.Ventana(), ajena.Id());
         TraerAlFrente(&nuestra);
-        QTRY_COMPARE(x11::VentanaActiva(), Id(nuestra));
+        QTRY_COMPARE_WITH_TIMEOUT(x11::VentanaActiva(), Id(nuestra), kGestor);
         foco.Devolver();
-        QTRY_COMPARE(x11::VentanaActiva(), ajena.Id());
+        QTRY_COMPARE_WITH_TIMEOUT(x11::VentanaActiva(), ajena.Id(), kGestor);
         QCOMPARE(foco.Ventana(), x11::IdVentana{0});
         foco.Devolver();  // nothing remembered: nothing changes
         QCOMPARE(x11::VentanaActiva(), ajena.Id());
@@ -71,16 +75,16 @@ class PrimerPlanoTest : public QObject {
         QWidget nuestra;
         Mostrar(nuestra, {50, 50});
         VentanaAjena ajena(kPos);
-        QTRY_VERIFY(Altura(ajena.Id()) >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(Altura(ajena.Id()) >= 0, kGestor);
         x11::Activar(ajena.Id());
-        QTRY_COMPARE(x11::VentanaActiva(), ajena.Id());
+        QTRY_COMPARE_WITH_TIMEOUT(x11::VentanaActiva(), ajena.Id(), kGestor);
         QCOMPARE(ProcesoEnPrimerPlano(), kPos);
 
         TraerAlFrente(&nuestra);
-        QTRY_COMPARE(x11::VentanaActiva(), Id(nuestra));
+        QTRY_COMPARE_WITH_TIMEOUT(x11::VentanaActiva(), Id(nuestra), kGestor);
         QCOMPARE(ProcesoEnPrimerPlano(), static_cast<uint32_t>(::getpid()));
         QVERIFY(ActivarProceso(kPos));
-        QTRY_COMPARE(x11::VentanaActiva(), ajena.Id());
+        QTRY_COMPARE_WITH_TIMEOUT(x11::VentanaActiva(), ajena.Id(), kGestor);
         QVERIFY(!ActivarProceso(kPos + 1));  // no window of that process
         QVERIFY(!ActivarProceso(0));
     }
@@ -90,9 +94,9 @@ class PrimerPlanoTest : public QObject {
         encima.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         Mostrar(encima, {0, 0});
         VentanaAjena ajena;
-        QTRY_VERIFY(Altura(ajena.Id()) >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(Altura(ajena.Id()) >= 0, kGestor);
         x11::Activar(ajena.Id());
-        QTRY_COMPARE(x11::VentanaActiva(), ajena.Id());
+        QTRY_COMPARE_WITH_TIMEOUT(x11::VentanaActiva(), ajena.Id(), kGestor);
         QVERIFY(Altura(Id(encima)) > Altura(ajena.Id()));
     }
 
