@@ -24,6 +24,11 @@ int Fsync(int fd) {
     return ::fsync(fd);
 }
 
+int Fdatasync(int fd) {
+    ++fsyncs;
+    return ::fdatasync(fd);
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -165,55 +170,40 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::set<
 
 std::optional<std::string> StageFile(const std::filesystem::path& file, std::string_view bytes,
                                      bool flush) {
-    std::filesystem::path parent = file.parent_path();
-    int dirFd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return std::nullopt;
-    ScopeExit closeDir([dirFd] { ::close(dirFd); });
-    std::string tmp;
-    int fd = CreateUniqueBeside(dirFd, file.filename().string(), tmp);
-    if (fd < 0) return std::nullopt;
-    bool written = WriteAll(fd, bytes) && (!flush || Fsync(fd) == 0);
-    written = ::close(fd) == 0 && written;
-    if (!written) {
-        ::unlinkat(dirFd, tmp.c_str(), 0);
-        return std::nullopt;
-    }
-    return tmp;
+    auto staged = StageFiles(file.parent_path(), {{file.filename().string(), bytes}}, flush);
+    if (!staged) return std::nullopt;
+    return staged->front();
 }
 
 std::optional<std::vector<std::string>> StageFiles(
     const std::filesystem::path& folder,
-    const std::vector<std::pair<std::string, std::string_view>>& files) {
+    const std::vector<std::pair<std::string, std::string_view>>& files, bool flush) {
     int dirFd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return std::nullopt;
     ScopeExit closeDir([dirFd] { ::close(dirFd); });
     std::vector<std::string> names;
     std::vector<int> fds;
     bool written = true;
-    auto fail = [&written] {
-        written = false;
-        return std::nullopt;
-    };
-    ScopeExit cleanUp([&] {
-        for (int fd : fds) ::close(fd);
-        if (!written)
-            for (const auto& name : names) ::unlinkat(dirFd, name.c_str(), 0);
-    });
     for (const auto& [name, bytes] : files) {
         std::string tmp;
         int fd = CreateUniqueBeside(dirFd, name, tmp);
-        if (fd < 0) return fail();
+        written = fd >= 0;
+        if (!written) break;
         names.push_back(tmp);
         fds.push_back(fd);
-        if (!WriteAll(fd, bytes)) return fail();
+        written = WriteAll(fd, bytes);
+        if (!written) break;
     }
 #ifdef SYNC_FILE_RANGE_WRITE
     // Starts the writing of every file's data before waiting for the first.
-    for (int fd : fds) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    if (written && flush && fds.size() > 1)
+        for (int fd : fds) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
-    for (int fd : fds)
-        if (Fsync(fd) != 0) return fail();
-    return names;
+    for (int fd : fds) written = written && (!flush || Fsync(fd) == 0);
+    for (int fd : fds) written = ::close(fd) == 0 && written;
+    if (written) return names;
+    for (const auto& name : names) ::unlinkat(dirFd, name.c_str(), 0);
+    return std::nullopt;
 }
 
 bool PutInPlace(const std::filesystem::path& folder, const std::string& staged,
@@ -248,9 +238,8 @@ bool WriteDurablyInOwnFolder(const std::filesystem::path& folder, const std::str
     return WriteDurablyAt(dirFd, name, bytes, syncFolder);
 }
 
-int InPlaceFile::OpenOwn(int dirFd) const {
+int InPlaceFile::OpenOwn(int dirFd, struct ::stat& st) const {
     int fd = ::openat(dirFd, name_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat st {};
     if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())) {
         ::close(fd);
         return -1;
@@ -260,17 +249,12 @@ int InPlaceFile::OpenOwn(int dirFd) const {
 
 // The file made whole beside its name and renamed into place (whatever had the name goes), so
 // no reader ever sees it half created.
-int InPlaceFile::Create(int dirFd, std::string_view bytes) const {
+int InPlaceFile::Create(int dirFd, std::string_view bytes, struct ::stat& st) const {
     std::string content(bytes);
     if (content.size() < reserve_) content.resize(reserve_, '\0');
     RemoveEntryAt(dirFd, name_.c_str());
     if (!WriteDurablyAt(dirFd, name_, content, true)) return -1;
-    return OpenOwn(dirFd);
-}
-
-bool InPlaceFile::IsTheOneWritten(int fd) const {
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && uint64_t(st.st_dev) == device_ && uint64_t(st.st_ino) == inode_;
+    return OpenOwn(dirFd, st);
 }
 
 bool InPlaceFile::Write(const std::filesystem::path& folder, std::string_view bytes) {
@@ -278,19 +262,17 @@ bool InPlaceFile::Write(const std::filesystem::path& folder, std::string_view by
     int dirFd = OpenFolder(folder, true);
     if (dirFd < 0) return false;
     ScopeExit closeDir([dirFd] { ::close(dirFd); });
-    int fd = OpenOwn(dirFd);
+    struct stat st {};
+    int fd = OpenOwn(dirFd, st);
     bool created = fd < 0;
-    if (created) fd = Create(dirFd, bytes);
+    if (created) fd = Create(dirFd, bytes, st);
     if (fd < 0) return false;
     ScopeExit closeFile([fd] { ::close(fd); });
     if (!created) {
-        fsyncs += clearedOnDisk_ ? 1 : 2;
-        if (!clearedOnDisk_ && ::fdatasync(fd) != 0) return false;
+        if (!clearedOnDisk_ && Fdatasync(fd) != 0) return false;
         clearedOnDisk_ = false;
-        if (!WriteAllAt(fd, bytes, 0) || ::fdatasync(fd) != 0) return false;
+        if (!WriteAllAt(fd, bytes, 0) || Fdatasync(fd) != 0) return false;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return false;
     device_ = uint64_t(st.st_dev);
     inode_ = uint64_t(st.st_ino);
     end_ = bytes.size();
@@ -302,12 +284,13 @@ bool InPlaceFile::Append(const std::filesystem::path& folder, std::string_view b
     int dirFd = OpenFolder(folder, true);
     if (dirFd < 0) return false;
     ScopeExit closeDir([dirFd] { ::close(dirFd); });
-    int fd = OpenOwn(dirFd);
+    struct stat st {};
+    int fd = OpenOwn(dirFd, st);
     if (fd < 0) return false;
     ScopeExit closeFile([fd] { ::close(fd); });
-    if (!IsTheOneWritten(fd)) return false;
-    ++fsyncs;
-    if (!WriteAllAt(fd, bytes, end_) || ::fdatasync(fd) != 0) return false;
+    // No longer the file written (replaced meanwhile): its end is not known.
+    if (uint64_t(st.st_dev) != device_ || uint64_t(st.st_ino) != inode_) return false;
+    if (!WriteAllAt(fd, bytes, end_) || Fdatasync(fd) != 0) return false;
     end_ += bytes.size();
     return true;
 }
@@ -317,13 +300,13 @@ void InPlaceFile::Clear(const std::filesystem::path& folder) {
     int dirFd = OpenFolder(folder, true);
     if (dirFd < 0) return;
     ScopeExit closeDir([dirFd] { ::close(dirFd); });
-    int fd = OpenOwn(dirFd);
+    struct stat st {};
+    int fd = OpenOwn(dirFd, st);
     if (fd < 0) {
         RemoveEntryAt(dirFd, name_.c_str());
         return;
     }
-    ++fsyncs;
-    clearedOnDisk_ = WriteAllAt(fd, std::string(kClearedBytes, '\0'), 0) && ::fdatasync(fd) == 0;
+    clearedOnDisk_ = WriteAllAt(fd, std::string(kClearedBytes, '\0'), 0) && Fdatasync(fd) == 0;
     ::close(fd);
 }
 

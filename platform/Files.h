@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+struct stat;
+
 namespace platform {
 
 // Writes `bytes` to a new hidden temporary beside `file` (unguessable name, created
@@ -53,9 +55,10 @@ class InPlaceFile {
     static constexpr size_t kClearedBytes = 64;
 
   private:
-    int OpenOwn(int dirFd) const;
-    int Create(int dirFd, std::string_view bytes) const;
-    bool IsTheOneWritten(int fd) const;
+    // The file opened for writing when it is a plain file of this user (its status in `st`);
+    // -1 otherwise.
+    int OpenOwn(int dirFd, struct ::stat& st) const;
+    int Create(int dirFd, std::string_view bytes, struct ::stat& st) const;
 
     std::string name_;
     size_t reserve_;
@@ -72,10 +75,10 @@ std::optional<std::string> StageFile(const std::filesystem::path& file, std::str
 // StageFile for several files of one folder, flushed together: all are written before the
 // first flush, so the disk gets their data in one go and the later flushes find little left to
 // do. Returns the temporaries' names in the order of `files` (final name, bytes); on failure
-// nothing is left behind.
+// nothing is left behind. `flush` false leaves the flushes out, as for StageFile.
 std::optional<std::vector<std::string>> StageFiles(
     const std::filesystem::path& folder,
-    const std::vector<std::pair<std::string, std::string_view>>& files);
+    const std::vector<std::pair<std::string, std::string_view>>& files, bool flush = true);
 // Renames `staged` to `name` inside `folder`, replacing a file of that name: the one step at
 // which the file appears whole.
 bool PutInPlace(const std::filesystem::path& folder, const std::string& staged,
