@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <cerrno>
+#include <map>
+#include <mutex>
 
 namespace platform {
 namespace {
@@ -126,6 +128,19 @@ SingleByteCodePage::SingleByteCodePage(const std::string& codePage) {
                                                static_cast<unsigned char>(out[3]) << 24);
         }
     }
+}
+
+SingleByteCodePage SingleByteCodePage::Of(const std::string& codePage) {
+    // Code pages come from the settings: a handful at most. Past that (names that are not
+    // code pages, say) tables are built each time rather than kept without bound.
+    constexpr size_t kKept = 16;
+    static std::mutex mutex;
+    static std::map<std::string, SingleByteCodePage> kept;
+    std::lock_guard lock(mutex);
+    if (auto it = kept.find(codePage); it != kept.end()) return it->second;
+    SingleByteCodePage table(codePage);
+    if (kept.size() < kKept) kept.emplace(codePage, table);
+    return table;
 }
 
 unsigned char SingleByteCodePage::Encode(char32_t codePoint) const {

@@ -27,6 +27,9 @@ namespace platform {
 class SingleByteCodePage {
   public:
     explicit SingleByteCodePage(const std::string& codePage);
+    // The table of a code page, built once per process: building one loads iconv's module for
+    // the code page and unloads it again, which a request's signature should not pay for.
+    static SingleByteCodePage Of(const std::string& codePage);
     char32_t Decode(unsigned char byte) const { return decode_[byte]; }
     // The byte of a code point; '?' when the code page lacks it.
     unsigned char Encode(char32_t codePoint) const;

@@ -39,5 +39,5 @@ std::string CalcularFirmaTexto(const std::string& texto, const std::string& clav
                                const std::string& codePage) {
     // Through the byte-keeping table: a text read from a request signs as the request's own
     // bytes, including those the code page leaves undefined.
-    return Sha1Hex(platform::SingleByteCodePage(codePage).EncodeFromUtf8(texto + claveFirma));
+    return Sha1Hex(platform::SingleByteCodePage::Of(codePage).EncodeFromUtf8(texto + claveFirma));
 }

@@ -138,7 +138,7 @@ int BuscarImpresora(const std::vector<std::string>& nombres, const std::string& 
 std::string SecuenciaABytes(const std::string& notacion, const std::string& codePage) {
     std::string bytes;
     if (notacion.empty()) return bytes;
-    platform::SingleByteCodePage pagina(codePage);
+    auto pagina = platform::SingleByteCodePage::Of(codePage);
     size_t inicio = 1;
     while (inicio <= notacion.size()) {
         size_t fin = notacion.find('#', inicio);
@@ -159,7 +159,9 @@ std::string SecuenciaABytes(const std::string& notacion, const std::string& code
 }
 
 TImpresora::TImpresora(std::string idioma, std::string codePage)
-    : FCodePage(std::move(codePage)), FUtilsImpresion(std::move(idioma)), FAnsi(FCodePage) {}
+    : FCodePage(std::move(codePage)),
+      FUtilsImpresion(std::move(idioma)),
+      FAnsi(platform::SingleByteCodePage::Of(FCodePage)) {}
 
 TImpresora::~TImpresora() = default;
 

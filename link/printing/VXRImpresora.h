@@ -100,7 +100,7 @@ class TImpresora {
     std::string FCodePage;
     TUtilsImpresion FUtilsImpresion;
     platform::SingleByteCodePage FAnsi;
-    platform::SingleByteCodePage FOem{"CP850"};
+    platform::SingleByteCodePage FOem = platform::SingleByteCodePage::Of("CP850");
     // The raw job under way.
     std::string FCola;
     std::string FTrabajo;

@@ -109,6 +109,24 @@ TEST(CodePage, ConvertsBothWays) {
     EXPECT_FALSE(platform::IsKnownCodePage("NO-SUCH-CODEPAGE"));
 }
 
+// Tables kept per code page answer as a table built for that page, whichever was asked first,
+// and names past the kept ones still get their own table.
+TEST(CodePage, KeptTablesAreThoseOfTheirCodePage) {
+    std::vector<std::string> pages = {"CP850", "CP1252", "KOI8-R", "NO-SUCH-CODEPAGE"};
+    for (int i = 0; i < 20; ++i) pages.push_back("ISO-8859-" + std::to_string(1 + i % 16));
+    for (int round = 0; round < 2; ++round)
+        for (const auto& page : pages) {
+            platform::SingleByteCodePage built(page);
+            auto kept = platform::SingleByteCodePage::Of(page);
+            for (int b = 0; b < 256; ++b)
+                ASSERT_EQ(kept.Decode(static_cast<unsigned char>(b)),
+                          built.Decode(static_cast<unsigned char>(b)))
+                    << page << " byte " << b;
+        }
+    EXPECT_EQ(platform::SingleByteCodePage::Of("CP850").Decode(0xA4), U'\u00F1');
+    EXPECT_EQ(platform::SingleByteCodePage::Of("CP1252").Decode(0x80), U'\u20AC');
+}
+
 TEST(SystemInfo, ComputerNameIsTheFirstLabelUpperCaseAtMost15) {
     EXPECT_EQ(platform::ComputerName("CAJA-07"), "CAJA-07");
     std::string name = platform::ComputerName();
