@@ -74,7 +74,13 @@ TTipoEjecucion EjecucionDeLinea(const std::optional<std::string>& linea) {
 std::unique_ptr<TBEOperacionTavorix> TInterpreteFicherosTavorix::InterpretarFichero(
     const std::shared_ptr<TBEFicheroTavorix>& fichero, std::string* leido) const {
     if (TipoFichero != TTipoFicheroTavorix::tfTavorix || !fichero) return nullptr;
-    platform::UntrustedFile abierto(fichero->RutaCompleta());
+    return InterpretarAbierto(fichero, platform::UntrustedFile(fichero->RutaCompleta()), leido);
+}
+
+std::unique_ptr<TBEOperacionTavorix> TInterpreteFicherosTavorix::InterpretarAbierto(
+    const std::shared_ptr<TBEFicheroTavorix>& fichero, const platform::UntrustedFile& abierto,
+    std::string* leido) const {
+    if (TipoFichero != TTipoFicheroTavorix::tfTavorix || !fichero) return nullptr;
     if (!abierto.Exists()) return nullptr;
     auto texto = abierto.Withheld() ? std::nullopt : abierto.Read(kMaxBytesLeidos);
     if (leido) *leido = texto.value_or("");
@@ -111,7 +117,8 @@ std::unique_ptr<TBEOperacionTavorix> TInterpreteFicherosTavorix::LeerTavorix(
         // Every byte is kept (an undefined one as the control character of its value), so the
         // text signs as the bytes the POS wrote.
         return std::make_unique<TBEOperacionTavorix>(
-            tipo, fichero, platform::SingleByteCodePage(CodePage).DecodeToUtf8(linea.value_or("")));
+            tipo, fichero,
+            platform::SingleByteCodePage::Of(CodePage).DecodeToUtf8(linea.value_or("")));
     }
     return std::make_unique<TBEOperacionTavorix>(tipo, fichero, EjecucionDeLinea(linea), importe);
 }

@@ -27,6 +27,10 @@ class TInterpreteFicherosTavorix {
     // is false. `leido`, when given, receives exactly the bytes read.
     std::unique_ptr<TBEOperacionTavorix> InterpretarFichero(
         const std::shared_ptr<TBEFicheroTavorix>& fichero, std::string* leido = nullptr) const;
+    // The same for the request already opened (`abierto`, opened on the request's path).
+    std::unique_ptr<TBEOperacionTavorix> InterpretarAbierto(
+        const std::shared_ptr<TBEFicheroTavorix>& fichero, const platform::UntrustedFile& abierto,
+        std::string* leido = nullptr) const;
 
     // The operation of a request whose bytes were read before (none: it could not be read).
     std::unique_ptr<TBEOperacionTavorix> InterpretarTexto(

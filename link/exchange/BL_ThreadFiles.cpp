@@ -357,9 +357,9 @@ bool TBLThreadFiles::EnCursoUtilizable() {
     return utilizable;
 }
 
-bool TBLThreadFiles::Aplazada(const TBEFicheroTavorix& fichero) {
-    if (interprete_.PorLeer(fichero) && retenidas_.StillWaiting(fichero.NombreCompleto()))
-        return true;
+bool TBLThreadFiles::Aplazada(const TBEFicheroTavorix& fichero,
+                              const platform::UntrustedFile& abierto) {
+    if (abierto.Withheld() && retenidas_.StillWaiting(fichero.NombreCompleto())) return true;
     retenidas_.Forget(fichero.NombreCompleto());
     return false;
 }
@@ -402,10 +402,12 @@ void TBLThreadFiles::BorrarRespuestasAnteriores(const TBEFicheroTavorix& fichero
 bool TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero) {
     if (!EnCursoUtilizable()) return true;
     // A request its writer still withholds waits its turn; the next ones are taken meanwhile.
-    if (Aplazada(*fichero)) return true;
+    // Opened once: whether its writer withholds it and what it holds are of the same file.
+    platform::UntrustedFile abierto(fichero->RutaCompleta());
+    if (Aplazada(*fichero, abierto)) return true;
     interprete_.CodePage = config_->CodePage();
     std::string leido;
-    auto op = interprete_.InterpretarFichero(fichero, &leido);
+    auto op = interprete_.InterpretarAbierto(fichero, abierto, &leido);
     if (!op) return true;
     isEAN13Operation_ = fichero->NombreCompleto().find("EAN13") != std::string::npos;
     if (isEAN13Operation_) op->TipoEjecucion = TTipoEjecucion::teManual;

@@ -158,7 +158,7 @@ class TBLThreadFiles {
     bool TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero);
     bool Tomar(const TBEFicheroTavorix& fichero, const TBEOperacionTavorix& op,
                const std::string& leido);
-    bool Aplazada(const TBEFicheroTavorix& fichero);
+    bool Aplazada(const TBEFicheroTavorix& fichero, const platform::UntrustedFile& abierto);
     void BorrarRespuestasAnteriores(const TBEFicheroTavorix& fichero);
     bool Autorizar(TBEOperacionTavorix& op, bool& credencialesCambiadas,
                    std::pair<std::string, std::string>& configuradas);
