@@ -19,6 +19,12 @@ namespace {
 
 std::atomic<uint64_t> fsyncs{0};
 
+// The effective user does not change while the program runs.
+uid_t OwnUser() {
+    static const uid_t user = ::geteuid();
+    return user;
+}
+
 int Fsync(int fd) {
     ++fsyncs;
     return ::fsync(fd);
@@ -110,7 +116,7 @@ int OpenFolder(const std::filesystem::path& folder, bool ownOnly) {
     int fd = ::open(folder.empty() ? "." : folder.c_str(),
                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
-    if (fd >= 0 && ownOnly && (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid())) {
+    if (fd >= 0 && ownOnly && (::fstat(fd, &st) != 0 || st.st_uid != OwnUser())) {
         ::close(fd);
         return -1;
     }
@@ -162,7 +168,7 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::set<
         const auto& path = it->path();
         std::string name = path.filename().string();
         if (IsTemporaryName(name) && !keep.count(name) && ::lstat(path.c_str(), &st) == 0 &&
-            S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            S_ISREG(st.st_mode) && st.st_uid == OwnUser() &&
             (olderThan.count() == 0 || st.st_mtime < limit))
             ::unlink(path.c_str());
     }
@@ -201,6 +207,7 @@ std::optional<std::vector<std::string>> StageFiles(
 #endif
     for (int fd : fds) written = written && (!flush || Fsync(fd) == 0);
     for (int fd : fds) written = ::close(fd) == 0 && written;
+    written = written && (!flush || Fsync(dirFd) == 0);
     if (written) return names;
     for (const auto& name : names) ::unlinkat(dirFd, name.c_str(), 0);
     return std::nullopt;
@@ -209,6 +216,16 @@ std::optional<std::vector<std::string>> StageFiles(
 bool PutInPlace(const std::filesystem::path& folder, const std::string& staged,
                 const std::string& name) {
     return ::rename((folder / staged).c_str(), (folder / name).c_str()) == 0;
+}
+
+Placing PutInPlaceOnce(const std::filesystem::path& folder, const std::string& staged,
+                       const std::string& name) {
+    if (::rename((folder / staged).c_str(), (folder / name).c_str()) == 0) return Placing::Placed;
+    struct stat st {};
+    bool gone = errno == ENOENT && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                ::fstatat(AT_FDCWD, (folder / staged).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 &&
+                errno == ENOENT;
+    return gone ? Placing::Gone : Placing::Failed;
 }
 
 bool WriteWhole(const std::filesystem::path& file, std::string_view bytes) {
@@ -240,7 +257,7 @@ bool WriteDurablyInOwnFolder(const std::filesystem::path& folder, const std::str
 
 int InPlaceFile::OpenOwn(int dirFd, struct ::stat& st) const {
     int fd = ::openat(dirFd, name_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())) {
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != OwnUser())) {
         ::close(fd);
         return -1;
     }
@@ -257,57 +274,79 @@ int InPlaceFile::Create(int dirFd, std::string_view bytes, struct ::stat& st) co
     return OpenOwn(dirFd, st);
 }
 
-bool InPlaceFile::Write(const std::filesystem::path& folder, std::string_view bytes) {
-    end_ = 0;
-    int dirFd = OpenFolder(folder, true);
-    if (dirFd < 0) return false;
-    ScopeExit closeDir([dirFd] { ::close(dirFd); });
-    struct stat st {};
-    int fd = OpenOwn(dirFd, st);
-    bool created = fd < 0;
-    if (created) fd = Create(dirFd, bytes, st);
-    if (fd < 0) return false;
-    ScopeExit closeFile([fd] { ::close(fd); });
-    if (!created) {
-        if (!clearedOnDisk_ && Fdatasync(fd) != 0) return false;
-        clearedOnDisk_ = false;
-        if (!WriteAllAt(fd, bytes, 0) || Fdatasync(fd) != 0) return false;
-    }
+InPlaceFile::~InPlaceFile() {
+    Forget();
+}
+
+void InPlaceFile::Forget() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+void InPlaceFile::Keep(int fd, const struct ::stat& st) {
+    Forget();
+    fd_ = fd;
     device_ = uint64_t(st.st_dev);
     inode_ = uint64_t(st.st_ino);
+}
+
+// The file kept open from the last call while its name still leads to it: a file replaced
+// meanwhile (renamed over, removed) is let go.
+int InPlaceFile::Kept(const std::filesystem::path& folder) {
+    struct stat st {};
+    if (fd_ >= 0 && (::lstat((folder / name_).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+                     uint64_t(st.st_dev) != device_ || uint64_t(st.st_ino) != inode_))
+        Forget();
+    return fd_;
+}
+
+bool InPlaceFile::Write(const std::filesystem::path& folder, std::string_view bytes) {
+    end_ = 0;
+    bool created = false;
+    if (Kept(folder) < 0) {
+        int dirFd = OpenFolder(folder, true);
+        if (dirFd < 0) return false;
+        ScopeExit closeDir([dirFd] { ::close(dirFd); });
+        struct stat st {};
+        int fd = OpenOwn(dirFd, st);
+        created = fd < 0;
+        if (created) fd = Create(dirFd, bytes, st);
+        if (fd < 0) return false;
+        Keep(fd, st);
+    }
+    if (!created) {
+        if (!clearedOnDisk_ && Fdatasync(fd_) != 0) return false;
+        clearedOnDisk_ = false;
+        if (!WriteAllAt(fd_, bytes, 0) || Fdatasync(fd_) != 0) return false;
+    }
     end_ = bytes.size();
     return true;
 }
 
 bool InPlaceFile::Append(const std::filesystem::path& folder, std::string_view bytes) {
-    if (end_ == 0) return false;
-    int dirFd = OpenFolder(folder, true);
-    if (dirFd < 0) return false;
-    ScopeExit closeDir([dirFd] { ::close(dirFd); });
-    struct stat st {};
-    int fd = OpenOwn(dirFd, st);
-    if (fd < 0) return false;
-    ScopeExit closeFile([fd] { ::close(fd); });
-    // No longer the file written (replaced meanwhile): its end is not known.
-    if (uint64_t(st.st_dev) != device_ || uint64_t(st.st_ino) != inode_) return false;
-    if (!WriteAllAt(fd, bytes, end_) || Fdatasync(fd) != 0) return false;
+    // Every Write keeps the file it wrote open: when its name no longer leads to it, the file
+    // there is not the one written and its end is not known.
+    if (end_ == 0 || Kept(folder) < 0) return false;
+    if (!WriteAllAt(fd_, bytes, end_) || Fdatasync(fd_) != 0) return false;
     end_ += bytes.size();
     return true;
 }
 
 void InPlaceFile::Clear(const std::filesystem::path& folder) {
     end_ = 0;
-    int dirFd = OpenFolder(folder, true);
-    if (dirFd < 0) return;
-    ScopeExit closeDir([dirFd] { ::close(dirFd); });
-    struct stat st {};
-    int fd = OpenOwn(dirFd, st);
-    if (fd < 0) {
-        RemoveEntryAt(dirFd, name_.c_str());
-        return;
+    if (Kept(folder) < 0) {
+        int dirFd = OpenFolder(folder, true);
+        if (dirFd < 0) return;
+        ScopeExit closeDir([dirFd] { ::close(dirFd); });
+        struct stat st {};
+        int fd = OpenOwn(dirFd, st);
+        if (fd < 0) {
+            RemoveEntryAt(dirFd, name_.c_str());
+            return;
+        }
+        Keep(fd, st);
     }
-    clearedOnDisk_ = WriteAllAt(fd, std::string(kClearedBytes, '\0'), 0) && Fdatasync(fd) == 0;
-    ::close(fd);
+    clearedOnDisk_ = WriteAllAt(fd_, std::string(kClearedBytes, '\0'), 0) && Fdatasync(fd_) == 0;
 }
 
 UntrustedFile::UntrustedFile(const std::filesystem::path& file) {
@@ -371,10 +410,11 @@ bool IsPlainFileName(std::string_view name) {
 
 bool IsOwnRealFolder(const std::filesystem::path& folder) {
     struct stat st {};
-    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == OwnUser();
 }
 
 bool EnsureOwnRealFolder(const std::filesystem::path& folder) {
+    if (IsOwnRealFolder(folder)) return true;
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
     return IsOwnRealFolder(folder);
 }

@@ -41,6 +41,9 @@ class InPlaceFile {
     // `reserve`: bytes the file is created with (NUL after what is written), so most writes
     // stay within blocks that exist.
     InPlaceFile(std::string name, size_t reserve) : name_(std::move(name)), reserve_(reserve) {}
+    ~InPlaceFile();
+    InPlaceFile(const InPlaceFile&) = delete;
+    InPlaceFile& operator=(const InPlaceFile&) = delete;
 
     // Writes `bytes` from the start and flushes them.
     bool Write(const std::filesystem::path& folder, std::string_view bytes);
@@ -59,23 +62,30 @@ class InPlaceFile {
     // -1 otherwise.
     int OpenOwn(int dirFd, struct ::stat& st) const;
     int Create(int dirFd, std::string_view bytes, struct ::stat& st) const;
+    int Kept(const std::filesystem::path& folder);
+    void Keep(int fd, const struct ::stat& st);
+    void Forget();
 
     std::string name_;
     size_t reserve_;
-    uint64_t device_ = 0, inode_ = 0;  // the file the last Write wrote
-    uint64_t end_ = 0;                 // where the next Append writes; 0 after Clear
-    bool clearedOnDisk_ = false;       // the last Clear reached the disk
+    // The file opened by the last call, kept open for the next ones (one check of its name
+    // instead of opening the folder and the file again); the last Write wrote it.
+    int fd_ = -1;
+    uint64_t device_ = 0, inode_ = 0;
+    uint64_t end_ = 0;            // where the next Append writes; 0 after Clear
+    bool clearedOnDisk_ = false;  // the last Clear reached the disk
 };
 
 // The first half of WriteDurably: the bytes in a new hidden temporary beside `file`, flushed
-// to disk; returns the temporary's name (in the same folder). PutInPlace is the second half.
-// `flush` false leaves the flush out (see WriteWhole).
+// to disk with the folder's entries; returns the temporary's name (in the same folder).
+// PutInPlace is the second half. `flush` false leaves the flushes out (see WriteWhole).
 std::optional<std::string> StageFile(const std::filesystem::path& file, std::string_view bytes,
                                      bool flush = true);
 // StageFile for several files of one folder, flushed together: all are written before the
 // first flush, so the disk gets their data in one go and the later flushes find little left to
-// do. Returns the temporaries' names in the order of `files` (final name, bytes); on failure
-// nothing is left behind. `flush` false leaves the flushes out, as for StageFile.
+// do; then the folder is flushed, so their names are on the disk too. Returns the
+// temporaries' names in the order of `files` (final name, bytes); on failure nothing is left
+// behind. `flush` false leaves the flushes out, as for StageFile.
 std::optional<std::vector<std::string>> StageFiles(
     const std::filesystem::path& folder,
     const std::vector<std::pair<std::string, std::string_view>>& files, bool flush = true);
@@ -83,6 +93,12 @@ std::optional<std::vector<std::string>> StageFiles(
 // which the file appears whole.
 bool PutInPlace(const std::filesystem::path& folder, const std::string& staged,
                 const std::string& name);
+// PutInPlace for a file that may have been put in place before: Gone when `staged` is no longer
+// in `folder` while the folder is there (a missing folder is a failure: the file may come back
+// with it).
+enum class Placing { Placed, Gone, Failed };
+Placing PutInPlaceOnce(const std::filesystem::path& folder, const std::string& staged,
+                       const std::string& name);
 
 // WriteDurably without any flush to disk: the file appears whole under its name, but need not
 // survive a power cut (markers and the like).

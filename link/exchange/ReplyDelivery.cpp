@@ -93,7 +93,6 @@ std::optional<std::vector<TEntregaEnCurso>> ReplyDelivery::PrepararEn(
     for (size_t i = 0; i < ficheros.size(); ++i)
         entregas.push_back({carpeta, (*preparados)[i], aPreparar[i].first,
                             ficheros[i].Anotar && carpeta != Carpeta::Spool});
-    platform::SyncFolder(dir);
     return entregas;
 }
 
@@ -121,11 +120,9 @@ bool ReplyDelivery::Colocar(const std::vector<TEntregaEnCurso>& entregas) {
     bool todas = true;
     std::vector<Carpeta> usadas;
     for (const auto& e : entregas) {
-        const auto dir = CarpetaDe(e.Destino);
-        std::error_code ec;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(dir / e.Preparado, ec)))
-            continue;  // delivered before
-        if (!platform::PutInPlace(dir, e.Preparado, e.Nombre)) {
+        auto colocado = platform::PutInPlaceOnce(CarpetaDe(e.Destino), e.Preparado, e.Nombre);
+        if (colocado == platform::Placing::Gone) continue;  // delivered before
+        if (colocado == platform::Placing::Failed) {
             todas = false;
             continue;
         }
@@ -161,7 +158,6 @@ size_t ReplyDelivery::EntregarPendientes() {
                                      " de la cola de entrega a la carpeta de respuestas");
                 break;
             }
-            platform::SyncFolder(carpeta);
             // The spooled file now names its staged copy: from here on, the copy's
             // disappearance means it was delivered.
             auto enCamino = spool_ / (p.ruta.filename().string().substr(0, 11) +

@@ -347,6 +347,15 @@ TEST(RegistroEnCurso, TheFileIsWrittenInPlaceAndAppendedTo) {
     EXPECT_EQ(TRegistroEnCurso::Leer(testutil::ReadFile(ruta), "CP1252"), corto);
     EXPECT_FALSE(fichero.Actualizar(dir / "elsewhere", corto));  // no such folder
 
+    // The folder removed and made again after a take (by hand, say): the state goes to the file
+    // that is there now, never to the one that went.
+    std::filesystem::remove_all(dir / "EnCurso");
+    std::filesystem::create_directory(dir / "EnCurso");
+    std::filesystem::permissions(dir / "EnCurso", std::filesystem::perms::owner_all);
+    corto.OperationId = 10;
+    ASSERT_TRUE(fichero.Actualizar(dir.path(), corto));
+    EXPECT_EQ(TRegistroEnCurso::Leer(testutil::ReadFile(ruta), "CP1252"), corto);
+
     // A record of an earlier format, read at recovery, is written whole in a new file.
     testutil::WriteFile(ruta, "1\r\nV8\r\ntxt\r\n-1\r\n20261213\r\n");
     auto antiguo = TRegistroEnCurso::Leer(testutil::ReadFile(ruta), "CP1252");

@@ -507,6 +507,11 @@ TEST_F(Respuestas, AnInterruptedDeliveryIsFinishedOnceAndNeverRepeated) {
     auto entregas = entrega.Preparar({{"V1.OK", "uno", true}, {"V1.cd", "diario", false}});
     ASSERT_TRUE(entregas);
     EXPECT_TRUE(visibles().empty());  // staged only
+    // A folder that is not there for a while (moved away, a share not mounted) is no sign that
+    // the POS took the files: they are put in place once it is back.
+    std::filesystem::rename(dir / "out", dir / "out-away");
+    EXPECT_FALSE(entrega.Colocar(*entregas));
+    std::filesystem::rename(dir / "out-away", dir / "out");
     EXPECT_TRUE(entrega.Colocar(*entregas));
     EXPECT_EQ(Salida(), (std::vector<std::string>{"V1.OK", "V1.cd"}));
     EXPECT_EQ(ReadFile(dir / "out/V1.OK"), "uno");
