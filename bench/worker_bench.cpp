@@ -1,5 +1,8 @@
 // The link program against the simulator's instant mode on loopback: time from a request
 // file appearing to its reply, a burst of 1000 requests, and the cost of the idle cycle.
+// Its folders are made under TMPDIR: `TMPDIR=/dev/shm worker_bench` runs the same on a file
+// system whose flushes cost nothing, which shows what the device calls and the program's own
+// work cost without the disk.
 #include <unistd.h>
 
 #include <algorithm>
