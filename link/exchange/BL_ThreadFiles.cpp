@@ -364,6 +364,17 @@ bool TBLThreadFiles::Aplazada(const TBEFicheroTavorix& fichero,
     return false;
 }
 
+// The request's operation, read through one open of its file (closed before the request is
+// taken): whether its writer withholds it and what it holds are of the same file. None while a
+// writer withholds it (it waits its turn; the next ones are taken meanwhile) or once it is gone.
+std::unique_ptr<TBEOperacionTavorix> TBLThreadFiles::LeerPeticion(
+    const std::shared_ptr<TBEFicheroTavorix>& fichero, std::string& leido) {
+    platform::UntrustedFile abierto(fichero->RutaCompleta());
+    if (Aplazada(*fichero, abierto)) return nullptr;
+    interprete_.CodePage = config_->CodePage();
+    return interprete_.InterpretarAbierto(fichero, abierto, &leido);
+}
+
 bool TBLThreadFiles::Tomar(const TBEFicheroTavorix& fichero, const TBEOperacionTavorix& op,
                            const std::string& leido) {
     // Taken: the request's record, holding the bytes that were read (the request is never
@@ -401,13 +412,8 @@ void TBLThreadFiles::BorrarRespuestasAnteriores(const TBEFicheroTavorix& fichero
 
 bool TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero) {
     if (!EnCursoUtilizable()) return true;
-    // A request its writer still withholds waits its turn; the next ones are taken meanwhile.
-    // Opened once: whether its writer withholds it and what it holds are of the same file.
-    platform::UntrustedFile abierto(fichero->RutaCompleta());
-    if (Aplazada(*fichero, abierto)) return true;
-    interprete_.CodePage = config_->CodePage();
     std::string leido;
-    auto op = interprete_.InterpretarAbierto(fichero, abierto, &leido);
+    auto op = LeerPeticion(fichero, leido);
     if (!op) return true;
     isEAN13Operation_ = fichero->NombreCompleto().find("EAN13") != std::string::npos;
     if (isEAN13Operation_) op->TipoEjecucion = TTipoEjecucion::teManual;

@@ -159,6 +159,8 @@ class TBLThreadFiles {
     bool Tomar(const TBEFicheroTavorix& fichero, const TBEOperacionTavorix& op,
                const std::string& leido);
     bool Aplazada(const TBEFicheroTavorix& fichero, const platform::UntrustedFile& abierto);
+    std::unique_ptr<TBEOperacionTavorix> LeerPeticion(
+        const std::shared_ptr<TBEFicheroTavorix>& fichero, std::string& leido);
     void BorrarRespuestasAnteriores(const TBEFicheroTavorix& fichero);
     bool Autorizar(TBEOperacionTavorix& op, bool& credencialesCambiadas,
                    std::pair<std::string, std::string>& configuradas);
