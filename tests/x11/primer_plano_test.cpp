@@ -27,6 +27,26 @@ void Mostrar(QWidget& ventana, QPoint donde) {
     QTRY_VERIFY_WITH_TIMEOUT(Altura(Id(ventana)) >= 0, kGestor);
 }
 
+// Makes the other program's window the active one, and waits until the window manager has
+// settled: on a loaded machine a window shown or closed just before can still take the focus
+// for a moment after the request, and is then asked again.
+bool ActivarAjena(const VentanaAjena& ajena) {
+    if (!QTest::qWaitFor([&] { return Altura(ajena.Id()) >= 0; }, kGestor) ||
+        !x11::Activar(ajena.Id()))
+        return false;
+    QElapsedTimer reloj;
+    reloj.start();
+    for (int seguidas = 0; reloj.elapsed() < kGestor; QTest::qWait(50)) {
+        if (x11::VentanaActiva() == ajena.Id()) {
+            if (++seguidas == 5) return true;
+            continue;
+        }
+        seguidas = 0;
+        x11::Activar(ajena.Id());
+    }
+    return false;
+}
+
 }  // namespace
 
 class PrimerPlanoTest : public QObject {
@@ -39,9 +59,7 @@ class PrimerPlanoTest : public QObject {
         Mostrar(nuestra, {50, 50});
         Mostrar(otra, {80, 80});
         VentanaAjena ajena;
-        QTRY_VERIFY_WITH_TIMEOUT(Altura(ajena.Id()) >= 0, kGestor);
-        QVERIFY(x11::Activar(ajena.Id()));
-        QTRY_COMPARE_WITH_TIMEOUT(x11::VentanaActiva(), ajena.Id(), kGestor);
+        QVERIFY(ActivarAjena(ajena));
 
         TraerAlFrente(&nuestra);
         QTRY_COMPARE_WITH_TIMEOUT(x11::VentanaActiva(), Id(nuestra), kGestor);
@@ -54,9 +72,7 @@ class PrimerPlanoTest : public QObject {
         QWidget nuestra;
         Mostrar(nuestra, {50, 50});
         VentanaAjena ajena;
-        QTRY_VERIFY_WITH_TIMEOUT(Altura(ajena.Id()) >= 0, kGestor);
-        x11::Activar(ajena.Id());
-        QTRY_COMPARE_WITH_TIMEOUT(x11::VentanaActiva(), ajena.Id(), kGestor);
+        QVERIFY(ActivarAjena(ajena));
 
         TFocoPrevio foco;
         foco.Recordar();
@@ -75,9 +91,7 @@ class PrimerPlanoTest : public QObject {
         QWidget nuestra;
         Mostrar(nuestra, {50, 50});
         VentanaAjena ajena(kPos);
-        QTRY_VERIFY_WITH_TIMEOUT(Altura(ajena.Id()) >= 0, kGestor);
-        x11::Activar(ajena.Id());
-        QTRY_COMPARE_WITH_TIMEOUT(x11::VentanaActiva(), ajena.Id(), kGestor);
+        QVERIFY(ActivarAjena(ajena));
         QCOMPARE(ProcesoEnPrimerPlano(), kPos);
 
         TraerAlFrente(&nuestra);
@@ -94,9 +108,7 @@ class PrimerPlanoTest : public QObject {
         encima.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
         Mostrar(encima, {0, 0});
         VentanaAjena ajena;
-        QTRY_VERIFY_WITH_TIMEOUT(Altura(ajena.Id()) >= 0, kGestor);
-        x11::Activar(ajena.Id());
-        QTRY_COMPARE_WITH_TIMEOUT(x11::VentanaActiva(), ajena.Id(), kGestor);
+        QVERIFY(ActivarAjena(ajena));
         QVERIFY(Altura(Id(encima)) > Altura(ajena.Id()));
     }
 
