@@ -97,6 +97,16 @@ SettingProblem CheckNotEmpty(const std::string& name, const std::string& value) 
     return name + " cannot be empty";
 }
 
+SettingProblem CheckTerminalName(const std::string& name, const std::string& value) {
+    constexpr size_t kMaximo = 15;
+    bool imprimible = std::all_of(value.begin(), value.end(),
+                                  [](unsigned char c) { return c >= 0x20 && c < 0x7F; });
+    if (value.size() <= kMaximo && imprimible) return std::nullopt;
+    return name +
+           " takes at most 15 printable characters (letters, digits, signs, spaces), "
+           "as the device keeps them";
+}
+
 SettingProblem CheckCodePage(const std::string& name, const std::string& value) {
     if (!platform::IsKnownCodePage(value)) return "unknown code page \"" + value + "\"";
     if (platform::IsSingleByteCodePage(value)) return std::nullopt;

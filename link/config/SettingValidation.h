@@ -11,6 +11,9 @@ using SettingProblem = std::optional<std::string>;
 SettingProblem CheckBoolean(const std::string& name, const std::string& value);
 // Any text but an empty one.
 SettingProblem CheckNotEmpty(const std::string& name, const std::string& value);
+// Empty (the computer's name) or at most 15 printable ASCII characters: the name the device
+// keeps for this till and gives back in every operation of it.
+SettingProblem CheckTerminalName(const std::string& name, const std::string& value);
 // An 8-bit single-byte code page that iconv knows: request files are read byte by byte.
 SettingProblem CheckCodePage(const std::string& name, const std::string& value);
 // Empty (not pinned) or a SHA-256 in base64: 44 characters that decode to 32 bytes.

@@ -33,6 +33,7 @@ auto Mapear(F&& f) -> decltype(f()) {
     try {
         return f();
     } catch (const EWebServiceError& e) {
+        if (!e.Enviada()) return TErrorDispositivo{kNoEnviada, e.what()};
         return SinRespuesta(e.what());
     } catch (const Json::exception& e) {
         return SinRespuesta(std::string("Invalid json: ") + e.what());
@@ -97,6 +98,7 @@ THttpOptions TBLHttpClientTavorix::Opciones() const {
         o.pinnedKey = config_->HuellaDispositivo();
         o.allowLegacyTls = config_->PermitirTlsAntiguo();
     }
+    if (limiteRespuesta_.count() > 0) o.receiveTimeout = limiteRespuesta_;
     return o;
 }
 

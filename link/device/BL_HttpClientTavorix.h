@@ -3,6 +3,7 @@
 // connection, each answer mapped onto records. It judges nothing and writes nothing: the
 // worker drives operations (link/exchange/) and the result judge reads amounts
 // (ResultJudge.h). One client per thread.
+#include <chrono>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -21,6 +22,8 @@ class TBLHttpClientTavorix : public IDeviceClient {
     // `detener`, when given, ends the repeated connection test early (see ServiceCDRunning).
     explicit TBLHttpClientTavorix(std::function<bool()> detener = {});
     void SetConfig(TRegWinTavorix5& config) { config_ = &config; }
+    // How long a call may wait for its answer; zero keeps the default (tests shorten it).
+    void SetLimiteRespuesta(std::chrono::milliseconds limite) { limiteRespuesta_ = limite; }
 
     TResultado<TNada> DoTest() override;
     TResultado<TNada> ServiceCDRunning() override;
@@ -102,6 +105,7 @@ class TBLHttpClientTavorix : public IDeviceClient {
     TResultado<int32_t> Iniciar(const std::string& operacion, const Parametros& parametros);
 
     TRegWinTavorix5* config_ = nullptr;
+    std::chrono::milliseconds limiteRespuesta_{0};
     std::function<bool()> detener_;
     THttpTransport http_;
 };

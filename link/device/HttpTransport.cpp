@@ -96,7 +96,7 @@ void THttpTransport::Configure(const THttpOptions& o) {
 
 THttpResult THttpTransport::Get(const std::string& url, const THttpOptions& o) {
     auto* c = static_cast<CURL*>(curl_);
-    if (!c || !headers_) throw EWebServiceError("No se pudo crear el cliente HTTP");
+    if (!c || !headers_) throw EWebServiceError("No se pudo crear el cliente HTTP", false);
     // What does not change is set once; the connection cache of the handle survives calls, so
     // the TLS connection is reused while the device keeps it open.
     Configure(o);
@@ -110,7 +110,13 @@ THttpResult THttpTransport::Get(const std::string& url, const THttpOptions& o) {
                    ? std::nullopt
                    : TlsRefusal(rc, error[0] ? error : curl_easy_strerror(rc), o.allowLegacyTls);
     NoteTlsState(rc == CURLE_OK, tls);
-    if (rc != CURLE_OK) throw EWebServiceError(Describe(rc, error, tls));
+    if (rc != CURLE_OK) {
+        // The size of the request sent is counted afresh for every transfer: nothing sent
+        // means the device cannot have seen the call.
+        long enviado = 0;
+        curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &enviado);
+        throw EWebServiceError(Describe(rc, error, tls), enviado > 0);
+    }
     THttpResult r;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
     if (r.status >= 400) throw EWebServiceError("HTTP Error: " + std::to_string(r.status));

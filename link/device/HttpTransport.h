@@ -20,9 +20,15 @@ struct THttpResult {
 };
 
 // A call that could not be made or read: connection, TLS, timeout, HTTP status >= 400.
+// `Enviada` is false only when nothing of the request reached the connection.
 class EWebServiceError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit EWebServiceError(const std::string& causa, bool enviada = true)
+        : std::runtime_error(causa), enviada_(enviada) {}
+    bool Enviada() const { return enviada_; }
+
+  private:
+    bool enviada_;
 };
 
 class THttpTransport {

@@ -1,7 +1,7 @@
 #pragma once
 // What every device call returns: its value, or the device's error (code and text). A call
 // that got no answer (connection, TLS, timeout, HTTP status, an unreadable answer) is an error
-// with code kSinRespuesta (or kRespuestaVacia) and the cause as its text.
+// with code kSinRespuesta (or kRespuestaVacia, kNoEnviada) and the cause as its text.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -17,6 +17,9 @@ inline constexpr int32_t kSinRespuesta = -1000;
 // An answer with an empty body: the device took the call but said nothing (a subset of "no
 // answer" that some callers repeat).
 inline constexpr int32_t kRespuestaVacia = -1001;
+// No answer because the call never left the link (name, connection or TLS failure before the
+// request was sent): the device cannot have acted on it, so it is safe to make again.
+inline constexpr int32_t kNoEnviada = -1002;
 
 // The value of a call that has nothing to return.
 struct TNada {
@@ -41,8 +44,10 @@ class TResultado {
     T ValorO(T otro) const { return Ok() ? Valor() : std::move(otro); }
     const TErrorDispositivo& Error() const { return std::get<1>(v_); }
     bool SinRespuesta() const {
-        return !Ok() && (Error().Codigo == kSinRespuesta || Error().Codigo == kRespuestaVacia);
+        return !Ok() && (Error().Codigo == kSinRespuesta || Error().Codigo == kRespuestaVacia ||
+                         Error().Codigo == kNoEnviada);
     }
+    bool NoEnviada() const { return !Ok() && Error().Codigo == kNoEnviada; }
 
   private:
     std::variant<T, TErrorDispositivo> v_;

@@ -105,6 +105,8 @@ class TBLThreadFiles {
         // The device client of the worker's thread (default: a TBLHttpClientTavorix on the
         // settings given to SetConfig).
         std::unique_ptr<IDeviceClient> Cliente;
+        // How long the default client's calls wait for an answer; zero: the client's own.
+        std::chrono::milliseconds LimiteRespuesta{0};
         // The printing task, started and stopped with the worker (default: TThreadImpresion on
         // the same settings; one given here is configured by the caller).
         std::unique_ptr<ITareaImpresion> TareaImpresion;

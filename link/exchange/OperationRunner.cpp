@@ -70,6 +70,17 @@ std::string ParametrosDe(const TEnvio& envio, const TBEOperacionTavorix& op) {
     return {};
 }
 
+// The device type of an operation, and whether its "total" is the amount sent.
+OperationRunner::TFirma FirmaDe(const TEnvio& envio) {
+    return {envio.operacion.Tipo,
+            !envio.piezas && envio.parametros != TParametrosDispositivo::Ninguno};
+}
+
+// The way a request's operation is sent, from its kind.
+std::optional<TEnvio> EnvioDe(const TBEOperacionTavorix& op) {
+    return BuscarEnvio(std::string(OperacionDispositivo(op.TipoEfectivo(), op.DeBilletes).Nombre));
+}
+
 void Fallo(TBEOperacionTavorix& op, const std::string& mensaje) {
     op.Response.Resultado = RO::roKO;
     op.Response.MensajeError = mensaje;
@@ -130,9 +141,8 @@ void OperationRunner::SendOperacion(const std::string& tipoOp, TBEOperacionTavor
     if (envio->forma == TEnvioDispositivo::Cierre) return SendOperacionCierre(op);
 
     const int32_t tipoDispositivo = envio->operacion.Tipo;
-    const std::string parametros = ParametrosDe(*envio, op);
-    auto id =
-        Iniciar([&] { return cliente_.StartOperacion(tipoDispositivo, parametros); }, op, true, 3);
+    const TFirma firma = FirmaDe(*envio);
+    auto id = IniciarOperacion(tipoDispositivo, ParametrosDe(*envio, op), op, firma);
     if (!id) {
         if (eventos_.OnShowDiagnosis) eventos_.OnShowDiagnosis();
         return Fallo(op, id.Error().Texto);
@@ -144,26 +154,117 @@ void OperationRunner::SendOperacion(const std::string& tipoOp, TBEOperacionTavor
     }
     if (eventos_.OnShowProgress)
         eventos_.OnShowProgress(op.UrlProgreso, op.EnPrimerPlano, op.Tipo == T::toVenta, true);
-    EsperarFinOperacion(op);
+    Seguir(op, firma);
     if (eventos_.OnHideProgress) eventos_.OnHideProgress(op.UrlProgreso, op.EnPrimerPlano);
 }
 
-TResultado<int32_t> OperationRunner::Iniciar(const std::function<TResultado<int32_t>()>& iniciar,
-                                             TBEOperacionTavorix& op, bool confirmar,
-                                             int intentos) {
-    for (;; --intentos) {
+bool OperationRunner::TAntesDelInicio::Contiene(int32_t id) const {
+    return id == ejecutando ||
+           std::find(pendientes.begin(), pendientes.end(), id) != pendientes.end();
+}
+
+std::optional<OperationRunner::TAntesDelInicio> OperationRunner::LeerAntesDelInicio() {
+    auto ejecutando = cliente_.AskOperationExecuting();
+    if (!ejecutando) return std::nullopt;
+    auto pendientes = cliente_.GetTransactionsFromTavorix();
+    if (!pendientes) return std::nullopt;
+    return TAntesDelInicio{*ejecutando, std::move(*pendientes)};
+}
+
+TResultado<int32_t> OperationRunner::IniciarOperacion(int32_t tipo, const std::string& parametros,
+                                                      TBEOperacionTavorix& op,
+                                                      const TFirma& firma) {
+    for (int intentos = 3;; --intentos) {
         ComprobarDetener();
-        auto id = iniciar();
-        if (!id && (!id.SinRespuesta() || intentos <= 0)) return id;  // a refusal is final
-        if (!id) continue;
-        if (confirmar) op.OperationId = *id;
+        auto antes = LeerAntesDelInicio();
+        if (!antes) {
+            // Without knowing what was there, a lost answer could not be told apart from an
+            // earlier operation: the start is not sent.
+            if (intentos > 0) continue;
+            return TErrorDispositivo{kSinRespuesta, kTextoInicioSinRespuesta};
+        }
+        auto id = cliente_.StartOperacion(tipo, parametros);
+        if (id.NoEnviada() && intentos > 0) continue;  // the device never saw it
+        if (id.SinRespuesta() && !id.NoEnviada()) {
+            platform::Diagnostic("El dispositivo no respondió al inicio de la operación (" +
+                                 id.Error().Texto + "); se busca si la inició");
+            auto hallada = BuscarTrasInicioPerdido(op, firma, *antes);
+            if (!hallada) {
+                platform::Diagnostic(
+                    "No se encontró ninguna operación iniciada; la petición se "
+                    "responde sin ella");
+                return TErrorDispositivo{kSinRespuesta, kTextoInicioSinRespuesta};
+            }
+            platform::Diagnostic("Operación " + std::to_string(*hallada) +
+                                 " hallada tras el inicio sin respuesta");
+            id = *hallada;
+        }
+        if (!id) return id.Error();
+        if (YaSeguida(*id)) {
+            platform::Diagnostic("El dispositivo respondió al inicio con la operación " +
+                                 std::to_string(*id) + ", que ya se había seguido");
+            return TErrorDispositivo{kSinRespuesta, kTextoNoCorresponde};
+        }
+        op.OperationId = *id;
         if (eventos_.OnRegistrar) eventos_.OnRegistrar(op);
-        if (!confirmar) return id;
         auto confirmado = cliente_.DoAcknowledgeOperation(*id);
-        if (confirmado) return id;
+        if (confirmado || SeguirTrasConfirmacionFallida(*id)) return id;
         op.OperationId = -1;
+        if (eventos_.OnRegistrar) eventos_.OnRegistrar(op);
         if (intentos <= 0) return confirmado.Error();
     }
+}
+
+std::optional<int32_t> OperationRunner::BuscarTrasInicioPerdido(const TBEOperacionTavorix& op,
+                                                                const TFirma& firma,
+                                                                const TAntesDelInicio& antes) {
+    auto nueva = [&](int32_t id) {
+        if (id < 1 || antes.Contiene(id) || YaSeguida(id)) return false;
+        auto info = cliente_.GetInfoOperation(id);
+        return info && Corresponde(*info, op, firma);
+    };
+    const auto fin = std::chrono::steady_clock::now() + pausas_.InicioPerdido;
+    for (;;) {
+        ComprobarDetener();
+        if (auto enCurso = cliente_.AskOperationExecuting(); enCurso && nueva(*enCurso))
+            return *enCurso;
+        if (auto pendientes = cliente_.GetTransactionsFromTavorix())
+            for (int32_t id : *pendientes)
+                if (nueva(id)) return id;
+        if (std::chrono::steady_clock::now() >= fin) return std::nullopt;
+        Esperar(pausas_.SondeoInicioPerdido);
+    }
+}
+
+bool OperationRunner::SeguirTrasConfirmacionFallida(int32_t id) {
+    auto info = cliente_.GetInfoOperation(id);
+    if (!info || info->State != "F") {
+        if (info) cliente_.DoAcknowledgeOperation(id);  // running: told again, then followed
+        return true;
+    }
+    if (info->ImporteIn != 0 || info->ImporteOut != 0) return true;  // its reply is owed
+    platform::Diagnostic("La operación " + std::to_string(id) +
+                         " terminó sin confirmar y sin mover dinero; se inicia de nuevo");
+    if (MarcarImportada(id) != TMarcado::Marcada) return true;  // cannot be set aside: followed
+    AnotarSeguida(id);
+    return false;
+}
+
+bool OperationRunner::Corresponde(const TInfoOperationTavorix& info, const TBEOperacionTavorix& op,
+                                  const TFirma& firma) const {
+    return info.PosId == cliente_.NombreTerminal() && info.Tipo == firma.tipo &&
+           (!firma.conImporte || Abs(info.Importe) == Abs(op.Request.Importe));
+}
+
+bool OperationRunner::YaSeguida(int32_t id) const {
+    return std::find(seguidas_.begin(), seguidas_.end(), id) != seguidas_.end();
+}
+
+void OperationRunner::AnotarSeguida(int32_t id) {
+    constexpr size_t kSeguidasRecordadas = 1000;
+    if (YaSeguida(id)) return;
+    seguidas_.push_back(id);
+    if (seguidas_.size() > kSeguidasRecordadas) seguidas_.pop_front();
 }
 
 void OperationRunner::GetStateOperation(int32_t id, TBEOperacionTavorix& op) {
@@ -174,16 +275,15 @@ void OperationRunner::GetStateOperation(int32_t id, TBEOperacionTavorix& op) {
 
 std::optional<int32_t> OperationRunner::BuscarOperacionIniciada(
     const TBEOperacionTavorix& op, const std::function<bool(int32_t)>& yaRespondida) {
-    const auto operacion = OperacionDispositivo(op.TipoEfectivo(), op.DeBilletes);
-    auto envio = BuscarEnvio(std::string(operacion.Nombre));
+    auto envio = EnvioDe(op);
     if (!envio || envio->forma == TEnvioDispositivo::Cierre ||
         envio->forma == TEnvioDispositivo::Niveles)
         return std::nullopt;
+    const TFirma firma = FirmaDe(*envio);
     auto esDeEsta = [&](int32_t id) {
         if (yaRespondida && yaRespondida(id)) return false;
         auto info = cliente_.GetInfoOperation(id);
-        return info && info->PosId == cliente_.NombreTerminal() &&
-               info->Tipo == envio->operacion.Tipo && Abs(info->Importe) == Abs(op.Request.Importe);
+        return info && Corresponde(*info, op, firma);
     };
     if (auto enCurso = cliente_.AskOperationExecuting();
         enCurso && *enCurso > 0 && esDeEsta(*enCurso)) {
@@ -232,24 +332,101 @@ bool OperationRunner::EsperarOperacionEnEjecucion(int32_t id) {
     }
 }
 
+namespace {
+
+// Counts the answers that say the device does not know the operation followed: state "I",
+// or a refusal of askOperation. The operation is taken as gone at the 20th such answer over
+// the whole follow-up, once OperacionDesconocida has passed since the first: a device that
+// restarts forgets its operations for a while, and may answer many polls in that time.
+class TDesconocida {
+  public:
+    TDesconocida(int32_t id, std::chrono::milliseconds plazo) : id_(id), plazo_(plazo) {}
+    // Notes one such answer; true when the operation is to be taken as gone.
+    bool Contar() {
+        auto ahora = std::chrono::steady_clock::now();
+        if (veces_++ == 0) {
+            primera_ = ahora;
+            platform::Diagnostic("El dispositivo dice no conocer la operación " +
+                                 std::to_string(id_) + "; se cuenta hasta darla por perdida");
+        }
+        if (veces_ < kVeces || ahora - primera_ < plazo_) return false;
+        platform::Diagnostic("La operación " + std::to_string(id_) + " se da por perdida tras " +
+                             std::to_string(veces_) + " respuestas que no la conocen");
+        return true;
+    }
+
+  private:
+    static constexpr int kVeces = 20;
+    int32_t id_;
+    std::chrono::milliseconds plazo_;
+    int veces_ = 0;
+    std::chrono::steady_clock::time_point primera_;
+};
+
+// Notes when the device stops and starts answering the polls of an operation: once each.
+class TSilencio {
+  public:
+    explicit TSilencio(int32_t id) : id_(id) {}
+    void SinRespuesta(const std::string& causa) {
+        if (callado_) return;
+        callado_ = true;
+        platform::Diagnostic("El dispositivo no responde al seguimiento de la operación " +
+                             std::to_string(id_) + " (" + causa + "); se sigue esperando");
+    }
+    void Respondio() {
+        if (!callado_) return;
+        callado_ = false;
+        platform::Diagnostic("El dispositivo responde de nuevo al seguimiento de la operación " +
+                             std::to_string(id_));
+    }
+
+  private:
+    int32_t id_;
+    bool callado_ = false;
+};
+
+}  // namespace
+
 void OperationRunner::EsperarFinOperacion(TBEOperacionTavorix& op) {
-    TPausaCreciente pausa(pausas_.Maxima);
-    bool cancelada = false, anticipadaHecha = false, anticipadaEsperada = false;
-    // "I" (unknown) answers are spread out and must last: a restarting device forgets its
-    // operations for a while.
-    int estadosI = 0;
-    auto primerI = std::chrono::steady_clock::time_point::min();  // min: not in an "I" run
-    TPausaCreciente pausaI(pausas_.Maxima);
+    auto envio = EnvioDe(op);
+    Seguir(op, envio ? FirmaDe(*envio) : TFirma{});
+}
+
+void OperationRunner::Seguir(TBEOperacionTavorix& op, const TFirma& firma) {
+    TPausaCreciente pausa(pausas_.Maxima), pausaDesconocida(pausas_.Maxima);
+    TDesconocida desconocida(op.OperationId, pausas_.OperacionDesconocida);
+    TSilencio silencio(op.OperationId);
+    bool cancelada = false, anticipadaHecha = false, anticipadaEsperada = false, comprobada = false;
     const auto criterios = Criterios();
     const bool venta = EsVenta(op.Tipo);
+    AnotarSeguida(op.OperationId);
     for (;;) {
         ComprobarDetener();
         auto info = cliente_.GetInfoOperation(op.OperationId);
-        if (!info) {
+        if (!info && info.SinRespuesta()) {
+            silencio.SinRespuesta(info.Error().Texto);
             Esperar(pausa.Siguiente());
             continue;
         }
+        silencio.Respondio();
         pausa.Reiniciar();
+        if (!info || info->State == "I") {
+            if (desconocida.Contar()) return Fallo(op, kTextoNoExiste);
+            Esperar(pausaDesconocida.Siguiente());
+            continue;
+        }
+        pausaDesconocida.Reiniciar();
+        if (!comprobada) {
+            // The first record read is the request's own before anything is answered for it.
+            comprobada = true;
+            if (!Corresponde(*info, op, firma)) {
+                platform::Diagnostic("La operación " + std::to_string(op.OperationId) +
+                                     " del dispositivo no corresponde a la petición (terminal, "
+                                     "tipo o importe); se deja para la importación");
+                op.Response.ImporteIn = op.Response.ImporteOut = 0;
+                return Fallo(op, kTextoNoCorresponde);
+            }
+        }
         cancelada = cancelada || info->Canceled;
         if (eventos_.OnShowProgressOperation)
             eventos_.OnShowProgressOperation(info->Importe, info->ImporteIn, info->ImporteOut,
@@ -275,30 +452,26 @@ void OperationRunner::EsperarFinOperacion(TBEOperacionTavorix& op) {
             resuelta_ = true;
             return;
         }
-        if (info->State != "I") {
-            primerI = std::chrono::steady_clock::time_point::min();
-            estadosI = 0;
-            pausaI.Reiniciar();
-            Esperar(pausas_.Sondeo);
-            continue;
-        }
-        if (primerI == std::chrono::steady_clock::time_point::min())
-            primerI = std::chrono::steady_clock::now();
-        if (++estadosI >= 20 &&
-            std::chrono::steady_clock::now() - primerI >= pausas_.OperacionDesconocida)
-            return Fallo(op, "La operación no existe");
-        Esperar(pausaI.Siguiente());
+        Esperar(pausas_.Sondeo);
+    }
+}
+
+TResultado<int32_t> OperationRunner::IniciarCierre(TBEOperacionTavorix& op) {
+    for (int intentos = 3;; --intentos) {
+        ComprobarDetener();
+        auto lote = cliente_.StartBach();
+        if (lote.NoEnviada() && intentos > 0) continue;  // the device never saw it
+        if (lote.SinRespuesta() && !lote.NoEnviada())
+            return TErrorDispositivo{kSinRespuesta, kTextoInicioSinRespuesta};
+        if (!lote) return lote;
+        op.UrlProgreso = cliente_.UrlCierre(*lote);
+        if (eventos_.OnRegistrar) eventos_.OnRegistrar(op);
+        return lote;
     }
 }
 
 void OperationRunner::SendOperacionCierre(TBEOperacionTavorix& op) {
-    auto id = Iniciar(
-        [&] {
-            auto lote = cliente_.StartBach();
-            if (lote) op.UrlProgreso = cliente_.UrlCierre(*lote);
-            return lote;
-        },
-        op, false, 3);
+    auto id = IniciarCierre(op);
     if (!id) return Fallo(op, id.Error().Texto);
     if (eventos_.OnShowProgress)
         eventos_.OnShowProgress(op.UrlProgreso, op.EnPrimerPlano, false, false);

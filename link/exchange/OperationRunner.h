@@ -3,6 +3,7 @@
 // recorded, acknowledges it, follows it to its end and judges the result. The worker owns one
 // and calls it on its own thread; the events run on that thread.
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,13 +53,31 @@ struct OperationPauses {
     // How long a device must keep saying it does not know an operation before it is taken as
     // gone (a device restarting forgets its operations for a while).
     std::chrono::milliseconds OperacionDesconocida{10000};
+    // How long the operation of a start whose answer was lost is looked for: longer than a
+    // device call may last, so that a start the device took late is found.
+    std::chrono::milliseconds InicioPerdido{60000};
+    std::chrono::milliseconds SondeoInicioPerdido{500};  // between looks for it
 };
+
+// Texts of the replies the runner ends an operation with.
+inline constexpr const char* kTextoInicioSinRespuesta =
+    "El dispositivo no ha respondido al inicio de la operación";
+inline constexpr const char* kTextoNoCorresponde =
+    "La operación del dispositivo no corresponde a la petición";
+inline constexpr const char* kTextoNoExiste = "La operación no existe";
 
 // How marking an operation imported ended.
 enum class TMarcado { Marcada, Rechazada, SinRespuesta };
 
 class OperationRunner {
   public:
+    // How a device operation is told apart from others: its device type, and whether the
+    // device's "total" is the request's amount.
+    struct TFirma {
+        int32_t tipo = 0;
+        bool conImporte = false;
+    };
+
     // `detener` is asked during every wait; when it is true the wait throws EDetenido.
     OperationRunner(IDeviceClient& cliente, const TRegWinTavorix5& config, OperationEvents eventos,
                     OperationPauses pausas, std::function<bool()> detener);
@@ -85,7 +104,8 @@ class OperationRunner {
     // Pays exactly the pieces given ({"pay":[...]} as the POS writes them).
     bool SendOperacionPagoPorDenominacion(const std::string& JSONPiezas, std::string& MSGError);
 
-    // The steps, for the owner and for tests.
+    // The steps, for the owner and for tests. EsperarFinOperacion follows the record's
+    // OperationId, which must be an operation of the record's kind.
     void EsperarFinOperacion(TBEOperacionTavorix& op);
     bool EsperarOperacionEnEjecucion(int32_t id);
     // Marks an operation imported. A refusal is repeated a few times with growing pauses, then
@@ -94,12 +114,41 @@ class OperationRunner {
     TMarcado MarcarImportada(int32_t id);
 
   private:
+    // What the device held just before a start, so that a start whose answer was lost is only
+    // ever matched with an operation that appeared after it.
+    struct TAntesDelInicio {
+        int32_t ejecutando = -1;
+        std::vector<int32_t> pendientes;
+        bool Contiene(int32_t id) const;
+    };
     TCriteriosRespuesta Criterios() const;
-    // startOperation or startBatch, recorded and acknowledged; repeated at once up to
-    // `intentos` more times when the device does not answer or the acknowledgement fails,
-    // never after a refusal.
-    TResultado<int32_t> Iniciar(const std::function<TResultado<int32_t>()>& iniciar,
-                                TBEOperacionTavorix& op, bool confirmar, int intentos);
+    // startOperation, recorded and acknowledged. At most one operation ever comes of it: the
+    // start is sent again only when it never left the link, or when an operation whose
+    // acknowledgement failed ended with nothing moved.
+    TResultado<int32_t> IniciarOperacion(int32_t tipo, const std::string& parametros,
+                                         TBEOperacionTavorix& op, const TFirma& firma);
+    std::optional<TAntesDelInicio> LeerAntesDelInicio();
+    // The operation a start whose answer was lost made: one of this till, type and amount
+    // that was not on the device before the start, looked for within InicioPerdido.
+    std::optional<int32_t> BuscarTrasInicioPerdido(const TBEOperacionTavorix& op,
+                                                   const TFirma& firma,
+                                                   const TAntesDelInicio& antes);
+    // After a failed acknowledgement: true when the operation is to be followed (running,
+    // ended with money moved, or not readable); false when it ended with nothing moved and
+    // has been set aside, so that the start may be made again.
+    bool SeguirTrasConfirmacionFallida(int32_t id);
+    // Whether a device operation is the request's: this till, the device type and, where the
+    // kind carries one, the amount.
+    bool Corresponde(const TInfoOperationTavorix& info, const TBEOperacionTavorix& op,
+                     const TFirma& firma) const;
+    // Follows an operation to its end; the first record read must be the request's own.
+    void Seguir(TBEOperacionTavorix& op, const TFirma& firma);
+    // Whether an id is one this runner has followed before (a device that answers a start with
+    // an earlier operation's id).
+    bool YaSeguida(int32_t id) const;
+    void AnotarSeguida(int32_t id);
+    // startBatch: sent again only when it never left the link.
+    TResultado<int32_t> IniciarCierre(TBEOperacionTavorix& op);
     void SendOperacionCierre(TBEOperacionTavorix& op);
     void ConsultarNiveles(TBEOperacionTavorix& op);
     bool DispositivoOperativo(TBEOperacionTavorix& op);
@@ -113,4 +162,5 @@ class OperationRunner {
     const std::function<bool()> detener_;
     std::vector<TPieceCurrency> moneda_;
     bool resuelta_ = false;
+    std::deque<int32_t> seguidas_;  // the ids followed lately, oldest first
 };

@@ -306,10 +306,12 @@ TEST_F(Cliente, StartFailuresAndTheirTexts) {
               "Se ha superado el importe de pago",
               1},
              {{{"kind", "code"}, {"code", -7}, {"data", "Caja bloqueada"}}, "Caja bloqueada", 1},
-             {{{"kind", "empty"}, {"times", 4}}, "Sin conexión", 4},
-             {{{"kind", "http500"}, {"times", 4}}, "HTTP Error: 500", 4},
+             // Sent but not answered: never sent again, and nothing of it found on the machine.
+             {{{"kind", "empty"}, {"times", 4}}, kTextoInicioSinRespuesta, 1},
+             {{{"kind", "http500"}, {"times", 4}}, kTextoInicioSinRespuesta, 1},
          }) {
         sim.Control("reset");
+        pausas.InicioPerdido = std::chrono::milliseconds(200);
         Fault("startOperation", c.fallo);
         int diagnosticos = 0;
         eventos.OnShowDiagnosis = [&] { ++diagnosticos; };
@@ -321,13 +323,15 @@ TEST_F(Cliente, StartFailuresAndTheirTexts) {
         EXPECT_EQ(Count("startOperation"), c.inicios);
         EXPECT_EQ(diagnosticos, 1);
     }
+    // A refused acknowledgement of a payment that runs: acknowledged again and followed to its
+    // end, never started a second time.
     sim.Control("reset");
     Fault("acknowledgeOperationId", {{"kind", "code"}, {"code", -1}, {"data", "no"}, {"times", 4}});
-    auto pago = Op(T::toPago, 1);
+    auto pago = Op(T::toPago, 100);
     Ejecutor().SendOperacion("Pay", pago);
-    EXPECT_EQ(pago.Response.MensajeError, "Error DoAcknowledgeOperation.Cause: no");
-    EXPECT_EQ(pago.OperationId, -1);
-    EXPECT_EQ(Count("startOperation"), 4u);
+    EXPECT_EQ(pago.Response.Resultado, RO::roOK) << pago.Response.MensajeError;
+    EXPECT_EQ(Count("startOperation"), 1u);
+    EXPECT_EQ(Count("acknowledgeOperationId"), 2u);
 }
 
 TEST_F(ClienteInstantaneo, EveryKindName) {

@@ -259,3 +259,132 @@ TEST_F(Trabajador, ACancelFileEndsTheSaleAsItAppears) {
     EXPECT_FALSE(std::filesystem::exists(link.In() / "Cancel.txt"));
     vigilado.Stop();
 }
+
+namespace {
+
+// A worker whose device calls give up after a second and whose lost starts are looked for
+// briefly, so that a device answering late is quick to try.
+class TrabajadorLento : public Trabajador {
+  protected:
+    TBLThreadFiles& Lento() {
+        auto o = Opciones(link);
+        o.LimiteRespuesta = std::chrono::seconds(1);
+        o.Pausas.InicioPerdido = std::chrono::seconds(4);
+        o.Pausas.SondeoInicioPerdido = std::chrono::milliseconds(50);
+        o.Pausas.OperacionDesconocida = std::chrono::milliseconds(200);
+        o.Pausas.Maxima = std::chrono::milliseconds(50);
+        lento = std::make_unique<TBLThreadFiles>(std::move(o));
+        lento->SetConfig(config);
+        lento->ResumeEjecucion();
+        lento->Start();
+        return *lento;
+    }
+    ~TrabajadorLento() override {
+        if (lento) lento->Stop();
+    }
+    size_t Operaciones() { return link.sim.State()["operations"].size(); }
+    void Fallo(const std::string& operacion, json fallo) {
+        fallo["operation"] = operacion;
+        link.sim.Control("faults", fallo);
+    }
+    std::unique_ptr<TBLThreadFiles> lento;
+};
+
+}  // namespace
+
+// A start the device took but answered after the call gave up, or whose acknowledgement was
+// lost, makes one operation on the machine and one reply: the link looks for what it started
+// instead of starting again.
+TEST_F(TrabajadorLento, OneRequestMakesAtMostOneOperation) {
+    struct Caso {
+        std::string peticion, contenido, operacion;
+        json fallo;
+        int32_t tipo;
+    };
+    const std::vector<Caso> casos{
+        {"P1.txt", "500", "startOperation", {{"kind", "late"}, {"ms", 2500}}, 3},
+        {"V1.txt", "1000", "startOperation", {{"kind", "late"}, {"ms", 2500}}, 4},
+        {"P2.txt", "500", "acknowledgeOperationId", {{"kind", "http500"}}, 3},
+        {"V2.txt", "1000", "acknowledgeOperationId", {{"kind", "close"}}, 4},
+    };
+    Lento();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.peticion);
+        size_t antes = Operaciones();
+        Fallo(c.operacion, c.fallo);
+        link.Request(c.peticion, c.contenido);
+        std::string base = c.peticion.substr(0, c.peticion.find('.'));
+        ASSERT_TRUE(link.WaitFor(base + ".OK", std::chrono::seconds(30)));
+        auto estado = link.sim.State();
+        ASSERT_EQ(estado["operations"].size(), antes + 1) << estado["operations"].dump();
+        const auto& op = estado["operations"].back();
+        EXPECT_EQ(op["type"], c.tipo);
+        EXPECT_EQ(op["state"], "F");
+        EXPECT_TRUE(testutil::WaitUntil(
+            [&] { return link.sim.State()["operations"].back()["imported"] == true; }));
+    }
+}
+
+// A start whose answer never comes, and no operation of it on the machine: the request is
+// answered KO once the look for it is over, and the next one runs.
+TEST_F(TrabajadorLento, ALostStartWithNothingOnTheMachineIsAnsweredKO) {
+    Lento();
+    Fallo("startOperation", {{"kind", "close"}});
+    link.Request("V1.txt", "1000");
+    ASSERT_TRUE(link.WaitFor("V1.KO", std::chrono::seconds(30)));
+    EXPECT_TRUE(Contains(link.Reply("V1.KO"),
+                         "<MensajeError>El dispositivo no ha respondido al "
+                         "inicio de la operación</MensajeError>"));
+    EXPECT_EQ(link.sim.Requests("startOperation").size(), 1u);
+    EXPECT_EQ(Operaciones(), 0u);
+    link.Request("V2.txt", "1000");
+    ASSERT_TRUE(link.WaitFor("V2.OK", std::chrono::seconds(30)));
+}
+
+// A device that answers a start with another operation's id (an earlier sale of this till,
+// another till's operation): the request is answered KO, never OK with that operation's
+// amounts, and the earlier sale's reply is left as it was.
+TEST_F(TrabajadorLento, AnOperationThatIsNotTheRequestsIsNeverAnsweredOK) {
+    Lento();
+    link.Request("V1.txt", "1000");
+    ASSERT_TRUE(link.WaitFor("V1.OK", std::chrono::seconds(30)));
+    const std::string v1 = link.Reply("V1.OK");
+    const int propia = link.sim.State()["operations"].back()["operationid"];
+    link.sim.Control("running", {{"type", 4}, {"total", 2500}, {"posid", "OTRA"}});
+    const int ajena = link.sim.State()["operations"].back()["operationid"];
+    link.sim.Control("finish-operation");
+    for (int id : {propia, ajena}) {
+        SCOPED_TRACE(id);
+        for (const auto& f : link.OutFiles())
+            if (f.rfind("V2.", 0) == 0) std::filesystem::remove(link.Out() / f);
+        Fallo("startOperation", {{"kind", "otherData"}, {"data", std::to_string(id)}});
+        link.Request("V2.txt", "2500");
+        ASSERT_TRUE(link.WaitFor("V2.KO", std::chrono::seconds(30)));
+        auto ko = link.Reply("V2.KO");
+        EXPECT_TRUE(Contains(ko, "La operación del dispositivo no corresponde a la petición"))
+            << ko;
+        EXPECT_FALSE(std::filesystem::exists(link.Out() / "V2.OK"));
+        EXPECT_EQ(link.Reply("V1.OK"), v1);
+    }
+}
+
+// An operation the device says it does not know, by state "I" or by refusing to tell of it,
+// ends KO "La operación no existe" and does not hold the queue.
+TEST_F(TrabajadorLento, AnOperationTheDeviceDoesNotKnowEndsAndFreesTheQueue) {
+    Lento();
+    const std::vector<json> fallos{
+        {{"kind", "stateI"}, {"times", -1}},
+        {{"kind", "code"}, {"code", -1}, {"data", "No existe"}, {"times", -1}}};
+    int n = 0;
+    for (const auto& fallo : fallos) {
+        SCOPED_TRACE(fallo.dump());
+        std::string base = "V" + std::to_string(++n);
+        Fallo("askOperation", fallo);
+        link.Request(base + ".txt", "1000");
+        ASSERT_TRUE(link.WaitFor(base + ".KO", std::chrono::seconds(30)));
+        EXPECT_TRUE(Contains(link.Reply(base + ".KO"), "La operación no existe"));
+        link.sim.Control("reset");  // the fault answers for ever otherwise
+    }
+    link.Request("V9.txt", "1000");
+    ASSERT_TRUE(link.WaitFor("V9.OK", std::chrono::seconds(30)));
+}

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <deque>
 #include <mutex>
 #include <set>
 
@@ -26,8 +27,12 @@ namespace {
 // reads what it saw, so everything goes through one lock.
 class DispositivoFalso : public IDeviceClient {
   public:
-    // What startOperation answers: an id, or a refusal.
+    // What startOperation answers: an id (the next start gets the next one, as on a real
+    // device), or a refusal. `inicios`, while not empty, answers first, one each.
     TResultado<int32_t> inicio = 7;
+    std::deque<TResultado<int32_t>> inicios;
+    // Called at each start, before its answer (the device acting on it).
+    std::function<void()> alIniciar;
     // The state askOperation gives the operation ("E" running, "F" finished).
     std::string estado = "E";
     // Called at the acknowledgement, to look at the folders at that moment.
@@ -62,9 +67,21 @@ class DispositivoFalso : public IDeviceClient {
     TResultado<TNada> DoTest() override { return Ver("doTest", TNada{}); }
     TResultado<TNada> ServiceCDRunning() override { return Ver("doTest", TNada{}); }
     TResultado<int32_t> StartOperacion(int32_t, const std::string& parametros) override {
+        if (alIniciar) alIniciar();
         std::lock_guard l(m_);
         iniciadas_.push_back(parametros);
-        return Anotar("startOperation", inicio);
+        // Its operation carries the amount it was started with, as the device reports it.
+        auto j = nlohmann::json::parse(parametros, nullptr, false);
+        if (j.is_object() && j.contains("amount"))
+            importe_ = std::stoi(j["amount"].get<std::string>());
+        if (!inicios.empty()) {
+            auto r = inicios.front();
+            inicios.pop_front();
+            return Anotar("startOperation", r);
+        }
+        auto r = inicio;
+        if (inicio) inicio = *inicio + 1;
+        return Anotar("startOperation", r);
     }
     // The parameters of every operation started, in order.
     std::vector<std::string> Iniciadas() {
@@ -84,12 +101,12 @@ class DispositivoFalso : public IDeviceClient {
         TInfoOperationTavorix info;
         info.PosId = "TILL1";
         info.Tipo = 4;
-        info.Importe = info.ImporteOperacionRedondeado = 500;
         {
             std::lock_guard l(m_);
             info.State = estado;
+            info.Importe = info.ImporteOperacionRedondeado = importe_;
         }
-        if (info.State == "F") info.ImporteIn = 500;
+        if (info.State == "F") info.ImporteIn = info.Importe;
         return Ver("askOperation", info);
     }
     TResultado<int32_t> StartBach() override { return Ver("startBatch", 1); }
@@ -156,6 +173,7 @@ class DispositivoFalso : public IDeviceClient {
     }
 
     TResultado<TNada> marcar_ = TNada{};
+    int32_t importe_ = 500;
     std::mutex m_;
     std::vector<std::string> vistas_;
     std::vector<std::string> iniciadas_;
@@ -276,6 +294,53 @@ TEST_F(TrabajadorFalso, ARefusedStartIsAnsweredWithTheDevicesTextAndNothingIsLef
     EXPECT_EQ(dispositivo->Llamadas("startOperation"), 1);  // a refusal is not repeated
     EXPECT_EQ(dispositivo->Llamadas("acknowledgeOperationId"), 0);
     ASSERT_TRUE(Esperar([&] { return testutil::NothingInProgress(In()); }));
+}
+
+// A start whose answer was lost is matched only with an operation of this till that was not on
+// the device before it; a start that never left the link is simply made again.
+TEST_F(TrabajadorFalso, ALostStartIsMatchedOnlyWithAnOperationThatWasNotThereBefore) {
+    const TErrorDispositivo perdida{kSinRespuesta, "Timeout was reached"};
+    const TErrorDispositivo noEnviada{kNoEnviada, "Could not connect to server"};
+    struct Caso {
+        std::string nombre;
+        // Ended operations of this till that stay unimported (the device refuses to mark them).
+        std::vector<int32_t> pendientesAntes;
+        std::vector<TResultado<int32_t>> respuestas;
+        std::vector<int32_t> pendientesTras;  // what the device holds once started
+        bool ok;
+        int inicios;
+    };
+    const std::vector<Caso> casos{
+        // The device made operation 7 for it: followed.
+        {"V1", {}, {perdida}, {7}, true, 1},
+        // 7 was there before (an earlier sale of the same amount): not this one.
+        {"V2", {7}, {perdida}, {7}, false, 1},
+        // Never sent: sent again.
+        {"V3", {}, {noEnviada, 7}, {}, true, 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto& falso = Nuevo([](TBLThreadFiles::Opciones& o) {
+            o.Pausas.InicioPerdido = std::chrono::milliseconds(300);
+            o.Pausas.SondeoInicioPerdido = std::chrono::milliseconds(5);
+        });
+        falso.estado = "F";
+        falso.pendientes = c.pendientesAntes;
+        if (!c.pendientesAntes.empty()) falso.SetMarcar(TErrorDispositivo{-1, "No"});
+        falso.inicios.assign(c.respuestas.begin(), c.respuestas.end());
+        falso.alIniciar = [&falso, tras = c.pendientesTras] { falso.SetPendientes(tras); };
+        Arrancar();
+        Peticion(c.nombre + ".txt", "500");
+        auto respuesta = Out() / (c.nombre + (c.ok ? ".OK" : ".KO"));
+        ASSERT_TRUE(Esperar([&] { return Existe(respuesta); }));
+        EXPECT_EQ(falso.Llamadas("startOperation"), c.inicios);
+        if (!c.ok) {
+            EXPECT_NE(testutil::ReadFile(respuesta).find(
+                          "El dispositivo no ha respondido al inicio de la operación"),
+                      std::string::npos);
+        }
+        trabajador->Stop();
+    }
 }
 
 TEST_F(TrabajadorFalso, TheIdIsRecordedBeforeItIsAcknowledged) {

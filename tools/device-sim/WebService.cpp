@@ -253,6 +253,9 @@ WebService::Answer WebService::HandleDevice(const std::string& operation, const 
     }
     if (kind == "wrongType")
         answer["data"] = textData ? Json{{"unexpected", "object"}} : Json("unexpected text");
+    // The machine did what was asked, but its answer says something else or comes late.
+    if (kind == "otherData") answer["data"] = fault->data;
+    if (kind == "late") std::this_thread::sleep_for(std::chrono::milliseconds(fault->ms));
     if (kind == "roundNull")
         EditOperationDocument(answer, [](Json& d) { d["operation"]["roundValue"] = nullptr; });
     if (kind == "stateI")
@@ -407,8 +410,8 @@ void WebService::ApplyScenario(const Json& scenario) {
         if (key == "faults") {
             for (const auto& f : value) {
                 static const std::vector<std::string> kinds{
-                    "http500", "empty", "invalidJson", "wrongType", "code",
-                    "delay",   "close", "roundNull",   "stateI",    "billState11"};
+                    "http500", "empty",     "invalidJson", "wrongType",   "code", "delay",
+                    "close",   "roundNull", "stateI",      "billState11", "late", "otherData"};
                 Fault fault{f.at("kind").get<std::string>(), f.value("times", 1),
                             f.value("code", 0), f.value("data", ""), f.value("ms", 0)};
                 if (std::find(kinds.begin(), kinds.end(), fault.kind) == kinds.end())

@@ -21,11 +21,12 @@ namespace sim {
 // A fault injected into the answers of one operation.
 struct Fault {
     std::string kind;  // http500, empty, invalidJson, wrongType, code, delay, close, roundNull,
-                       // stateI, billState11
+                       // stateI, billState11, late (done, then answered after ms), otherData
+                       // (done, then answered with data as its data)
     int times = 1;     // answers it applies to; -1 for all
     int code = 0;      // for "code"
-    std::string data;  // for "code"
-    int ms = 0;        // for "delay"
+    std::string data;  // for "code" and "otherData"
+    int ms = 0;        // for "delay" and "late"
 };
 
 struct RecordedRequest {
