@@ -37,6 +37,10 @@ class DispositivoFalso : public IDeviceClient {
     std::string estado = "E";
     // Called at the acknowledgement, to look at the folders at that moment.
     std::function<void()> alConfirmar;
+    // What the acknowledgements answer, one each while not empty; then they are taken.
+    std::deque<TResultado<TNada>> confirmaciones;
+    // Whether an ended operation moved money (took its amount in).
+    bool movido = true;
     // The operation this till is running on the device (while "E"), and the ended ones not yet
     // imported.
     int32_t ejecutando = -1;
@@ -90,7 +94,13 @@ class DispositivoFalso : public IDeviceClient {
     }
     TResultado<TNada> DoAcknowledgeOperation(int32_t) override {
         if (alConfirmar) alConfirmar();
-        return Ver("acknowledgeOperationId", TNada{});
+        std::lock_guard l(m_);
+        TResultado<TNada> r = TNada{};
+        if (!confirmaciones.empty()) {
+            r = confirmaciones.front();
+            confirmaciones.pop_front();
+        }
+        return Anotar("acknowledgeOperationId", r);
     }
     TResultado<int32_t> AskOperationExecuting() override {
         std::lock_guard l(m_);
@@ -105,8 +115,8 @@ class DispositivoFalso : public IDeviceClient {
             std::lock_guard l(m_);
             info.State = estado;
             info.Importe = info.ImporteOperacionRedondeado = importe_;
+            info.ImporteIn = estado == "F" && movido ? importe_ : 0;
         }
-        if (info.State == "F") info.ImporteIn = info.Importe;
         return Ver("askOperation", info);
     }
     TResultado<int32_t> StartBach() override { return Ver("startBatch", 1); }
@@ -340,6 +350,41 @@ TEST_F(TrabajadorFalso, ALostStartIsMatchedOnlyWithAnOperationThatWasNotThereBef
                       std::string::npos);
         }
         trabajador->Stop();
+    }
+}
+
+// A failed acknowledgement: the operation is read. Running, it is acknowledged again and
+// followed; ended with nothing moved, it is set aside and the start made again.
+TEST_F(TrabajadorFalso, AFailedAcknowledgementNeverStartsASecondOperationThatMovesMoney) {
+    const TErrorDispositivo fallo{kSinRespuesta, "Timeout was reached"};
+    {
+        SCOPED_TRACE("running");
+        auto& falso = Nuevo();
+        falso.confirmaciones = {fallo};
+        int confirmadas = 0;
+        falso.alConfirmar = [&] {
+            if (++confirmadas == 2) falso.SetEstado("F");  // ends once told again
+        };
+        Arrancar();
+        Peticion("V1.txt", "500");
+        ASSERT_TRUE(Esperar([&] { return Existe(Out() / "V1.OK"); }));
+        EXPECT_EQ(falso.Llamadas("startOperation"), 1);
+        EXPECT_EQ(falso.Llamadas("acknowledgeOperationId"), 2);
+        trabajador->Stop();
+    }
+    {
+        SCOPED_TRACE("ended with nothing moved");
+        auto& falso = Nuevo();
+        falso.estado = "F";
+        falso.movido = false;
+        falso.confirmaciones = {fallo};
+        falso.alIniciar = [&] { falso.movido = falso.Llamadas("startOperation") > 0; };
+        Arrancar();
+        Peticion("V2.txt", "500");
+        ASSERT_TRUE(Esperar([&] { return Existe(Out() / "V2.OK"); }));
+        EXPECT_EQ(falso.Llamadas("startOperation"), 2);
+        // The first set aside, the second marked once answered.
+        EXPECT_TRUE(Esperar([&] { return falso.Llamadas("setOperationImported") == 2; }));
     }
 }
 
