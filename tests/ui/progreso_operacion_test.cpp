@@ -380,6 +380,46 @@ class ProgresoOperacionTest : public QObject {
                  qPrintable(diagnosticos.Todo()));
         QVERIFY2(!diagnosticos.Todo().contains("secreto"), qPrintable(diagnosticos.Todo()));
     }
+
+    // A page that keeps trying: the first refusals are written, then one line says that the
+    // rest are not; the page's thirty tries leave no more lines than that.
+    void aPageThatKeepsTryingDoesNotFloodTheLog() {
+        testutil::SimProcess simulador;
+        platform::ScopeExit terminar([&] { ::kill(simulador.Pid(), SIGKILL); });
+        OtroEquipo otro;
+        Config().SetIP(simulador.Host());
+        Diagnosticos diagnosticos;
+        MostrarProgresoOperacion(
+            QString::fromStdString(simulador.Base()) +
+                "/Tavorix3Web/exits.html?way=again&to=" + QUrl::toPercentEncoding(otro.Base()),
+            true, true, true, Config());
+        QWebEnginePage* navegador = ProgresoOperacion()->Navegador()->page();
+        QTRY_COMPARE_WITH_TIMEOUT(Js(navegador, "document.getElementById('tried').textContent"),
+                                  QStringLiteral("again 30"), 20000);
+        const QStringList lineas = diagnosticos.Todo().split('\n');
+        QCOMPARE(lineas.filter("rechazada hacia " + otro.Base() + " ").size(), qsizetype(10));
+        QCOMPARE(lineas.filter("los demás rechazos de esta página no se anotan").size(),
+                 qsizetype(1));
+        QCOMPARE(otro.peticiones, 0);
+    }
+
+    // A new window asked for to the device's own page opens it in place.
+    void aNewWindowToTheDeviceOpensInPlace() {
+        testutil::SimProcess simulador;
+        platform::ScopeExit terminar([&] { ::kill(simulador.Pid(), SIGKILL); });
+        Config().SetIP(simulador.Host());
+        Diagnosticos diagnosticos;
+        const QString destino =
+            QString::fromStdString(simulador.Base()) + "/Tavorix3Web/index.html#/splash";
+        MostrarProgresoOperacion(
+            QString::fromStdString(simulador.Base()) +
+                "/Tavorix3Web/exits.html?way=open&to=" + QUrl::toPercentEncoding(destino),
+            true, true, true, Config());
+        QWebEnginePage* navegador = ProgresoOperacion()->Navegador()->page();
+        QTRY_COMPARE_WITH_TIMEOUT(navegador->url(), QUrl(destino), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(navegador->title(), QStringLiteral("Tavorix (simulador)"), 20000);
+        QVERIFY2(!diagnosticos.Todo().contains("rechazada"), qPrintable(diagnosticos.Todo()));
+    }
 };
 
 int main(int argc, char** argv) {

@@ -183,6 +183,15 @@ const ways = {
   iframe: () => add('iframe', {src: to}),
   fetch: () => fetch(to, {mode: 'no-cors'}).catch(() => {}),
   redirect: () => { location.href = '/Tavorix3Web/redirect?to=' + encodeURIComponent(to); },
+  again: () => {
+    let n = 0;
+    const t = setInterval(() => {
+      location.href = to;
+      if (++n < 30) return;
+      clearInterval(t);
+      document.getElementById('tried').textContent = 'again 30';
+    }, 20);
+  },
 };
 window.addEventListener('load', () => {
   document.getElementById('tried').textContent = way;
