@@ -21,7 +21,7 @@
 // acceptNavigationRequest, which leaves the page where it was.
 class TFiltroPeticionesDispositivo : public QWebEngineUrlRequestInterceptor {
   public:
-    TFiltroPeticionesDispositivo(TPaginaDispositivo& pagina)
+    explicit TFiltroPeticionesDispositivo(TPaginaDispositivo& pagina)
         : QWebEngineUrlRequestInterceptor(&pagina), pagina_(pagina) {}
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
