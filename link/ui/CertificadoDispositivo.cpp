@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "link/ui/DestinoDispositivo.h"
+
 namespace {
 
 // Numbers of the browser's certificate errors (QWebEngineCertificateError::Type); kept here
@@ -17,19 +19,11 @@ bool ErrorDeCertificadoPropio(int tipo) {
     return tipo == kNombreNoValido || tipo == kFechaNoValida || tipo == kAutoridadNoValida;
 }
 
-bool MismoEquipo(const QUrl& url, const std::string& ip) {
-    const QUrl dispositivo(QStringLiteral("https://") + QString::fromStdString(ip));
-    if (ip.empty() || !dispositivo.isValid() || dispositivo.host().isEmpty()) return false;
-    return url.scheme() == QLatin1String("https") &&
-           url.host().compare(dispositivo.host(), Qt::CaseInsensitive) == 0 &&
-           url.port(443) == dispositivo.port(443);
-}
-
 }  // namespace
 
 TDecisionCertificado DecidirCertificado(const TCertificadoPresentado& presentado,
                                         const TDispositivoConfigurado& dispositivo) {
-    if (!MismoEquipo(presentado.url, dispositivo.ip)) return TDecisionCertificado::OtroEquipo;
+    if (!EsDelDispositivo(presentado.url, dispositivo.ip)) return TDecisionCertificado::OtroEquipo;
     if (!presentado.anulable || !ErrorDeCertificadoPropio(presentado.tipoError))
         return TDecisionCertificado::ErrorNoAceptable;
     if (!dispositivo.huella.empty() && HuellaClavePublica(presentado.hojaDer) != dispositivo.huella)

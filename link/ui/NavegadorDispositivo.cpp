@@ -6,12 +6,37 @@
 #include <QMetaEnum>
 #include <QWebEngineCertificateError>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
 #include <string>
 
 #include "link/config/Class_RegWinTavorix5.h"
 #include "link/ui/CertificadoDispositivo.h"
+#include "link/ui/DestinoDispositivo.h"
 #include "platform/Diagnostics.h"
+
+// The page's requests that are not navigations (scripts, images, styles, fetches, sockets):
+// none leaves the device either. Navigations, and their redirects, are judged by the page's
+// acceptNavigationRequest, which leaves the page where it was.
+class TFiltroPeticionesDispositivo : public QWebEngineUrlRequestInterceptor {
+  public:
+    explicit TFiltroPeticionesDispositivo(TPaginaDispositivo& pagina)
+        : QWebEngineUrlRequestInterceptor(&pagina), pagina_(pagina) {}
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const auto tipo = info.resourceType();
+        if (tipo == QWebEngineUrlRequestInfo::ResourceTypeMainFrame ||
+            tipo == QWebEngineUrlRequestInfo::ResourceTypeSubFrame)
+            return;
+        if (RecursoPermitido(info.requestUrl(), pagina_.config_.IP())) return;
+        info.block(true);
+        pagina_.AnotarRechazo("petición", info.requestUrl());
+    }
+
+  private:
+    TPaginaDispositivo& pagina_;
+};
 
 void PrepararNavegador() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -38,6 +63,41 @@ TPaginaDispositivo::TPaginaDispositivo(const TRegWinTavorix5& config, QObject* p
     : QWebEnginePage(PerfilDispositivo(), padre), config_(config) {
     connect(this, &QWebEnginePage::certificateError, this, &TPaginaDispositivo::AlErrorCertificado);
     connect(this, &QWebEnginePage::loadingChanged, this, &TPaginaDispositivo::AlCambiarCarga);
+    connect(this, &QWebEnginePage::newWindowRequested, this, &TPaginaDispositivo::AlPedirVentana);
+    setUrlRequestInterceptor(new TFiltroPeticionesDispositivo(*this));
+}
+
+// Only what the program opens itself (setUrl, setHtml) arrives as typed.
+bool TPaginaDispositivo::acceptNavigationRequest(const QUrl& url, NavigationType tipo,
+                                                 bool principal) {
+    const bool programa = tipo == NavigationTypeTyped && principal;
+    if (DestinoPermitido(url, config_.IP(),
+                         programa ? TIniciadorCarga::Programa : TIniciadorCarga::Pagina)) {
+        if (programa) rechazos_ = 0;
+        return true;
+    }
+    AnotarRechazo(principal ? "navegación" : "navegación de un marco", url);
+    return false;
+}
+
+// The program has one window for the device's page: a page that asks for a new one to the
+// device gets its address opened in place; any other is refused.
+void TPaginaDispositivo::AlPedirVentana(QWebEngineNewWindowRequest& peticion) {
+    if (DestinoPermitido(peticion.requestedUrl(), config_.IP(), TIniciadorCarga::Pagina))
+        setUrl(peticion.requestedUrl());
+    else
+        AnotarRechazo("ventana nueva", peticion.requestedUrl());
+}
+
+void TPaginaDispositivo::AnotarRechazo(const char* que, const QUrl& destino) {
+    constexpr int kRechazosAnotados = 10;
+    if (++rechazos_ > kRechazosAnotados) return;
+    platform::Diagnostic(std::string("Página del dispositivo: ") + que + " rechazada hacia " +
+                         DestinoParaDiagnostico(destino) +
+                         " (solo se abren las páginas https del dispositivo configurado, IP)");
+    if (rechazos_ == kRechazosAnotados)
+        platform::Diagnostic(
+            "Página del dispositivo: los demás rechazos de esta página no se anotan");
 }
 
 void TPaginaDispositivo::AlErrorCertificado(const QWebEngineCertificateError& error) {

@@ -1,9 +1,12 @@
 // The operation progress window with the device's page, against the simulator over HTTPS.
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QWebEngineLoadingInfo>
 #include <memory>
@@ -38,6 +41,50 @@ void Pulsar(QWidget* ventana, QPoint donde) {
     QWidget* destino = hijo ? hijo : ventana;
     QTest::mouseClick(destino, Qt::LeftButton, {}, destino->mapFrom(ventana, donde));
 }
+
+// What a script gives on a page; empty when the page does not answer in time.
+QString Js(QWebEnginePage* pagina, const QString& script) {
+    auto resultado = std::make_shared<std::optional<QString>>();
+    pagina->runJavaScript(script,
+                          [resultado](const QVariant& valor) { *resultado = valor.toString(); });
+    QDeadlineTimer plazo(10000);
+    while (!resultado->has_value() && !plazo.hasExpired()) QTest::qWait(10);
+    return resultado->value_or(QString());
+}
+
+// Another machine on the network, on another loopback address and over plain HTTP: it
+// answers every request with a page of its own and counts the requests it read.
+class OtroEquipo {
+  public:
+    OtroEquipo() {
+        servidor_.listen(QHostAddress(QStringLiteral("127.0.0.2")));
+        QObject::connect(&servidor_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* conexion = servidor_.nextPendingConnection()) {
+                QObject::connect(conexion, &QTcpSocket::readyRead, conexion, [this, conexion] {
+                    if (conexion->readAll().isEmpty() || conexion->property("leida").toBool())
+                        return;
+                    conexion->setProperty("leida", true);
+                    ++peticiones;
+                    const QByteArray pagina = "<title>Otro equipo</title><h1>Otro equipo</h1>";
+                    conexion->write(
+                        "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n"
+                        "Connection: close\r\nContent-Length: " +
+                        QByteArray::number(pagina.size()) + "\r\n\r\n" + pagina);
+                    conexion->disconnectFromHost();
+                });
+                QObject::connect(conexion, &QTcpSocket::disconnected, conexion,
+                                 &QObject::deleteLater);
+            }
+        });
+    }
+    QString Base() const {
+        return QStringLiteral("http://127.0.0.2:%1").arg(servidor_.serverPort());
+    }
+    int peticiones = 0;
+
+  private:
+    QTcpServer servidor_;
+};
 
 // What the start-up of the browser wrote to the diagnostic log, and whether the sandbox had
 // been turned off from outside.
@@ -209,41 +256,36 @@ class ProgresoOperacionTest : public QObject {
     }
 
     // The device's page is loaded over HTTPS from a fresh simulator for each row: a fresh
-    // certificate on a fresh port, so no decision of an earlier row is remembered.
+    // certificate on a fresh port, so no decision of an earlier row is remembered. An address
+    // that is not the configured device's is not even asked for.
     void theDevicesCertificateOnlyForTheDevice_data() {
         QTest::addColumn<QString>("ip");
         QTest::addColumn<QString>("equipo");
         QTest::addColumn<QString>("huella");
-        QTest::addColumn<bool>("aceptado");
-        QTest::newRow("device host") << "127.0.0.1:%1"
-                                     << "127.0.0.1:%1"
-                                     << "" << true;
-        QTest::newRow("device host, its key pinned") << "127.0.0.1:%1"
-                                                     << "127.0.0.1:%1"
-                                                     << "pin" << true;
-        QTest::newRow("device host, another key pinned")
-            << "127.0.0.1:%1"
-            << "127.0.0.1:%1"
-            << "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=" << false;
-        QTest::newRow("another host") << "127.0.0.1:%1"
-                                      << "localhost:%1"
-                                      << "" << false;
-        QTest::newRow("another port") << "127.0.0.1:%2"
-                                      << "127.0.0.1:%1"
-                                      << "" << false;
+        QTest::addColumn<QString>("rechazo");  // what the log says; empty when it loads
+        const QString propio = "127.0.0.1:%1";
+        // clang-format off
+        QTest::newRow("device host") << propio << propio << "" << "";
+        QTest::newRow("device host, its key pinned") << propio << propio << "pin" << "";
+        QTest::newRow("device host, another key pinned") << propio << propio << "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA=" << "certificado rechazado";
+        QTest::newRow("another host") << propio << "localhost:%1" << "" << "navegación rechazada hacia https://localhost:%1 ";
+        QTest::newRow("another port") << "127.0.0.1:%2" << propio << "" << "navegación rechazada hacia https://127.0.0.1:%1 ";
+        // clang-format on
     }
     void theDevicesCertificateOnlyForTheDevice() {
         QFETCH(QString, ip);
         QFETCH(QString, equipo);
         QFETCH(QString, huella);
-        QFETCH(bool, aceptado);
+        QFETCH(QString, rechazo);
         testutil::SimProcess simulador;
         // The browser keeps its connection to the simulator open, and the simulator waits for
         // kept-alive connections for minutes when asked to stop: end it at once instead.
         platform::ScopeExit terminar([&] { ::kill(simulador.Pid(), SIGKILL); });
         const QString puerto = QString::number(simulador.Port());
         const QString otroPuerto = QString::number(simulador.Port() + 1);
-        Config().SetIP(ip.replace("%1", puerto).replace("%2", otroPuerto).toStdString());
+        for (QString* texto : {&ip, &equipo, &rechazo})
+            texto->replace("%1", puerto).replace("%2", otroPuerto);
+        Config().SetIP(ip.toStdString());
         Config().SetHuellaDispositivo(huella == "pin" ? simulador.Pin() : huella.toStdString());
         Diagnosticos diagnosticos;
 
@@ -257,29 +299,126 @@ class ProgresoOperacionTest : public QObject {
                 if (c.status() == QWebEngineLoadingInfo::LoadSucceededStatus) cargada = true;
                 if (c.status() == QWebEngineLoadingInfo::LoadFailedStatus) cargada = false;
             });
+        platform::ScopeExit desconectar([&] { disconnect(seguimiento); });
         const QString url = QStringLiteral(
                                 "https://%1/Tavorix3Web/index.html?username=admin&password="
                                 "secreto-de-prueba#/splash")
-                                .arg(equipo.replace("%1", puerto));
+                                .arg(equipo);
         MostrarProgresoOperacion(url, true, true, true, Config());
 
-        QTRY_VERIFY_WITH_TIMEOUT(cargada.has_value(), 20000);
-        disconnect(seguimiento);
-        QCOMPARE(*cargada, aceptado);
-        QVERIFY(!decisiones.isEmpty());
-        for (const QList<QVariant>& decision : decisiones)
-            QCOMPARE(decision.front().toBool(), aceptado);
-        if (aceptado) {
-            QCOMPARE(pagina->UltimoErrorCarga(), 0);
-            QTRY_COMPARE(pagina->title(), QStringLiteral("Tavorix (simulador)"));
+        if (rechazo.startsWith("navegación")) {
+            QTRY_VERIFY_WITH_TIMEOUT(diagnosticos.Todo().contains(rechazo), 20000);
+            QVERIFY(decisiones.isEmpty());
         } else {
-            QVERIFY(pagina->UltimoErrorCarga() != 0);
-            QVERIFY(diagnosticos.Todo().contains("certificado rechazado"));
+            const bool aceptado = rechazo.isEmpty();
+            QTRY_VERIFY_WITH_TIMEOUT(cargada.has_value(), 20000);
+            QCOMPARE(*cargada, aceptado);
+            QVERIFY(!decisiones.isEmpty());
+            for (const QList<QVariant>& decision : decisiones)
+                QCOMPARE(decision.front().toBool(), aceptado);
+            QCOMPARE(pagina->UltimoErrorCarga() == 0, aceptado);
+            if (aceptado)
+                QTRY_COMPARE(pagina->title(), QStringLiteral("Tavorix (simulador)"));
+            else
+                QVERIFY(diagnosticos.Todo().contains(rechazo));
         }
         // No address reaches the log: it carries the device password.
         QVERIFY2(!diagnosticos.Todo().contains("secreto-de-prueba"),
                  qPrintable(diagnosticos.Todo()));
         QVERIFY(!diagnosticos.Todo().contains("Tavorix3Web"));
+    }
+
+    // A device page that tries to leave, each way a page can: the browser stays on it, the
+    // other machine is never asked, and the refusal is written once, naming the destination
+    // by its scheme, host and port only.
+    void theBrowserStaysOnTheDevice_data() {
+        QTest::addColumn<QString>("via");
+        QTest::addColumn<QString>("destino");  // %1 the other machine, %2 the device's port
+        QTest::addColumn<QString>("anotado");
+        const QString otro = "%1/secreto?password=secreto", otroAnotado = "%1";
+        // clang-format off
+        QTest::newRow("script to http on another host") << "href" << otro << otroAnotado;
+        QTest::newRow("script to https on another host") << "href" << "https://localhost:%2/Tavorix3Web/index.html#/splash" << "https://localhost:%2";
+        QTest::newRow("script to http on the device") << "href" << "http://127.0.0.1:%2/Tavorix3Web/index.html" << "http://127.0.0.1:%2";
+        QTest::newRow("link") << "link" << otro << otroAnotado;
+        QTest::newRow("form") << "form" << otro << otroAnotado;
+        QTest::newRow("new window") << "open" << otro << otroAnotado;
+        QTest::newRow("meta refresh") << "meta" << otro << otroAnotado;
+        QTest::newRow("server redirect") << "redirect" << otro << otroAnotado;
+        QTest::newRow("frame") << "iframe" << otro << otroAnotado;
+        QTest::newRow("script request") << "fetch" << otro << otroAnotado;
+        // clang-format on
+    }
+    void theBrowserStaysOnTheDevice() {
+        QFETCH(QString, via);
+        QFETCH(QString, destino);
+        QFETCH(QString, anotado);
+        testutil::SimProcess simulador;
+        platform::ScopeExit terminar([&] { ::kill(simulador.Pid(), SIGKILL); });
+        OtroEquipo otro;
+        const QString puerto = QString::number(simulador.Port());
+        for (QString* texto : {&destino, &anotado})
+            texto->replace("%1", otro.Base()).replace("%2", puerto);
+        Config().SetIP(simulador.Host());
+        Config().SetHuellaDispositivo("");
+        Diagnosticos diagnosticos;
+
+        const QUrl pagina(QString::fromStdString(simulador.Base()) +
+                          "/Tavorix3Web/exits.html?way=" + via +
+                          "&to=" + QUrl::toPercentEncoding(destino));
+        MostrarProgresoOperacion(pagina.toString(), true, true, true, Config());
+        const QString rechazo = "rechazada hacia " + anotado + " ";
+        QTRY_VERIFY2_WITH_TIMEOUT(diagnosticos.Todo().contains(rechazo),
+                                  qPrintable(diagnosticos.Todo()), 20000);
+
+        QWebEnginePage* navegador = ProgresoOperacion()->Navegador()->page();
+        QCOMPARE(Js(navegador, "document.getElementById('tried').textContent"), via);
+        QCOMPARE(navegador->url(), pagina);
+        QCOMPARE(otro.peticiones, 0);
+        // (A late request of the previous row's page, to its device, may be refused too.)
+        QVERIFY2(diagnosticos.Todo().split('\n').filter(rechazo).size() == 1,
+                 qPrintable(diagnosticos.Todo()));
+        QVERIFY2(!diagnosticos.Todo().contains("secreto"), qPrintable(diagnosticos.Todo()));
+    }
+
+    // A page that keeps trying: the first refusals are written, then one line says that the
+    // rest are not; the page's thirty tries leave no more lines than that.
+    void aPageThatKeepsTryingDoesNotFloodTheLog() {
+        testutil::SimProcess simulador;
+        platform::ScopeExit terminar([&] { ::kill(simulador.Pid(), SIGKILL); });
+        OtroEquipo otro;
+        Config().SetIP(simulador.Host());
+        Diagnosticos diagnosticos;
+        MostrarProgresoOperacion(
+            QString::fromStdString(simulador.Base()) +
+                "/Tavorix3Web/exits.html?way=again&to=" + QUrl::toPercentEncoding(otro.Base()),
+            true, true, true, Config());
+        QWebEnginePage* navegador = ProgresoOperacion()->Navegador()->page();
+        QTRY_COMPARE_WITH_TIMEOUT(Js(navegador, "document.getElementById('tried').textContent"),
+                                  QStringLiteral("again 30"), 20000);
+        const QStringList lineas = diagnosticos.Todo().split('\n');
+        QCOMPARE(lineas.filter("rechazada hacia " + otro.Base() + " ").size(), qsizetype(10));
+        QCOMPARE(lineas.filter("los demás rechazos de esta página no se anotan").size(),
+                 qsizetype(1));
+        QCOMPARE(otro.peticiones, 0);
+    }
+
+    // A new window asked for to the device's own page opens it in place.
+    void aNewWindowToTheDeviceOpensInPlace() {
+        testutil::SimProcess simulador;
+        platform::ScopeExit terminar([&] { ::kill(simulador.Pid(), SIGKILL); });
+        Config().SetIP(simulador.Host());
+        Diagnosticos diagnosticos;
+        const QString destino =
+            QString::fromStdString(simulador.Base()) + "/Tavorix3Web/index.html#/splash";
+        MostrarProgresoOperacion(
+            QString::fromStdString(simulador.Base()) +
+                "/Tavorix3Web/exits.html?way=open&to=" + QUrl::toPercentEncoding(destino),
+            true, true, true, Config());
+        QWebEnginePage* navegador = ProgresoOperacion()->Navegador()->page();
+        QTRY_COMPARE_WITH_TIMEOUT(navegador->url(), QUrl(destino), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(navegador->title(), QStringLiteral("Tavorix (simulador)"), 20000);
+        QVERIFY2(!diagnosticos.Todo().contains("rechazada"), qPrintable(diagnosticos.Todo()));
     }
 };
 

@@ -166,4 +166,38 @@ render();
 </script></body></html>
 )HTML";
 
+const char* const kExitsPage = R"HTML(<!DOCTYPE html>
+<html lang="es"><head><meta charset="utf-8"><title>Salidas</title></head>
+<body><h1 id="exits">Salidas</h1><p id="tried"></p>
+<script>
+const query = new URLSearchParams(location.search);
+const way = query.get('way') || '', to = query.get('to') || '';
+const add = (tag, props) => document.body.appendChild(Object.assign(document.createElement(tag), props));
+const ways = {
+  href: () => { location.href = to; },
+  link: () => add('a', {href: to, textContent: 'enlace'}).click(),
+  form: () => add('form', {method: 'post', action: to}).submit(),
+  open: () => window.open(to),
+  meta: () => document.head.appendChild(Object.assign(document.createElement('meta'),
+    {httpEquiv: 'refresh', content: '0;url=' + to})),
+  iframe: () => add('iframe', {src: to}),
+  fetch: () => fetch(to, {mode: 'no-cors'}).catch(() => {}),
+  redirect: () => { location.href = '/Tavorix3Web/redirect?to=' + encodeURIComponent(to); },
+  again: () => {
+    let n = 0;
+    const t = setInterval(() => {
+      location.href = to;
+      if (++n < 30) return;
+      clearInterval(t);
+      document.getElementById('tried').textContent = 'again 30';
+    }, 20);
+  },
+};
+window.addEventListener('load', () => {
+  document.getElementById('tried').textContent = way;
+  (ways[way] || (() => {}))();
+});
+</script></body></html>
+)HTML";
+
 }  // namespace sim

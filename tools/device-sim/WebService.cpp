@@ -205,6 +205,12 @@ void WebService::Routes() {
     server_->Get("/Tavorix3Web/", page);
     server_->Get("/Tavorix3Web/index.html", page);
     server_->Get("/", page);
+    server_->Get("/Tavorix3Web/exits.html", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(kExitsPage, "text/html; charset=utf-8");
+    });
+    server_->Get("/Tavorix3Web/redirect", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_redirect(req.get_param_value("to"));
+    });
     auto control = [this](const httplib::Request& req, httplib::Response& res) {
         std::string out;
         int status = 200;

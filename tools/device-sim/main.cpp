@@ -74,6 +74,12 @@ Control API (JSON, same server):
   DELETE /control/faults      remove every fault
 A POST with no body counts as {}.
 
+For tests of a browser that must stay on the device (not pages of the machine):
+  GET  /Tavorix3Web/exits.html?way=WAY&to=URL   a page that tries to leave for URL once loaded;
+                              WAY: href link form open meta iframe fetch redirect,
+                              again (href 30 times, 20 ms apart)
+  GET  /Tavorix3Web/redirect?to=URL             answers 302 to URL
+
 Web-service operations:
 )";
 
