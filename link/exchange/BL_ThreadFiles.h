@@ -48,7 +48,8 @@ class TThreadFileCancel {
 
     const std::chrono::milliseconds intervalo_;
     TRegWinTavorix5* config_ = nullptr;
-    TBLHttpClientTavorix cliente_;  // the watcher thread's own
+    // The watcher thread's own; a stop ends a call under way at once.
+    TBLHttpClientTavorix cliente_{[this] { return hilo_.StopRequested(); }};
     std::atomic<bool> activo_{false};
     platform::PeriodicThread hilo_;
 };
