@@ -16,6 +16,8 @@
 #include <thread>
 
 #include "link/device/BL_HttpClientTavorix.h"
+#include "link/exchange/BL_ThreadFiles.h"
+#include "link/printing/TThreadImpresion.h"
 #include "tests/TestUtil.h"
 
 using nlohmann::json;
@@ -77,12 +79,18 @@ class DispositivoHostil {
         respuesta_ = std::move(r);
         peticiones_ = 0;
         goteados_ = 0;
+        cortados_ = 0;
     }
     int Peticiones() const { return peticiones_; }
     // Waits until the trickle has sent `n` bytes.
     bool EsperarGoteo(size_t n) {
         std::unique_lock lock(mutex_);
         return cambio_.wait_for(lock, 15s, [&] { return goteados_ >= n; });
+    }
+    // Waits until a trickle has ended (its client hung up).
+    bool EsperarCorte() {
+        std::unique_lock lock(mutex_);
+        return cambio_.wait_for(lock, 15s, [&] { return cortados_ > 0; });
     }
 
   private:
@@ -104,7 +112,12 @@ class DispositivoHostil {
         const char* tipo = "application/octet-stream";
         if (r.goteo) {
             res.set_chunked_content_provider(
-                tipo, [this, r](size_t, httplib::DataSink& sink) { return Gotear(r.body, sink); });
+                tipo, [this, r](size_t, httplib::DataSink& sink) { return Gotear(r.body, sink); },
+                [this](bool) {
+                    std::lock_guard lock(mutex_);
+                    ++cortados_;
+                    cambio_.notify_all();
+                });
         } else if (r.repetido > 0) {
             res.set_chunked_content_provider(
                 tipo, [r, enviados = size_t{0}](size_t, httplib::DataSink& sink) mutable {
@@ -135,7 +148,7 @@ class DispositivoHostil {
     std::mutex mutex_;
     std::condition_variable cambio_;
     Respuesta respuesta_;  // guarded by mutex_, as are the two below
-    size_t goteados_ = 0;
+    size_t goteados_ = 0, cortados_ = 0;
     bool parar_ = false;
     std::atomic<int> peticiones_{0};
 };
@@ -333,4 +346,35 @@ TEST_F(ClienteHostil, AStopEndsACallUnderWayAsNoAnswer) {
     // Once stopped, no further call leaves.
     EXPECT_EQ(cliente.DoTest().Error().Texto, "Proceso detenido");
     EXPECT_EQ(device.Peticiones(), 1);
+}
+
+// The printing task and the cancel watcher each end their call under way when told to stop,
+// instead of holding it (and their thread) up to the call's time limit.
+template <typename Hilo>
+void ProbarParada(DispositivoHostil& device, TRegWinTavorix5& config, Hilo& hilo) {
+    device.Responder({.body = Sobre(json::array()), .goteo = true});
+    hilo.SetConfig(config);
+    hilo.Iniciar();
+    ASSERT_TRUE(device.EsperarGoteo(2));  // a call is under way
+    hilo.Detener();
+    EXPECT_TRUE(device.EsperarCorte());
+    EXPECT_EQ(device.Peticiones(), 1);
+}
+
+TEST_F(ClienteHostil, EachThreadsStopEndsItsCallUnderWay) {
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);  // nothing lands in the real home
+    config.SetNombreImpresora("hostil");
+    config.SetDirPeticiones((dir / "in").string());
+    testutil::WriteFile(dir / "in" / "Cancel.txt", "");
+    {
+        SCOPED_TRACE("printing task");
+        TThreadImpresion impresion(10ms);
+        ProbarParada(device, config, impresion);
+    }
+    {
+        SCOPED_TRACE("cancel watcher");
+        TThreadFileCancel vigilante(10ms);
+        vigilante.SetActivo(true);
+        ProbarParada(device, config, vigilante);
+    }
 }
