@@ -60,6 +60,21 @@ void BM_HandshakesPer1000Calls(benchmark::State& state) {
 }
 BENCHMARK(BM_HandshakesPer1000Calls)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Mapping a closing whose 20 pieces carry the largest figures the device can write: the
+// netting of the cassette costs the same whatever the figures.
+void BM_ClosingAtTheLargestFigures(benchmark::State& state) {
+    nlohmann::json piezas = nlohmann::json::array();
+    for (int i = 0; i < 20; ++i)
+        piezas.push_back({{"value", 500},
+                          {"unitsincassette", 2147483647},
+                          {"unitsoutrecycler", -2147483647 - 1 + i}});
+    nlohmann::json datos{{"batch", {{"status", "C"}}},
+                         {"devices", {{{"type", 3}, {"pieces", piezas}}}}};
+    const std::string texto = datos.dump();
+    for (auto _ : state) benchmark::DoNotOptimize(TBLHttpClientTavorix::MapearInfoBatch(texto));
+}
+BENCHMARK(BM_ClosingAtTheLargestFigures)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

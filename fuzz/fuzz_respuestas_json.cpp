@@ -36,8 +36,8 @@ void TodasLasRespuestas(const nlohmann::json& data) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string texto(reinterpret_cast<const char*>(data), size);
-    auto doc = nlohmann::json::parse(texto, nullptr, false);
-    if (!doc.is_discarded()) TodasLasRespuestas(doc);
+    // Read as the client reads an answer: the nesting is checked before anything is parsed.
+    Mapear([&] { TodasLasRespuestas(json_lectura::Parsear(texto)); });
     TodasLasRespuestas(nlohmann::json(texto));
     return 0;
 }

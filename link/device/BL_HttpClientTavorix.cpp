@@ -1,5 +1,6 @@
 #include "link/device/BL_HttpClientTavorix.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/BE_OperacionTavorix.h"
@@ -20,6 +21,14 @@ void ReemplazarTodo(std::string& texto, const std::string& buscado, const std::s
     for (size_t p = texto.find(buscado); p != std::string::npos;
          p = texto.find(buscado, p + nuevo.size()))
         texto.replace(p, buscado.size(), nuevo);
+}
+
+// Units moved from the recycler into the cassette during a batch count once: while units are
+// in the cassette and the recycler's figure is not zero, one of each is set against the other.
+void NetearCasete(int64_t& inCas, int64_t& outRec) {
+    int64_t n = outRec > 0 ? inCas : std::min(inCas, -outRec);
+    inCas -= n;
+    outRec += n;
 }
 
 TErrorDispositivo SinRespuesta(const std::string& causa) {
@@ -80,7 +89,7 @@ bool IDeviceClient::UsuarioTienePermiso(const std::string& usuario, const std::s
 }
 
 TBLHttpClientTavorix::TBLHttpClientTavorix(std::function<bool()> detener)
-    : detener_(std::move(detener)) {}
+    : detener_(std::move(detener)), http_(detener_) {}
 
 // ---------------------------------------------------------------- frame
 
@@ -94,11 +103,11 @@ std::string TBLHttpClientTavorix::Base() const {
 
 THttpOptions TBLHttpClientTavorix::Opciones() const {
     THttpOptions o;
+    o.limits = limites_;
     if (config_) {
         o.pinnedKey = config_->HuellaDispositivo();
         o.allowLegacyTls = config_->PermitirTlsAntiguo();
     }
-    if (limiteRespuesta_.count() > 0) o.receiveTimeout = limiteRespuesta_;
     return o;
 }
 
@@ -128,11 +137,11 @@ TResultado<TBLHttpClientTavorix::TSobre> TBLHttpClientTavorix::Llamar(
         if (r.body.find_first_not_of(" \t\r\n") == std::string::npos)
             return TErrorDispositivo{kRespuestaVacia, kSinConexion};
         Json j = jl::Parsear(r.body);
-        if (!j.is_object()) return SinRespuesta("Invalid json: " + r.body);
+        if (!j.is_object()) return SinRespuesta("Invalid json: " + jl::Extracto(r.body));
         TSobre sobre;
         sobre.code = jl::Entero(j, "code");
-        sobre.descError = jl::Texto(j, "descError");
-        if (auto it = j.find("data"); it != j.end()) sobre.data = *it;
+        sobre.descError = jl::Extracto(jl::Texto(j, "descError"));
+        if (auto it = j.find("data"); it != j.end()) sobre.data = std::move(*it);
         return sobre;
     });
 }
@@ -142,7 +151,7 @@ TResultado<TBLHttpClientTavorix::TSobre> TBLHttpClientTavorix::LlamarCorrecta(
     auto s = Llamar(operacion, parametros);
     if (s && s->code != 1)
         return Mapear([&]() -> TResultado<TSobre> {
-            return TErrorDispositivo{s->code, jl::ComoTexto(s->data)};
+            return TErrorDispositivo{s->code, jl::Extracto(jl::ComoTexto(s->data))};
         });
     return s;
 }
@@ -232,7 +241,8 @@ TResultado<int32_t> TBLHttpClientTavorix::Iniciar(const std::string& operacion,
     if (!s) return s.Error();
     return Mapear([&]() -> TResultado<int32_t> {
         if (s->code != 1)
-            return TErrorDispositivo{s->code, TextoFalloInicio(s->code, jl::ComoTexto(s->data))};
+            return TErrorDispositivo{
+                s->code, TextoFalloInicio(s->code, jl::Extracto(jl::ComoTexto(s->data)))};
         return jl::EnteroDe(jl::ComoTexto(s->data));
     });
 }
@@ -323,22 +333,20 @@ std::vector<TPiezaOperacion> TBLHttpClientTavorix::PiezasDeDispositivos(const Js
         for (const auto& p : jl::Lista(d, "pieces")) {
             int64_t inCas = jl::Entero(p, "unitsincassette"),
                     outRec = jl::Entero(p, "unitsoutrecycler");
-            if (nettingCassette) {
-                // Units moved from the recycler into the cassette during a batch count once.
-                while (inCas > 0 && outRec != 0) {
-                    --inCas;
-                    ++outRec;
-                }
-            }
+            if (nettingCassette && inCas > 0) NetearCasete(inCas, outRec);
             TPiezaOperacion pieza;
             pieza.Tipo = tipo == 2 ? "0" : "1";
             pieza.VAlor = jl::Entero(p, "value");
-            pieza.UnitsIn = static_cast<int32_t>(inCas + jl::Entero(p, "unitsinrecycler"));
-            pieza.UnitsOut = static_cast<int32_t>(Abs(jl::Entero(p, "unitsoutcassette") + outRec));
-            pieza.FinishLevelRecycler = static_cast<int32_t>(
-                Abs(jl::Entero(p, nivelesInicio ? "startlevelrecycler" : "finishlevelrecycler")));
-            pieza.FinishLevelCasete = static_cast<int32_t>(
-                Abs(jl::Entero(p, nivelesInicio ? "startlevelcassette" : "finishlevelcassette")));
+            // Figures that do not fit are an answer no machine gives: refused, never wrapped.
+            pieza.UnitsIn = jl::Acotado(inCas + jl::Entero(p, "unitsinrecycler"), p);
+            pieza.UnitsOut = jl::Acotado(Abs(jl::Entero(p, "unitsoutcassette") + outRec), p);
+            pieza.FinishLevelRecycler = jl::Acotado(
+                Abs(jl::Entero(p, nivelesInicio ? "startlevelrecycler" : "finishlevelrecycler")),
+                p);
+            pieza.FinishLevelCasete = jl::Acotado(
+                Abs(jl::Entero(p, nivelesInicio ? "startlevelcassette" : "finishlevelcassette")),
+                p);
+            jl::Acotado(int64_t{pieza.FinishLevelRecycler} + pieza.FinishLevelCasete, p);  // units
             piezas.push_back(pieza);
         }
     }
@@ -378,7 +386,8 @@ TResultado<TMonedaPrincipal> TBLHttpClientTavorix::LoadPiezasMonedaPrincipal() {
     auto moneda = LlamarCorrecta("getMainCurrency", Credenciales());
     if (!moneda) return moneda.Error();
     return Mapear([&]() -> TResultado<TMonedaPrincipal> {
-        if (!moneda->data.is_object()) return SinRespuesta("Invalid value: " + moneda->data.dump());
+        if (!moneda->data.is_object())
+            return SinRespuesta("Invalid value: " + jl::ExtractoDe(moneda->data));
         TMonedaPrincipal principal;
         principal.Id = jl::Texto(moneda->data, "CurrencyId");
         auto piezas = LlamarCorrecta(
@@ -388,7 +397,7 @@ TResultado<TMonedaPrincipal> TBLHttpClientTavorix::LoadPiezasMonedaPrincipal() {
         if (!piezas) return piezas.Error();
         for (const auto& item : jl::ListaDe(piezas->data)) {
             principal.Piezas.push_back({jl::Texto(item, "CurrencyId"), jl::Entero(item, "Value"),
-                                        jl::Entero(item, "Type") - 1,
+                                        jl::Acotado(int64_t{jl::Entero(item, "Type")} - 1, item),
                                         jl::Entero(item, "Destination")});
         }
         return principal;
@@ -408,7 +417,7 @@ TResultado<std::vector<TBEPiezaTavorix>> TBLHttpClientTavorix::LoadNivelesActual
                                                              : TTipoPiezaTavorix::tpBillete);
             p.NivelReciclador = jl::Entero(item, "LevelRecycler");
             p.NivelCassette = jl::Entero(item, "LevelCassette");
-            p.Cantidad = p.NivelReciclador + p.NivelCassette;
+            p.Cantidad = jl::Acotado(int64_t{p.NivelReciclador} + p.NivelCassette, item);
             piezas.push_back(p);
         }
         return piezas;
@@ -434,7 +443,7 @@ TResultado<std::string> TBLHttpClientTavorix::GetJSONPiezasCargaFaltante() {
         if (!piezas) return piezas.Error();
         std::string monedas, billetes;
         for (const auto& item : jl::ListaDe(piezas->data)) {
-            int32_t deposito = jl::Entero(item, "DepositLevel"),
+            int64_t deposito = jl::Entero(item, "DepositLevel"),
                     nivel = jl::Entero(item, "LevelRecycler");
             if (deposito <= 0 || nivel >= deposito) continue;
             bool esMoneda = jl::Entero(item, "Type") == 1;
@@ -478,7 +487,7 @@ TResultado<TBEConfigService> TBLHttpClientTavorix::LoadConfigService() {
     auto s = LlamarCorrecta("getTavorixParams", Credenciales());
     if (!s) return s.Error();
     return Mapear([&]() -> TResultado<TBEConfigService> {
-        if (!s->data.is_object()) return SinRespuesta("Invalid value: " + s->data.dump());
+        if (!s->data.is_object()) return SinRespuesta("Invalid value: " + jl::ExtractoDe(s->data));
         TBEConfigService servicio;
         servicio.Version = jl::Texto(s->data, "versionSistema");
         servicio.RedondeoFavorCliente = jl::Entero(s->data, "redondeoFaltaMonedasBeneficiado") == 1;
@@ -510,7 +519,7 @@ TResultado<bool> TBLHttpClientTavorix::DoGetDiagnosis() {
 TResultado<TListaAlertas> TBLHttpClientTavorix::GetAlerts() {
     auto s = LlamarCorrecta("getAlerts", {});
     if (!s) return s.Error();
-    if (!s->data.is_array()) return SinRespuesta("Invalid value: " + s->data.dump());
+    if (!s->data.is_array()) return SinRespuesta("Invalid value: " + jl::ExtractoDe(s->data));
     return Mapear([&]() -> TResultado<TListaAlertas> {
         std::vector<TAlertaDispositivo> alertas;
         for (const auto& a : s->data)
@@ -549,7 +558,7 @@ TResultado<std::vector<TReportTavorix>> TBLHttpClientTavorix::GetImpresionesFrom
                             CredencialesDespuesDe({{"posid", NombreTerminal()},
                                                    {"gettavorixreports", todos ? "1" : "0"}}));
     if (!s) return s.Error();
-    if (!s->data.is_array()) return SinRespuesta("Invalid value: " + s->data.dump());
+    if (!s->data.is_array()) return SinRespuesta("Invalid value: " + jl::ExtractoDe(s->data));
     return Mapear(
         [&]() -> TResultado<std::vector<TReportTavorix>> { return MapearInformes(s->data); });
 }

@@ -19,11 +19,13 @@ class TBLHttpClientTavorix : public IDeviceClient {
   public:
     using Parametros = std::vector<std::pair<std::string, std::string>>;
 
-    // `detener`, when given, ends the repeated connection test early (see ServiceCDRunning).
+    // `detener`, when given, ends a call under way at once (as "no answer", "Proceso
+    // detenido") and the repeated connection test early (see ServiceCDRunning). Each thread
+    // gives its own stop.
     explicit TBLHttpClientTavorix(std::function<bool()> detener = {});
     void SetConfig(TRegWinTavorix5& config) { config_ = &config; }
-    // How long a call may wait for its answer; zero keeps the default (tests shorten it).
-    void SetLimiteRespuesta(std::chrono::milliseconds limite) { limiteRespuesta_ = limite; }
+    // The limits of each call (time, answer size); the defaults otherwise. Set before use.
+    void SetLimites(const THttpLimits& limites) { limites_ = limites; }
 
     TResultado<TNada> DoTest() override;
     TResultado<TNada> ServiceCDRunning() override;
@@ -105,8 +107,8 @@ class TBLHttpClientTavorix : public IDeviceClient {
     TResultado<int32_t> Iniciar(const std::string& operacion, const Parametros& parametros);
 
     TRegWinTavorix5* config_ = nullptr;
-    std::chrono::milliseconds limiteRespuesta_{0};
     std::function<bool()> detener_;
+    THttpLimits limites_;
     THttpTransport http_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -11,10 +12,8 @@
 
 namespace {
 
-size_t Append(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
-}
+// How often a call looks at the stop while the device sends nothing.
+constexpr int kPollMs = 100;
 
 // Loopback never goes through a proxy; otherwise the usual proxy variables apply.
 std::string NoProxy() {
@@ -54,13 +53,15 @@ void THttpTransport::InitGlobal() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-THttpTransport::THttpTransport() {
+THttpTransport::THttpTransport(std::function<bool()> detener) : detener_(std::move(detener)) {
     InitGlobal();
     curl_ = curl_easy_init();
+    multi_ = curl_multi_init();
     headers_ = curl_slist_append(nullptr, "Accept: application/json");
 }
 
 THttpTransport::~THttpTransport() {
+    curl_multi_cleanup(static_cast<CURLM*>(multi_));
     curl_easy_cleanup(static_cast<CURL*>(curl_));
     curl_slist_free_all(static_cast<curl_slist*>(headers_));
 }
@@ -73,14 +74,21 @@ void THttpTransport::Configure(const THttpOptions& o) {
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(headers_));
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+    // The web service never redirects: a redirect is not its answer, and is not followed.
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_NOPROXY, noProxy_.c_str());
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout.count()));
+    const THttpLimits& l = o.limits;
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(l.connectTimeout.count()));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(l.totalTimeout.count()));
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME,
-                     static_cast<long>((o.receiveTimeout.count() + 999) / 1000));
+                     static_cast<long>((l.receiveTimeout.count() + 999) / 1000));
+    // A declared length over the cap is refused before the body; the write refuses the rest.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(l.maxBody));
+    maxBody_ = l.maxBody;
     // The device's certificate is self-signed; a pinned key is the check that remains.
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
@@ -89,23 +97,81 @@ void THttpTransport::Configure(const THttpOptions& o) {
                      o.allowLegacyTls ? CURL_SSLVERSION_TLSv1_0 : CURL_SSLVERSION_TLSv1_2);
     curl_easy_setopt(c, CURLOPT_SSL_CIPHER_LIST,
                      o.allowLegacyTls ? "DEFAULT:@SECLEVEL=0" : nullptr);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Append);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &body_);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &THttpTransport::Append);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &THttpTransport::Progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, this);
     configured_ = o;
+}
+
+size_t THttpTransport::Append(char* data, size_t size, size_t count, void* self) {
+    auto* t = static_cast<THttpTransport*>(self);
+    size_t n = size * count;
+    if (n > t->maxBody_ - std::min(t->maxBody_, t->body_.size())) {
+        t->tooBig_ = true;
+        return 0;  // ends the transfer: the rest is neither decompressed nor kept
+    }
+    t->body_.append(data, n);
+    return n;
+}
+
+int THttpTransport::Progress(void* self, long long, long long, long long, long long) {
+    return static_cast<THttpTransport*>(self)->StopAsked() ? 1 : 0;
+}
+
+bool THttpTransport::StopAsked() {
+    stopped_ = stopped_ || (detener_ && detener_());
+    return stopped_;
+}
+
+int THttpTransport::Perform() {
+    auto* c = static_cast<CURL*>(curl_);
+    auto* m = static_cast<CURLM*>(multi_);
+    if (StopAsked()) return CURLE_ABORTED_BY_CALLBACK;
+    curl_multi_add_handle(m, c);
+    CURLcode rc = CURLE_GOT_NOTHING;
+    for (int running = 1;;) {
+        if (curl_multi_perform(m, &running) != CURLM_OK) {
+            rc = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) {
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(m, &left))
+                if (msg->msg == CURLMSG_DONE && msg->easy_handle == c) rc = msg->data.result;
+            break;
+        }
+        // The progress callback sees the stop while data flows; this, while none does.
+        if (StopAsked()) {
+            rc = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(m, nullptr, 0, kPollMs, nullptr);
+    }
+    curl_multi_remove_handle(m, c);  // a transfer cut short closes its connection
+    return rc;
 }
 
 THttpResult THttpTransport::Get(const std::string& url, const THttpOptions& o) {
     auto* c = static_cast<CURL*>(curl_);
-    if (!c || !headers_) throw EWebServiceError("No se pudo crear el cliente HTTP", false);
-    // What does not change is set once; the connection cache of the handle survives calls, so
-    // the TLS connection is reused while the device keeps it open.
+    if (!c || !multi_ || !headers_)
+        throw EWebServiceError("No se pudo crear el cliente HTTP", false);
+    // What does not change is set once; the connection cache of the multi handle survives
+    // calls, so the TLS connection is reused while the device keeps it open.
     Configure(o);
     char error[CURL_ERROR_SIZE] = {};
     body_.clear();
+    tooBig_ = stopped_ = false;
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-    CURLcode rc = curl_easy_perform(c);
+    auto rc = static_cast<CURLcode>(Perform());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
+    lastCode_ = rc;
+    if (stopped_) throw EWebServiceError(kTextoLlamadaDetenida);
+    if (tooBig_ || rc == CURLE_FILESIZE_EXCEEDED)
+        throw EWebServiceError(std::string(kTextoRespuestaGrande) + " (más de " +
+                               std::to_string(maxBody_) + " bytes)");
     auto tls = rc == CURLE_OK
                    ? std::nullopt
                    : TlsRefusal(rc, error[0] ? error : curl_easy_strerror(rc), o.allowLegacyTls);
@@ -119,7 +185,8 @@ THttpResult THttpTransport::Get(const std::string& url, const THttpOptions& o) {
     }
     THttpResult r;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.status);
-    if (r.status >= 400) throw EWebServiceError("HTTP Error: " + std::to_string(r.status));
+    if (r.status < 200 || r.status >= 300)
+        throw EWebServiceError("HTTP Error: " + std::to_string(r.status));
     r.body = body_;
     return r;
 }

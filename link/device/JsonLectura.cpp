@@ -9,7 +9,7 @@ namespace json_lectura {
 namespace {
 
 [[noreturn]] void Invalido(const Json& valor) {
-    throw EWebServiceError("Invalid value: " + valor.dump());
+    throw EWebServiceError("Invalid value: " + ExtractoDe(valor));
 }
 
 const Json& Miembro(const Json& objeto, const char* clave) {
@@ -48,6 +48,10 @@ int32_t EnteroDe(const Json& v) {
         if (s == "true" || s == "false") return s == "true" ? 1 : 0;
     }
     Invalido(v);
+}
+
+int32_t Acotado(int64_t n, const Json& fuente) {
+    return DesdeEntero(static_cast<long double>(n), fuente);
 }
 
 double Real(const Json& objeto, const char* clave) {
@@ -99,9 +103,47 @@ const Json& ListaDe(const Json& v) {
     return v;
 }
 
+bool AnidadoMasDe(const std::string& texto, int limite) {
+    int nivel = 0;
+    bool enTexto = false, escapado = false;
+    for (char c : texto) {
+        if (enTexto) {
+            if (escapado) {
+                escapado = false;
+            } else if (c == '\\') {
+                escapado = true;
+            } else if (c == '"') {
+                enTexto = false;
+            }
+        } else if (c == '"') {
+            enTexto = true;
+        } else if (c == '[' || c == '{') {
+            if (++nivel > limite) return true;
+        } else if ((c == ']' || c == '}') && nivel > 0) {
+            --nivel;
+        }
+    }
+    return false;
+}
+
+std::string Extracto(const std::string& texto) {
+    constexpr size_t kMaximo = 256;
+    if (texto.size() <= kMaximo) return texto;
+    size_t fin = kMaximo;
+    while (fin > 0 && (static_cast<unsigned char>(texto[fin]) & 0xC0) == 0x80) --fin;
+    return texto.substr(0, fin) + "... (" + std::to_string(texto.size()) + " bytes)";
+}
+
+std::string ExtractoDe(const Json& valor) {
+    return Extracto(valor.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
 Json Parsear(const std::string& texto) {
+    if (AnidadoMasDe(texto, kAnidamientoMaximo))
+        throw EWebServiceError("Invalid json: más de " + std::to_string(kAnidamientoMaximo) +
+                               " niveles de anidamiento: " + Extracto(texto));
     Json j = Json::parse(texto, nullptr, false);
-    if (j.is_discarded()) throw EWebServiceError("Invalid json: " + texto);
+    if (j.is_discarded()) throw EWebServiceError("Invalid json: " + Extracto(texto));
     return j;
 }
 

@@ -23,8 +23,23 @@ const Json& Lista(const Json& objeto, const char* clave);
 int32_t EnteroDe(const Json& valor);
 const Json& ObjetoDe(const Json& valor);
 const Json& ListaDe(const Json& valor);
-// Parses a JSON text; throws "Invalid json" quoting it.
+// Arrays and objects nested deeper than this make a text unreadable; the web service's
+// answers use a handful of levels.
+inline constexpr int kAnidamientoMaximo = 64;
+// A figure worked out from the device's numbers, which must fit an int32_t; otherwise `fuente`
+// (the value it came from) is an invalid value.
+int32_t Acotado(int64_t n, const Json& fuente);
+// Parses a JSON text; throws "Invalid json" quoting its start. A text nested deeper than
+// kAnidamientoMaximo is refused before it is parsed, so nothing recursive ever sees it.
 Json Parsear(const std::string& texto);
+// Whether a text opens more than `limite` arrays or objects inside each other (strings
+// skipped); a linear scan, without recursion.
+bool AnidadoMasDe(const std::string& texto, int limite);
+// The start of a text from outside (at most 256 bytes, not cut inside a UTF-8 character),
+// marked when cut: what an error quotes of an answer, never the whole of it.
+std::string Extracto(const std::string& texto);
+// A value written as JSON, cut the same way.
+std::string ExtractoDe(const Json& valor);
 // A value as text by the mapping rules (the "data" of text answers).
 std::string ComoTexto(const Json& valor);
 

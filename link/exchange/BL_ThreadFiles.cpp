@@ -94,7 +94,7 @@ TBLThreadFiles::TBLThreadFiles(Opciones opciones, uint32_t PidPadre)
                opciones_.Asentamiento, opciones_.Inotify) {
     if (!cliente_) {
         auto http = std::make_unique<TBLHttpClientTavorix>([this] { return Abandonar(); });
-        http->SetLimiteRespuesta(opciones_.LimiteRespuesta);
+        http->SetLimites(opciones_.LimitesLlamada);
         http_ = http.get();
         cliente_ = std::move(http);
     }

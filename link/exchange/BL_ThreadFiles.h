@@ -48,7 +48,8 @@ class TThreadFileCancel {
 
     const std::chrono::milliseconds intervalo_;
     TRegWinTavorix5* config_ = nullptr;
-    TBLHttpClientTavorix cliente_;  // the watcher thread's own
+    // The watcher thread's own; a stop ends a call under way at once.
+    TBLHttpClientTavorix cliente_{[this] { return hilo_.StopRequested(); }};
     std::atomic<bool> activo_{false};
     platform::PeriodicThread hilo_;
 };
@@ -105,8 +106,8 @@ class TBLThreadFiles {
         // The device client of the worker's thread (default: a TBLHttpClientTavorix on the
         // settings given to SetConfig).
         std::unique_ptr<IDeviceClient> Cliente;
-        // How long the default client's calls wait for an answer; zero: the client's own.
-        std::chrono::milliseconds LimiteRespuesta{0};
+        // The limits of the default client's calls (tests shorten them).
+        THttpLimits LimitesLlamada;
         // The printing task, started and stopped with the worker (default: TThreadImpresion on
         // the same settings; one given here is configured by the caller).
         std::unique_ptr<ITareaImpresion> TareaImpresion;

@@ -42,6 +42,7 @@ void TThreadImpresion::Pasada(TImpresora& impresora) {
         impresora.SetNombreImpresora(config_->NombreImpresora());
         auto informes = FWebService.GetImpresionesFromTavorix();
         if (!informes) {
+            if (hilo_.StopRequested()) return;  // the stop cut the call short: nothing to say
             // Asked again every pass: a device that stays away is written down once.
             if (!sinInformes_)
                 platform::Diagnostic("Informes pendientes de impresión: " + informes.Error().Texto);

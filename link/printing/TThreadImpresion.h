@@ -34,7 +34,8 @@ class TThreadImpresion : public ITareaImpresion {
 
     const std::chrono::milliseconds intervalo_;
     TRegWinTavorix5* config_ = nullptr;
-    TBLHttpClientTavorix FWebService;
+    // A stop ends a call under way at once.
+    TBLHttpClientTavorix FWebService{[this] { return hilo_.StopRequested(); }};
     std::unique_ptr<TImpresora> impresora_;  // lives while the task runs
     bool sinInformes_ = false;               // the last fetch failed (already reported)
     platform::PeriodicThread hilo_;

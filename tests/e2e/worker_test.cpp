@@ -268,7 +268,8 @@ class TrabajadorLento : public Trabajador {
   protected:
     TBLThreadFiles& Lento() {
         auto o = Opciones(link);
-        o.LimiteRespuesta = std::chrono::seconds(1);
+        o.LimitesLlamada.receiveTimeout = std::chrono::seconds(1);
+        o.LimitesLlamada.totalTimeout = std::chrono::seconds(1);
         o.Pausas.InicioPerdido = std::chrono::seconds(4);
         o.Pausas.SondeoInicioPerdido = std::chrono::milliseconds(50);
         o.Pausas.OperacionDesconocida = std::chrono::milliseconds(200);
