@@ -81,6 +81,16 @@ std::optional<TEnvio> EnvioDe(const TBEOperacionTavorix& op) {
     return BuscarEnvio(std::string(OperacionDispositivo(op.TipoEfectivo(), op.DeBilletes).Nombre));
 }
 
+// What a request's operation looks like on the device when only the request is known.
+OperationRunner::TFirma FirmaDeLaPeticion(const TBEOperacionTavorix& op) {
+    auto envio = EnvioDe(op);
+    if (!envio) return {.conocida = false};
+    auto firma = FirmaDe(*envio);
+    const auto otra = OperacionDispositivo(op.TipoEfectivo(), !op.DeBilletes);
+    if (!otra.Nombre.empty()) firma.otroTipo = otra.Tipo;
+    return firma;
+}
+
 void Fallo(TBEOperacionTavorix& op, const std::string& mensaje) {
     op.Response.Resultado = RO::roKO;
     op.Response.MensajeError = mensaje;
@@ -252,7 +262,9 @@ bool OperationRunner::SeguirTrasConfirmacionFallida(int32_t id) {
 
 bool OperationRunner::Corresponde(const TInfoOperationTavorix& info, const TBEOperacionTavorix& op,
                                   const TFirma& firma) const {
-    return info.PosId == cliente_.NombreTerminal() && info.Tipo == firma.tipo &&
+    if (!firma.conocida) return true;
+    bool tipo = info.Tipo == firma.tipo || (firma.otroTipo != 0 && info.Tipo == firma.otroTipo);
+    return info.PosId == cliente_.NombreTerminal() && tipo &&
            (!firma.conImporte || Abs(info.Importe) == Abs(op.Request.Importe));
 }
 
@@ -279,7 +291,7 @@ std::optional<int32_t> OperationRunner::BuscarOperacionIniciada(
     if (!envio || envio->forma == TEnvioDispositivo::Cierre ||
         envio->forma == TEnvioDispositivo::Niveles)
         return std::nullopt;
-    const TFirma firma = FirmaDe(*envio);
+    const TFirma firma = FirmaDeLaPeticion(op);
     auto esDeEsta = [&](int32_t id) {
         if (yaRespondida && yaRespondida(id)) return false;
         auto info = cliente_.GetInfoOperation(id);
@@ -388,8 +400,7 @@ class TSilencio {
 }  // namespace
 
 void OperationRunner::EsperarFinOperacion(TBEOperacionTavorix& op) {
-    auto envio = EnvioDe(op);
-    Seguir(op, envio ? FirmaDe(*envio) : TFirma{});
+    Seguir(op, FirmaDeLaPeticion(op));
 }
 
 void OperationRunner::Seguir(TBEOperacionTavorix& op, const TFirma& firma) {

@@ -72,10 +72,13 @@ enum class TMarcado { Marcada, Rechazada, SinRespuesta };
 class OperationRunner {
   public:
     // How a device operation is told apart from others: its device type, and whether the
-    // device's "total" is the request's amount.
+    // device's "total" is the request's amount. A record recovered after a restart does not
+    // say whether coins or bills were chosen (a cassette removal): either type is its own.
     struct TFirma {
         int32_t tipo = 0;
+        int32_t otroTipo = 0;  // 0: none
         bool conImporte = false;
+        bool conocida = true;  // false: a kind with no device operation, nothing to check
     };
 
     // `detener` is asked during every wait; when it is true the wait throws EDetenido.
