@@ -78,6 +78,14 @@ void TThreadFileCancel::Revisar() {
 
 // ---------------------------------------------------------------- worker
 
+namespace {
+std::filesystem::path FicheroPorMarcar(const TBLThreadFiles::Opciones& opciones) {
+    return opciones.FicheroPorMarcar.empty()
+               ? platform::DataFolder() / "TavorixLink" / "PorMarcar.txt"
+               : opciones.FicheroPorMarcar;
+}
+}  // namespace
+
 TBLThreadFiles::TBLThreadFiles() : TBLThreadFiles(Opciones{}) {}
 
 TBLThreadFiles::TBLThreadFiles(Opciones opciones, uint32_t PidPadre)
@@ -86,9 +94,8 @@ TBLThreadFiles::TBLThreadFiles(Opciones opciones, uint32_t PidPadre)
       cliente_(std::move(opciones_.Cliente)),
       cancelacion_(opciones_.IntervaloCancelacion),
       tareaImpresion_(std::move(opciones_.TareaImpresion)),
-      marcas_(opciones_.FicheroPorMarcar.empty()
-                  ? platform::DataFolder() / "TavorixLink" / "PorMarcar.txt"
-                  : opciones_.FicheroPorMarcar),
+      marcas_(FicheroPorMarcar(opciones_)),
+      respondidas_(FicheroPorMarcar(opciones_).parent_path() / "Respondidas.txt"),
       retenidas_(opciones_.EsperaRetenida),
       llegada_([this] { hilo_.Wake(); }, [this] { cancelacion_.Despertar(); },
                opciones_.Asentamiento, opciones_.Inotify) {
@@ -208,6 +215,7 @@ void TBLThreadFiles::AlIniciar() {
     cancelacion_.Iniciar();
     BorrarMarcas();
     marcas_.Cargar();
+    respondidas_.Cargar();
     // A write cut short by a kill leaves its hidden temporary: nothing else removes it. Staged
     // replies that a record still names are kept for recovery to deliver.
     std::vector<std::filesystem::path> carpetas{CarpetaRespuestas(), generador_.Entrega().Spool()};
@@ -490,6 +498,9 @@ bool TBLThreadFiles::Concluir(TBEOperacionTavorix& op, const std::function<void(
         return false;
     }
     entregaDetenida_ = false;
+    // After the reply, outside its latency: a copy of this record that comes back later (its
+    // folder moved away and put back) must not answer the operation again.
+    respondidas_.Anadir(op.OperationId, PeticionRespondida(), registro_.OperationId > 0);
     if (registro_.OperationId > 0) MarcarTrasRespuesta(registro_.OperationId);
     VaciarEnCurso();
     return true;
@@ -725,13 +736,35 @@ bool TBLThreadFiles::RecuperarOperacion() {
         return true;
     }
     registro_ = *registro;
+    // A record that says it was answered finishes its steps below; one that does not, of an
+    // operation answered all the same, is a copy that came back with its folder.
+    if (auto terminada = respondidas_.Buscar(registro_.OperationId, PeticionRespondida());
+        terminada && !registro_.Respondida)
+        return DescartarYaRespondida(*terminada);
     // Deliveries it names are finished first (an early reply, or the answer itself).
     if (!generador_.Entrega().Colocar(registro_.Entregas)) return false;
     if (registro_.Respondida) return FinalizarEntrega();
     return RecuperarSinRespuesta();
 }
 
+std::string TBLThreadFiles::PeticionRespondida() const {
+    return AnsweredOperations::Peticion(registro_.NombreCompleto(), registro_.Fecha);
+}
+
+bool TBLThreadFiles::DescartarYaRespondida(bool terminada) {
+    platform::Diagnostic("Registro de operación en curso de " +
+                         PrintableName(registro_.NombreCompleto()) + ": la operación " +
+                         std::to_string(registro_.OperationId) +
+                         " ya respondida; se descarta sin responder de nuevo");
+    // The marking may be what a kill cut short (a sale whose early reply left nothing to
+    // settle); an ended operation is marked again, which changes nothing when it was.
+    if (terminada) MarcarTrasRespuesta(registro_.OperationId);
+    VaciarEnCurso();
+    return true;
+}
+
 bool TBLThreadFiles::FinalizarEntrega() {
+    respondidas_.Anadir(registro_.OperationId, PeticionRespondida(), true);
     if (registro_.OperationId > 0) MarcarTrasRespuesta(registro_.OperationId);
     VaciarEnCurso();
     return true;

@@ -297,6 +297,35 @@ TEST(Recovery, ACleanStopAnswersTheSaleUnderWayAndASecondSignalLeavesIt) {
     ASSERT_TRUE(link.WaitFor("V5.OK"));
 }
 
+// The requests folder is moved away while a sale runs and put back once it has been answered
+// (a share that comes back): the record it carries names an operation already answered, and
+// is cleared without a second reply, also across a restart.
+TEST(Recovery, ARequestsFolderPutBackAfterTheAnswerIsNotAnsweredAgain) {
+    LinkSetup link;
+    ConsumingPos pos(link.Out());
+    link.StartLink();
+    link.Request("V1.txt", "1200");
+    ASSERT_TRUE(WaitUntil([&] { return !link.sim.Requests("askOperation").empty(); }));
+    const auto apartada = link.home / "pos/in.away";
+    std::filesystem::rename(link.In(), apartada);
+    std::filesystem::create_directories(link.In());
+    link.sim.Control("insert", {{"amount", 1200}});
+    ASSERT_TRUE(WaitUntil([&] { return pos.Taken().count("V1.cd") == 1; }));
+    ASSERT_GT(testutil::RequestInProgress(apartada).size(), 0u);  // the record went with it
+    link.StopLink();
+    std::filesystem::remove_all(link.In());
+    std::filesystem::rename(apartada, link.In());
+    link.StartLink();
+    ASSERT_TRUE(WaitUntil([&] { return testutil::NothingInProgress(link.In()); }));
+    link.sim.Control("customer", {{"pays", 100}});
+    link.Request("V2.txt", "100");
+    ASSERT_TRUE(WaitUntil([&] { return pos.Taken().count("V2.cd") == 1; }));
+    link.StopLink();
+    EXPECT_EQ(pos.Taken(),
+              (std::map<std::string, int>{{"V1.OK", 1}, {"V1.cd", 1}, {"V2.OK", 1}, {"V2.cd", 1}}));
+    EXPECT_TRUE(Contains(link.LinkLog(), "ya respondida"));
+}
+
 TEST(Recovery, AShortInProgressRecordIsDiscarded) {
     LinkSetup link({"--mode", "instant"});
     testutil::WriteFile(link.In() / "EnCurso/EnCurso.txt", "1\r\nV9\r\n");
