@@ -210,6 +210,12 @@ constexpr std::chrono::seconds kTemporalAbandonado{60};
 }  // namespace
 
 void TBLThreadFiles::AlIniciar() {
+    // Before the first device call, which may take long: a request written in place meanwhile
+    // is then seen open, and waits until it is whole.
+    std::error_code ec;
+    if (!config_->DirPeticiones().empty() &&
+        std::filesystem::is_directory(config_->DirPeticiones(), ec))
+        llegada_.Watch(config_->DirPeticiones());
     MostrarAlertas();
     if (tareaImpresion_) tareaImpresion_->Iniciar();
     cancelacion_.Iniciar();
