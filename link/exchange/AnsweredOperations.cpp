@@ -46,8 +46,7 @@ std::string AnsweredOperations::Peticion(const std::string& nombreCompleto, int3
 }
 
 std::string AnsweredOperations::Linea(Entrada e) {
-    std::string cuerpo =
-        std::to_string(e.id) + " " + Hex(e.etiqueta) + (e.terminada ? " E" : " -");
+    std::string cuerpo = std::to_string(e.id) + " " + Hex(e.etiqueta) + (e.terminada ? " E" : " -");
     return cuerpo + " " + Hex(Fnv(cuerpo)) + "\n";
 }
 

@@ -9,9 +9,9 @@
 // operation, and that one must still be answered.
 //
 // The file is written in place (platform::InPlaceFile): each operation is appended as a line
-// "<id> <tag> <E|-> <check>" (E: the device had ended it) and flushed; a line cut short by a crash, or old bytes, fail their check
-// and are ignored. The newest kMaximo are kept; the file is rewritten whole at start and when
-// its room is used up.
+// "<id> <tag> <E|-> <check>" (E: the device had ended it) and flushed; a line cut short by a crash,
+// or old bytes, fail their check and are ignored. The newest kMaximo are kept; the file is
+// rewritten whole at start and when its room is used up.
 #include <cstddef>
 #include <cstdint>
 #include <deque>

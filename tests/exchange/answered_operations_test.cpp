@@ -1,12 +1,11 @@
 // The list of device operations the link has answered: kept across restarts, bounded to the
 // newest, told apart by the request they answered, and never taking a line a crash cut short
 // or damaged for an entry.
-#include "link/exchange/AnsweredOperations.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "link/exchange/AnsweredOperations.h"
 #include "tests/TestUtil.h"
 
 namespace {
