@@ -25,6 +25,9 @@ std::string Mayusculas(const std::string& texto) {
     return QString::fromStdString(texto).toUpper().toStdString();
 }
 
+// The KO of a request whose checks before the start a stop cut short.
+constexpr const char* kProcesoDetenido = "Proceso detenido";
+
 // The in-progress record is a few short lines and the request's bytes (at most 64 KiB, each
 // byte escaped to three at worst); the unfinished-operation files are a few short lines.
 constexpr size_t kMaxRegistro = 256 * 1024;
@@ -463,17 +466,21 @@ bool TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fic
                                           op->FicheroCorrecto ? "" : "Error al tratar el fichero");
     } else if (auto conectado = cliente_->ServiceCDRunning(); !conectado) {
         const std::string& error = conectado.Error().Texto;
+        // A stop cuts the test short: that is no answer about the device.
         respondida = ConcluirConResultado(
-            *op, RO::roKO, "TAVORIX\r\n" + Mayusculas(error.empty() ? "No conectado" : error));
+            *op, RO::roKO,
+            Abandonar() ? kProcesoDetenido
+                        : "TAVORIX\r\n" + Mayusculas(error.empty() ? "No conectado" : error));
     } else if (!op->FicheroCorrecto) {
         respondida = ConcluirConResultado(*op, RO::roKO, "Error al tratar el fichero");
     } else if (Autorizar(*op, credencialesCambiadas, configuradas)) {
         EjecutarOperacion(*op);
         respondida = Responder(*op);
     } else {
-        respondida = ConcluirConResultado(*op, RO::roKO, op->Response.MensajeError);
+        respondida = ConcluirConResultado(
+            *op, RO::roKO, Abandonar() ? kProcesoDetenido : op->Response.MensajeError);
     }
-    MostrarAlertas();
+    if (!Abandonar()) MostrarAlertas();
     return respondida;
 }
 

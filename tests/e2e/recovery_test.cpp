@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "common/RegistroEnCurso.h"
+#include "link/HeadlessRun.h"
 #include "tests/InProgress.h"
 #include "tests/LinkProcess.h"
 
@@ -324,6 +325,40 @@ TEST(Recovery, ARequestsFolderPutBackAfterTheAnswerIsNotAnsweredAgain) {
     EXPECT_EQ(pos.Taken(),
               (std::map<std::string, int>{{"V1.OK", 1}, {"V1.cd", 1}, {"V2.OK", 1}, {"V2.cd", 1}}));
     EXPECT_TRUE(Contains(link.LinkLog(), "ya respondida"));
+}
+
+// A stop while the device holds every connection test: the program ends by itself, once the
+// grace is over or at a second signal, without waiting for the call, and leaves the request to
+// recovery, which answers it at the next start.
+TEST(Recovery, AStopEndsTheProgramWhateverTheDeviceDoes) {
+    struct Caso {
+        const char* nombre;
+        const char* gracia;  // seconds
+        bool segundaSenal;
+    };
+    for (const Caso& caso :
+         {Caso{"the grace is over", "1", false}, Caso{"a second signal", "600", true}}) {
+        SCOPED_TRACE(caso.nombre);
+        LinkSetup link;
+        link.sim.Control("faults", {{"operation", "doTest"}, {"kind", "hold"}, {"times", -1}});
+        link.StartLink({"--headless", "--stop-grace", caso.gracia});
+        link.Request("V1.txt", "500");
+        ASSERT_TRUE(WaitUntil([&] { return !link.sim.Requests("doTest").empty(); }));
+        link.Signal(SIGTERM);
+        if (caso.segundaSenal) {
+            ASSERT_TRUE(WaitUntil([&] { return Contains(link.LinkLog(), "stopping"); }));
+            link.Signal(SIGTERM);
+        }
+        // Far below what the held call alone would take (the client's own limits).
+        ASSERT_TRUE(link.WaitExit(std::chrono::seconds(20)));
+        EXPECT_EQ(link.ExitCode(), kExitForcedStop);
+        EXPECT_EQ(testutil::RequestInProgress(link.In()), "V1.txt");
+        EXPECT_FALSE(std::filesystem::exists(link.Out() / "V1.KO"));
+        link.sim.Control("reset");
+        link.StartLink();
+        ASSERT_TRUE(link.WaitFor("V1.KO"));
+        EXPECT_TRUE(WaitUntil([&] { return testutil::NothingInProgress(link.In()); }));
+    }
 }
 
 TEST(Recovery, AShortInProgressRecordIsDiscarded) {
