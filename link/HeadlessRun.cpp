@@ -1,9 +1,19 @@
 #include "link/HeadlessRun.h"
 
+#include <unistd.h>
+
 #include <QGuiApplication>
+#include <algorithm>
+#include <atomic>
+#include <charconv>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "link/device/HttpTransport.h"
 #include "link/exchange/BL_LogOperaciones.h"
@@ -14,8 +24,84 @@
 
 namespace {
 
-// How long a clean stop waits for the operation under way.
+// How long a clean stop waits for the operation under way (--stop-grace changes it).
 constexpr std::chrono::seconds kGraciaParada{30};
+constexpr int kGraciaMaxima = 3600;
+// Once the grace is over, or after a second signal: how long the worker's thread is given to
+// leave before the program ends without it.
+constexpr std::chrono::seconds kEsperaFinal{3};
+
+// The grace given by "--stop-grace SECONDS" (0 to kGraciaMaxima); the default without it,
+// nothing when it is given wrong.
+std::optional<std::chrono::seconds> GraciaParada(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--stop-grace") != 0) continue;
+        int segundos = -1;
+        const char* texto = i + 1 < argc ? argv[i + 1] : "";
+        auto [fin, error] = std::from_chars(texto, texto + std::strlen(texto), segundos);
+        if (error != std::errc() || *fin != '\0' || segundos < 0 || segundos > kGraciaMaxima)
+            return std::nullopt;
+        return std::chrono::seconds(segundos);
+    }
+    return kGraciaParada;
+}
+
+// Guards a stop from its first signal: a second signal tells the worker to leave its operation
+// at once, and when the worker has not ended kEsperaFinal after that or after the grace (a
+// thread stuck in a device call or a file system), the program ends without waiting for it.
+// The in-progress record leaves the operation to recovery at the next start.
+class VigilanteParada {
+  public:
+    VigilanteParada(TBLThreadFiles& trabajador, const sigset_t& senales,
+                    std::chrono::seconds gracia)
+        : trabajador_(&trabajador),
+          senales_(senales),
+          limite_(std::chrono::steady_clock::now() + gracia + kEsperaFinal),
+          hilo_([this] { Vigilar(); }) {}
+    ~VigilanteParada() {
+        fin_ = true;
+        hilo_.join();
+    }
+    VigilanteParada(const VigilanteParada&) = delete;
+    VigilanteParada& operator=(const VigilanteParada&) = delete;
+    // The worker is about to go: a second signal no longer reaches it.
+    void Soltar() {
+        std::lock_guard lock(mutex_);
+        trabajador_ = nullptr;
+    }
+
+  private:
+    void Vigilar() {
+        const timespec espera{0, 100'000'000};
+        bool segunda = false;
+        while (!fin_) {
+            auto ahora = std::chrono::steady_clock::now();
+            if (ahora >= limite_) Terminar();
+            int senal = sigtimedwait(&senales_, nullptr, &espera);
+            if (senal <= 0 || senal == SIGHUP || segunda) continue;  // a reload is no stop
+            segunda = true;
+            std::cerr << "Tavorix: second signal: the operation under way is left to recovery\n";
+            limite_ = std::min(limite_, ahora + kEsperaFinal);
+            std::lock_guard lock(mutex_);
+            if (trabajador_) trabajador_->PararYa();
+        }
+    }
+    [[noreturn]] static void Terminar() {
+        platform::Diagnostic(
+            "Parada: el trabajador no terminó a tiempo (una llamada al dispositivo o un sistema de "
+            "ficheros no responde); la operación en curso queda para la recuperación");
+        std::cerr << "Tavorix: stopped without waiting any longer for the worker\n";
+        platform::SetDiagnosticSink({});
+        ::_exit(kExitForcedStop);
+    }
+
+    std::mutex mutex_;
+    TBLThreadFiles* trabajador_;  // guarded by mutex_
+    const sigset_t senales_;
+    std::chrono::steady_clock::time_point limite_;
+    std::atomic<bool> fin_{false};
+    std::thread hilo_;
+};
 
 // Why a second headless start ends: a script that starts the link must see it did not run,
 // and a service manager must tell "already running" from a failure worth a restart.
@@ -48,6 +134,12 @@ void InformarPeticion(const std::string& peticion, TTipoOperacionTavorix tipo,
 }  // namespace
 
 int RunHeadless(int argc, char** argv) {
+    const auto gracia = GraciaParada(argc, argv);
+    if (!gracia) {
+        std::cerr << "Tavorix: --stop-grace takes whole seconds from 0 to " << kGraciaMaxima
+                  << '\n';
+        return 2;
+    }
     platform::SingleInstance instancia(platform::kLinkInstanceLock);
     if (!instancia.Acquired()) return ReportLockNotTaken(instancia);
 
@@ -72,14 +164,14 @@ int RunHeadless(int argc, char** argv) {
     if (config.IP().empty())
         platform::Diagnostic(
             "No hay dirección del dispositivo (IP): configure con 'Tavorix config set IP ...'");
-    TBLThreadFiles trabajador;
-    trabajador.SetConfig(config);
-    trabajador.EliminarFicherosSemaforo();
-    trabajador.CrearRespuestasOperacionesNoFinalizadas();
-    trabajador.ResumeEjecucion();
+    auto trabajador = std::make_unique<TBLThreadFiles>();
+    trabajador->SetConfig(config);
+    trabajador->EliminarFicherosSemaforo();
+    trabajador->CrearRespuestasOperacionesNoFinalizadas();
+    trabajador->ResumeEjecucion();
     TBLThreadFiles::Callbacks callbacks;
     callbacks.OnPeticionTerminada = InformarPeticion;
-    trabajador.Start(std::move(callbacks));
+    trabajador->Start(std::move(callbacks));
     std::cerr << "Tavorix: watching " << config.DirPeticiones() << " -> " << config.DirRespuestas()
               << " (device " << config.IP() << "); Ctrl-C stops\n";
 
@@ -87,17 +179,20 @@ int RunHeadless(int argc, char** argv) {
     // SIGHUP reloads the settings, as daemons do; SIGINT and SIGTERM stop.
     while (sigwait(&senales, &senal) == 0 && senal == SIGHUP) {
         config.Load();
-        trabajador.CargarConfigService();
+        trabajador->CargarConfigService();
         std::cerr << "Tavorix: settings reloaded\n";
     }
     // A clean stop lets the operation under way end and be answered; a second signal leaves
     // it to recovery at the next start.
     std::cerr << "Tavorix: stopping (a second signal stops at once)\n";
-    trabajador.PedirParada(kGraciaParada);
-    const timespec espera{0, 100'000'000};
-    while (!trabajador.Terminado())
-        if (sigtimedwait(&senales, nullptr, &espera) > 0) trabajador.PararYa();
-    trabajador.Stop();
+    trabajador->PedirParada(*gracia);
+    {
+        VigilanteParada vigilante(*trabajador, senales, *gracia);
+        while (!trabajador->Terminado()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Still guarded: the worker's other threads (cancel watcher, printing) are joined here.
+        vigilante.Soltar();
+        trabajador.reset();
+    }
     platform::SetDiagnosticSink({});
     return 0;
 }

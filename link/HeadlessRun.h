@@ -5,3 +5,6 @@
 int RunHeadless(int argc, char** argv);
 
 inline constexpr int kExitAnotherInstance = 3;
+// A stop that could not wait for a thread (stuck in a device call or a file system) past the
+// grace or after a second signal: the operation under way is left to recovery.
+inline constexpr int kExitForcedStop = 4;

@@ -86,8 +86,11 @@ class LinkSetup {
         if (!WaitUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; }, limit))
             return false;
         pid_ = -1;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return true;
     }
+    // The exit status of the run WaitExit saw end (-1 when a signal ended it).
+    int ExitCode() const { return exitCode_; }
     pid_t LinkPid() const { return pid_; }
     bool LinkRunning() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
 
@@ -152,6 +155,7 @@ class LinkSetup {
     }
 
     pid_t pid_ = -1;
+    int exitCode_ = -1;
 };
 
 }  // namespace testutil

@@ -25,6 +25,9 @@ std::string Mayusculas(const std::string& texto) {
     return QString::fromStdString(texto).toUpper().toStdString();
 }
 
+// The KO of a request whose checks before the start a stop cut short.
+constexpr const char* kProcesoDetenido = "Proceso detenido";
+
 // The in-progress record is a few short lines and the request's bytes (at most 64 KiB, each
 // byte escaped to three at worst); the unfinished-operation files are a few short lines.
 constexpr size_t kMaxRegistro = 256 * 1024;
@@ -78,6 +81,14 @@ void TThreadFileCancel::Revisar() {
 
 // ---------------------------------------------------------------- worker
 
+namespace {
+std::filesystem::path FicheroPorMarcar(const TBLThreadFiles::Opciones& opciones) {
+    return opciones.FicheroPorMarcar.empty()
+               ? platform::DataFolder() / "TavorixLink" / "PorMarcar.txt"
+               : opciones.FicheroPorMarcar;
+}
+}  // namespace
+
 TBLThreadFiles::TBLThreadFiles() : TBLThreadFiles(Opciones{}) {}
 
 TBLThreadFiles::TBLThreadFiles(Opciones opciones, uint32_t PidPadre)
@@ -86,9 +97,8 @@ TBLThreadFiles::TBLThreadFiles(Opciones opciones, uint32_t PidPadre)
       cliente_(std::move(opciones_.Cliente)),
       cancelacion_(opciones_.IntervaloCancelacion),
       tareaImpresion_(std::move(opciones_.TareaImpresion)),
-      marcas_(opciones_.FicheroPorMarcar.empty()
-                  ? platform::DataFolder() / "TavorixLink" / "PorMarcar.txt"
-                  : opciones_.FicheroPorMarcar),
+      marcas_(FicheroPorMarcar(opciones_)),
+      respondidas_(FicheroPorMarcar(opciones_).parent_path() / "Respondidas.txt"),
       retenidas_(opciones_.EsperaRetenida),
       llegada_([this] { hilo_.Wake(); }, [this] { cancelacion_.Despertar(); },
                opciones_.Asentamiento, opciones_.Inotify) {
@@ -204,11 +214,18 @@ constexpr std::chrono::seconds kTemporalAbandonado{60};
 }  // namespace
 
 void TBLThreadFiles::AlIniciar() {
+    // Before the first device call, which may take long: a request written in place meanwhile
+    // is then seen open, and waits until it is whole.
+    std::error_code ec;
+    if (!config_->DirPeticiones().empty() &&
+        std::filesystem::is_directory(config_->DirPeticiones(), ec))
+        llegada_.Watch(config_->DirPeticiones());
     MostrarAlertas();
     if (tareaImpresion_) tareaImpresion_->Iniciar();
     cancelacion_.Iniciar();
     BorrarMarcas();
     marcas_.Cargar();
+    respondidas_.Cargar();
     // A write cut short by a kill leaves its hidden temporary: nothing else removes it. Staged
     // replies that a record still names are kept for recovery to deliver.
     std::vector<std::filesystem::path> carpetas{CarpetaRespuestas(), generador_.Entrega().Spool()};
@@ -450,17 +467,21 @@ bool TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fic
                                           op->FicheroCorrecto ? "" : "Error al tratar el fichero");
     } else if (auto conectado = cliente_->ServiceCDRunning(); !conectado) {
         const std::string& error = conectado.Error().Texto;
+        // A stop cuts the test short: that is no answer about the device.
         respondida = ConcluirConResultado(
-            *op, RO::roKO, "TAVORIX\r\n" + Mayusculas(error.empty() ? "No conectado" : error));
+            *op, RO::roKO,
+            Abandonar() ? kProcesoDetenido
+                        : "TAVORIX\r\n" + Mayusculas(error.empty() ? "No conectado" : error));
     } else if (!op->FicheroCorrecto) {
         respondida = ConcluirConResultado(*op, RO::roKO, "Error al tratar el fichero");
     } else if (Autorizar(*op, credencialesCambiadas, configuradas)) {
         EjecutarOperacion(*op);
         respondida = Responder(*op);
     } else {
-        respondida = ConcluirConResultado(*op, RO::roKO, op->Response.MensajeError);
+        respondida = ConcluirConResultado(
+            *op, RO::roKO, Abandonar() ? kProcesoDetenido : op->Response.MensajeError);
     }
-    MostrarAlertas();
+    if (!Abandonar()) MostrarAlertas();
     return respondida;
 }
 
@@ -491,6 +512,9 @@ bool TBLThreadFiles::Concluir(TBEOperacionTavorix& op, const std::function<void(
         return false;
     }
     entregaDetenida_ = false;
+    // After the reply, outside its latency: a copy of this record that comes back later (its
+    // folder moved away and put back) must not answer the operation again.
+    respondidas_.Anadir(op.OperationId, PeticionRespondida(), registro_.OperationId > 0);
     if (registro_.OperationId > 0) MarcarTrasRespuesta(registro_.OperationId);
     VaciarEnCurso();
     return true;
@@ -726,13 +750,35 @@ bool TBLThreadFiles::RecuperarOperacion() {
         return true;
     }
     registro_ = *registro;
+    // A record that says it was answered finishes its steps below; one that does not, of an
+    // operation answered all the same, is a copy that came back with its folder.
+    if (auto terminada = respondidas_.Buscar(registro_.OperationId, PeticionRespondida());
+        terminada && !registro_.Respondida)
+        return DescartarYaRespondida(*terminada);
     // Deliveries it names are finished first (an early reply, or the answer itself).
     if (!generador_.Entrega().Colocar(registro_.Entregas)) return false;
     if (registro_.Respondida) return FinalizarEntrega();
     return RecuperarSinRespuesta();
 }
 
+std::string TBLThreadFiles::PeticionRespondida() const {
+    return AnsweredOperations::Peticion(registro_.NombreCompleto(), registro_.Fecha);
+}
+
+bool TBLThreadFiles::DescartarYaRespondida(bool terminada) {
+    platform::Diagnostic("Registro de operación en curso de " +
+                         PrintableName(registro_.NombreCompleto()) + ": la operación " +
+                         std::to_string(registro_.OperationId) +
+                         " ya respondida; se descarta sin responder de nuevo");
+    // The marking may be what a kill cut short (a sale whose early reply left nothing to
+    // settle); an ended operation is marked again, which changes nothing when it was.
+    if (terminada) MarcarTrasRespuesta(registro_.OperationId);
+    VaciarEnCurso();
+    return true;
+}
+
 bool TBLThreadFiles::FinalizarEntrega() {
+    respondidas_.Anadir(registro_.OperationId, PeticionRespondida(), true);
     if (registro_.OperationId > 0) MarcarTrasRespuesta(registro_.OperationId);
     VaciarEnCurso();
     return true;

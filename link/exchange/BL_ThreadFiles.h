@@ -22,6 +22,7 @@
 #include "common/BE_OperacionTavorix.h"
 #include "link/config/Class_RegWinTavorix5.h"
 #include "link/device/BL_HttpClientTavorix.h"
+#include "link/exchange/AnsweredOperations.h"
 #include "link/exchange/BL_GeneradorRespuestasTavorix.h"
 #include "link/exchange/BL_InterpretarFichero.h"
 #include "link/exchange/ImportMarks.h"
@@ -101,7 +102,7 @@ class TBLThreadFiles {
         std::shared_ptr<TLogOperaciones> Log;
         std::filesystem::path CarpetaSpool;
         // Operations answered whose marking as imported is still owed (default: the user's
-        // data folder).
+        // data folder). The operations answered are kept beside it ("Respondidas.txt").
         std::filesystem::path FicheroPorMarcar;
         // The device client of the worker's thread (default: a TBLHttpClientTavorix on the
         // settings given to SetConfig).
@@ -184,6 +185,12 @@ class TBLThreadFiles {
     // False while an interrupted operation's answer cannot be delivered yet.
     bool RecuperarOperacion();
     bool RecuperarSinRespuesta();
+    // The record names an operation already answered (its folder came back after the answer,
+    // or a kill came before its clear): cleared without a second reply, the marking as
+    // imported repeated when the operation had ended.
+    bool DescartarYaRespondida(bool terminada);
+    // The in-progress record's request, as the list of operations answered names it.
+    std::string PeticionRespondida() const;
     bool FinalizarEntrega();
     void ImportarOperaciones();
     void ImportarOperacion(int32_t id);
@@ -231,6 +238,7 @@ class TBLThreadFiles {
     TRegistroEnCurso registro_;                 // its in-progress record
     TFicheroEnCurso ficheroEnCurso_;            // where the record is written
     ImportMarks marcas_;
+    AnsweredOperations respondidas_;
     std::filesystem::path marcaVenta_;
     std::string idMonedaPrincipal_;
     bool enCursoUtilizable_ = true;            // false once its refusal has been reported

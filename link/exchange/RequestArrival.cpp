@@ -27,6 +27,10 @@ RequestArrival::RequestArrival(std::function<void()> wake, std::function<void()>
           },
           calls) {}
 
+void RequestArrival::Watch(const std::filesystem::path& folder) {
+    events_ = watch_.Watch(folder);
+}
+
 bool RequestArrival::MustList(const std::filesystem::path& folder) {
     events_ = watch_.Watch(folder);
     // Read before the listing: an event that comes during it makes the next cycle list again.

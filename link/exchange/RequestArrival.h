@@ -28,6 +28,11 @@ class RequestArrival {
     RequestArrival(std::function<void()> wake, std::function<void()> wakeCancel,
                    std::chrono::milliseconds settle, platform::InotifyCalls calls = {});
 
+    // Watches the requests folder from now on: called at start, before anything that may take
+    // a while, so that a request being written meanwhile is known to be open when it is first
+    // listed. A file written before the watch began cannot be told from a whole one by events;
+    // the settle rule applies to it.
+    void Watch(const std::filesystem::path& folder);
     // Watches the requests folder (cheap when watched already) and tells whether it must be
     // listed now: always without events; with them, only when something happened in it since
     // the last listing, that listing left requests behind, or a while has passed.

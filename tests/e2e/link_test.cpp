@@ -1,6 +1,8 @@
 // The real link program, headless, against the simulator over HTTPS, in real folders.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <set>
 #include <sstream>
@@ -402,4 +404,23 @@ TEST(Link, StaleTemporariesAreRemovedAtStartEverywhere) {
         EXPECT_EQ(testutil::ReadFile(carpeta / "x.keep"), "keep");
     }
     EXPECT_TRUE(std::filesystem::exists(link.In() / ".V2.txt.abcdefghij12"));
+}
+
+// A request written in place, in two pieces, while the link starts (the device holds its first
+// answer) is taken whole: the folder's events are watched before anything else is done.
+TEST(Link, ARequestWrittenWhileTheLinkStartsIsTakenWhole) {
+    LinkSetup link({"--mode", "instant"});
+    link.sim.Control("faults", {{"operation", "getAlerts"}, {"kind", "hold"}});
+    link.StartLink();
+    ASSERT_TRUE(testutil::WaitUntil([&] { return !link.sim.Requests("getAlerts").empty(); }));
+    int fd = ::open((link.In() / "V1.txt").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "10", 2), 2);
+    link.sim.Control("release");
+    ASSERT_TRUE(link.WaitCalls());  // the link has listed the folder with the piece in it
+    ASSERT_EQ(::write(fd, "00\r\n", 4), 4);
+    ::close(fd);
+    ASSERT_TRUE(link.WaitFor("V1.OK"));
+    EXPECT_TRUE(Contains(link.Reply("V1.OK"), "<ImporteTransaccion>1000</ImporteTransaccion>"))
+        << link.Reply("V1.OK");
 }

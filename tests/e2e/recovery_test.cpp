@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "common/RegistroEnCurso.h"
+#include "link/HeadlessRun.h"
 #include "tests/InProgress.h"
 #include "tests/LinkProcess.h"
 
@@ -295,6 +296,69 @@ TEST(Recovery, ACleanStopAnswersTheSaleUnderWayAndASecondSignalLeavesIt) {
     link.sim.Control("insert", {{"amount", 300}});
     link.StartLink();
     ASSERT_TRUE(link.WaitFor("V5.OK"));
+}
+
+// The requests folder is moved away while a sale runs and put back once it has been answered
+// (a share that comes back): the record it carries names an operation already answered, and
+// is cleared without a second reply, also across a restart.
+TEST(Recovery, ARequestsFolderPutBackAfterTheAnswerIsNotAnsweredAgain) {
+    LinkSetup link;
+    ConsumingPos pos(link.Out());
+    link.StartLink();
+    link.Request("V1.txt", "1200");
+    ASSERT_TRUE(WaitUntil([&] { return !link.sim.Requests("askOperation").empty(); }));
+    const auto apartada = link.home / "pos/in.away";
+    std::filesystem::rename(link.In(), apartada);
+    std::filesystem::create_directories(link.In());
+    link.sim.Control("insert", {{"amount", 1200}});
+    ASSERT_TRUE(WaitUntil([&] { return pos.Taken().count("V1.cd") == 1; }));
+    ASSERT_GT(testutil::RequestInProgress(apartada).size(), 0u);  // the record went with it
+    link.StopLink();
+    std::filesystem::remove_all(link.In());
+    std::filesystem::rename(apartada, link.In());
+    link.StartLink();
+    ASSERT_TRUE(WaitUntil([&] { return testutil::NothingInProgress(link.In()); }));
+    link.sim.Control("customer", {{"pays", 100}});
+    link.Request("V2.txt", "100");
+    ASSERT_TRUE(WaitUntil([&] { return pos.Taken().count("V2.cd") == 1; }));
+    link.StopLink();
+    EXPECT_EQ(pos.Taken(),
+              (std::map<std::string, int>{{"V1.OK", 1}, {"V1.cd", 1}, {"V2.OK", 1}, {"V2.cd", 1}}));
+    EXPECT_TRUE(Contains(link.LinkLog(), "ya respondida"));
+}
+
+// A stop while the device holds every connection test: the program ends by itself, once the
+// grace is over or at a second signal, without waiting for the call, and leaves the request to
+// recovery, which answers it at the next start.
+TEST(Recovery, AStopEndsTheProgramWhateverTheDeviceDoes) {
+    struct Caso {
+        const char* nombre;
+        const char* gracia;  // seconds
+        bool segundaSenal;
+    };
+    for (const Caso& caso :
+         {Caso{"the grace is over", "1", false}, Caso{"a second signal", "600", true}}) {
+        SCOPED_TRACE(caso.nombre);
+        LinkSetup link;
+        link.sim.Control("faults", {{"operation", "doTest"}, {"kind", "hold"}, {"times", -1}});
+        link.StartLink({"--headless", "--stop-grace", caso.gracia});
+        link.Request("V1.txt", "500");
+        ASSERT_TRUE(WaitUntil([&] { return !link.sim.Requests("doTest").empty(); }));
+        link.Signal(SIGTERM);
+        if (caso.segundaSenal) {
+            ASSERT_TRUE(WaitUntil([&] { return Contains(link.LinkLog(), "stopping"); }));
+            link.Signal(SIGTERM);
+        }
+        // Far below what the held call alone would take (the client's own limits).
+        ASSERT_TRUE(link.WaitExit(std::chrono::seconds(20)));
+        EXPECT_EQ(link.ExitCode(), kExitForcedStop);
+        EXPECT_EQ(testutil::RequestInProgress(link.In()), "V1.txt");
+        EXPECT_FALSE(std::filesystem::exists(link.Out() / "V1.KO"));
+        link.sim.Control("reset");
+        link.StartLink();
+        ASSERT_TRUE(link.WaitFor("V1.KO"));
+        EXPECT_TRUE(WaitUntil([&] { return testutil::NothingInProgress(link.In()); }));
+    }
 }
 
 TEST(Recovery, AShortInProgressRecordIsDiscarded) {

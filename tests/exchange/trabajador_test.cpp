@@ -69,7 +69,13 @@ class DispositivoFalso : public IDeviceClient {
     }
 
     TResultado<TNada> DoTest() override { return Ver("doTest", TNada{}); }
-    TResultado<TNada> ServiceCDRunning() override { return Ver("doTest", TNada{}); }
+    // What the connection test answers, and what happens while it runs.
+    TResultado<TNada> comprobacion = TNada{};
+    std::function<void()> alComprobar;
+    TResultado<TNada> ServiceCDRunning() override {
+        if (alComprobar) alComprobar();
+        return Ver("doTest", comprobacion);
+    }
     TResultado<int32_t> StartOperacion(int32_t, const std::string& parametros) override {
         if (alIniciar) alIniciar();
         std::lock_guard l(m_);
@@ -419,6 +425,31 @@ TEST_F(TrabajadorFalso, AStopDuringTheFollowUpLeavesTheSaleForTheNextStart) {
     ASSERT_TRUE(Esperar([&] { return std::filesystem::exists(Out() / "V3.OK"); }));
     EXPECT_EQ(dispositivo->Llamadas("startOperation"), 0);
     EXPECT_TRUE(Esperar([&] { return dispositivo->Llamadas("setOperationImported") == 1; }));
+}
+
+// A stop that cuts the connection test short is answered as a stop, not as a device that
+// cannot be reached; a test that failed before any stop keeps the device's cause.
+TEST_F(TrabajadorFalso, AConnectionTestCutShortByAStopSaysSo) {
+    struct Caso {
+        bool parada;
+        const char* texto;
+    };
+    for (const Caso& caso : {Caso{true, "<MensajeError>Proceso detenido</MensajeError>"},
+                             Caso{false, "<MensajeError>TAVORIX\r\nSIN CONEXIÓN 10.0.0.9"}}) {
+        SCOPED_TRACE(caso.texto);
+        auto& d = Nuevo();
+        d.comprobacion = TErrorDispositivo{kSinRespuesta, "Sin conexión 10.0.0.9"};
+        if (caso.parada) d.alComprobar = [this] { trabajador->PararYa(); };
+        Arrancar();
+        Peticion("V4.txt", "500");
+        ASSERT_TRUE(Esperar([&] { return Existe(Out() / "V4.KO"); }));
+        EXPECT_NE(testutil::ReadFile(Out() / "V4.KO").find(caso.texto), std::string::npos)
+            << testutil::ReadFile(Out() / "V4.KO");
+        EXPECT_EQ(dispositivo->Llamadas("startOperation"), 0);
+        trabajador->Stop();
+        std::filesystem::remove(Out() / "V4.KO");
+        std::filesystem::remove(Out() / "V4.cd");
+    }
 }
 
 // Entries under a request's name that are not a small regular file: each is answered KO

@@ -142,7 +142,26 @@ void WebService::Listen() {
     server_->listen_after_bind();
 }
 void WebService::Stop() {
+    Release(true);
     server_->stop();
+}
+
+void WebService::WaitForRelease() {
+    std::unique_lock lock(holdMutex_);
+    released_.wait(lock, [&] { return releases_ > 0 || stopping_; });
+    if (releases_ > 0) --releases_;
+}
+
+void WebService::Release(bool stopping) {
+    {
+        std::lock_guard lock(holdMutex_);
+        if (stopping) {
+            stopping_ = true;
+        } else {
+            ++releases_;
+        }
+    }
+    released_.notify_all();
 }
 
 void WebService::AddFault(const std::string& operation, Fault fault) {
@@ -241,6 +260,7 @@ WebService::Answer WebService::HandleDevice(const std::string& operation, const 
     auto fault = TakeFault(operation);
     const std::string kind = fault ? fault->kind : "";
     if (kind == "delay") std::this_thread::sleep_for(std::chrono::milliseconds(fault->ms));
+    if (kind == "hold") WaitForRelease();
     if (kind == "http500") return {500, R"({"code":-1,"data":"Internal Server Error"})", false};
     if (kind == "empty") return {200, "", false};
     if (kind == "invalidJson") return {200, R"({"code":1,"data":)", false};
@@ -387,6 +407,9 @@ void WebService::HandleControl(const std::string& verb, const std::string& metho
             faults_.clear();
             requests_.clear();
             out = "{}";
+        } else if (verb == "release" && method == "POST") {
+            Release(false);
+            out = "{}";
         } else if (verb == "faults" && method == "DELETE") {
             std::lock_guard lock(mutex_);
             faults_.clear();
@@ -416,8 +439,9 @@ void WebService::ApplyScenario(const Json& scenario) {
         if (key == "faults") {
             for (const auto& f : value) {
                 static const std::vector<std::string> kinds{
-                    "http500", "empty",     "invalidJson", "wrongType",   "code", "delay",
-                    "close",   "roundNull", "stateI",      "billState11", "late", "otherData"};
+                    "http500",     "empty", "invalidJson", "wrongType", "code",
+                    "delay",       "hold",  "close",       "roundNull", "stateI",
+                    "billState11", "late",  "otherData"};
                 Fault fault{f.at("kind").get<std::string>(), f.value("times", 1),
                             f.value("code", 0), f.value("data", ""), f.value("ms", 0)};
                 if (std::find(kinds.begin(), kinds.end(), fault.kind) == kinds.end())

@@ -2,6 +2,7 @@
 // The simulator's HTTPS face: the device web service under /Tavorix3WS/index.php, the device
 // pages under /Tavorix3Web/, and the control API under /control/ for tests and demos.
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
@@ -20,9 +21,9 @@ namespace sim {
 
 // A fault injected into the answers of one operation.
 struct Fault {
-    std::string kind;  // http500, empty, invalidJson, wrongType, code, delay, close, roundNull,
-                       // stateI, billState11, late (done, then answered after ms), otherData
-                       // (done, then answered with data as its data)
+    std::string kind;  // http500, empty, invalidJson, wrongType, code, delay, hold, close,
+                       // roundNull, stateI, billState11, late (done, then answered after ms),
+                       // otherData (done, then answered with data as its data)
     int times = 1;     // answers it applies to; -1 for all
     int code = 0;      // for "code"
     std::string data;  // for "code" and "otherData"
@@ -70,6 +71,10 @@ class WebService {
     Json Dispatch(const std::string& operation, const std::map<std::string, std::string>& params,
                   bool& textData);
     std::optional<Fault> TakeFault(const std::string& operation);
+    // A held answer waits here for a "release" control call (one each, made before or after it
+    // was held) or for the server to stop.
+    void WaitForRelease();
+    void Release(bool stopping);
     void HandleControl(const std::string& verb, const std::string& method, const std::string& body,
                        std::string& out, int& status);
 
@@ -80,6 +85,10 @@ class WebService {
     size_t requestLogSize_;
     std::deque<RecordedRequest> requests_;
     std::atomic<long> requestCount_{0};
+    std::mutex holdMutex_;
+    std::condition_variable released_;
+    uint64_t releases_ = 0;  // guarded by holdMutex_: releases not yet used by a held answer
+    bool stopping_ = false;  // guarded by holdMutex_
 };
 
 // TLS handshakes completed since start (each connection counts once).

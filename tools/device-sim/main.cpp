@@ -68,9 +68,11 @@ Control API (JSON, same server):
   POST /control/levels        [{"value":200,"bill":false,"recycler":10,"cassette":0,"deposit":40}]
   POST /control/faults        {"operation":"askOperation","kind":"stateI","times":3}
                               kinds: http500 empty invalidJson wrongType code(+code,data) delay(+ms)
-                              close roundNull stateI billState11; times -1 = always;
+                              hold close roundNull stateI billState11; times -1 = always;
+                              hold: the answer waits for POST /control/release;
                               late(+ms): the operation is done, its answer comes ms later;
                               otherData(+data): the operation is done, answered with that data
+  POST /control/release       lets one held answer go: the one held now, or the next one
   DELETE /control/faults      remove every fault
 A POST with no body counts as {}.
 
