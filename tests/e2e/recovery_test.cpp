@@ -327,23 +327,29 @@ TEST(Recovery, ARequestsFolderPutBackAfterTheAnswerIsNotAnsweredAgain) {
     EXPECT_TRUE(Contains(link.LinkLog(), "ya respondida"));
 }
 
-// A stop while the device holds every connection test: the program ends by itself, once the
-// grace is over or at a second signal, without waiting for the call, and leaves the request to
-// recovery, which answers it at the next start.
+// A stop while the device holds its answer: the program ends by itself, once the grace is over
+// or at a second signal, the call under way cut short. Held before the start (the connection
+// test), the request is answered "Proceso detenido"; held during the follow-up of a started
+// sale, the request is left to recovery, which answers it at the next start.
 TEST(Recovery, AStopEndsTheProgramWhateverTheDeviceDoes) {
     struct Caso {
         const char* nombre;
-        const char* gracia;  // seconds
+        const char* retenida;  // the call whose answer the device holds
+        const char* gracia;    // seconds
         bool segundaSenal;
     };
     for (const Caso& caso :
-         {Caso{"the grace is over", "1", false}, Caso{"a second signal", "600", true}}) {
+         {Caso{"check held, the grace is over", "doTest", "1", false},
+          Caso{"check held, a second signal", "doTest", "600", true},
+          Caso{"follow-up held, the grace is over", "askOperation", "1", false},
+          Caso{"follow-up held, a second signal", "askOperation", "600", true}}) {
         SCOPED_TRACE(caso.nombre);
+        const bool antesDelInicio = std::string(caso.retenida) == "doTest";
         LinkSetup link;
-        link.sim.Control("faults", {{"operation", "doTest"}, {"kind", "hold"}, {"times", -1}});
+        link.sim.Control("faults", {{"operation", caso.retenida}, {"kind", "hold"}, {"times", -1}});
         link.StartLink({"--headless", "--stop-grace", caso.gracia});
         link.Request("V1.txt", "500");
-        ASSERT_TRUE(WaitUntil([&] { return !link.sim.Requests("doTest").empty(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !link.sim.Requests(caso.retenida).empty(); }));
         link.Signal(SIGTERM);
         if (caso.segundaSenal) {
             ASSERT_TRUE(WaitUntil([&] { return Contains(link.LinkLog(), "stopping"); }));
@@ -351,7 +357,14 @@ TEST(Recovery, AStopEndsTheProgramWhateverTheDeviceDoes) {
         }
         // Far below what the held call alone would take (the client's own limits).
         ASSERT_TRUE(link.WaitExit(std::chrono::seconds(20)));
-        EXPECT_EQ(link.ExitCode(), kExitForcedStop);
+        EXPECT_EQ(link.ExitCode(), 0);
+        if (antesDelInicio) {
+            ASSERT_TRUE(std::filesystem::exists(link.Out() / "V1.KO"));
+            EXPECT_TRUE(Contains(link.Reply("V1.KO"), "Proceso detenido")) << link.Reply("V1.KO");
+            EXPECT_TRUE(link.sim.Requests("startOperation").empty());
+            EXPECT_TRUE(testutil::NothingInProgress(link.In()));
+            continue;
+        }
         EXPECT_EQ(testutil::RequestInProgress(link.In()), "V1.txt");
         EXPECT_FALSE(std::filesystem::exists(link.Out() / "V1.KO"));
         link.sim.Control("reset");
