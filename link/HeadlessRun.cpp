@@ -10,6 +10,7 @@
 #include "link/exchange/BL_ThreadFiles.h"
 #include "link/exchange/DiagnosticLog.h"
 #include "platform/Diagnostics.h"
+#include "platform/SafeText.h"
 #include "platform/SingleInstance.h"
 
 namespace {
@@ -41,8 +42,9 @@ void InformarPeticion(const std::string& peticion, TTipoOperacionTavorix tipo,
                        : resultado == TResultadoOperacion::roKO ? "KO"
                                                                 : "left for recovery";
     // One write, so lines of other threads never cut into it.
-    std::cerr << "Tavorix: " + peticion + " " + std::string(operacion.empty() ? "-" : operacion) +
-                     " " + como + " " + std::to_string(duracion.count()) + " ms\n";
+    std::cerr << "Tavorix: " + platform::SafeLine(peticion) + " " +
+                     std::string(operacion.empty() ? "-" : operacion) + " " + como + " " +
+                     std::to_string(duracion.count()) + " ms\n";
 }
 
 }  // namespace

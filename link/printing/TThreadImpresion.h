@@ -7,6 +7,7 @@
 #include "link/device/BL_HttpClientTavorix.h"
 #include "link/printing/ITareaImpresion.h"
 #include "link/printing/VXRImpresora.h"
+#include "platform/Diagnostics.h"
 #include "platform/PeriodicThread.h"
 
 class TThreadImpresion : public ITareaImpresion {
@@ -35,7 +36,7 @@ class TThreadImpresion : public ITareaImpresion {
     const std::chrono::milliseconds intervalo_;
     TRegWinTavorix5* config_ = nullptr;
     TBLHttpClientTavorix FWebService;
-    std::unique_ptr<TImpresora> impresora_;  // lives while the task runs
-    bool sinInformes_ = false;               // the last fetch failed (already reported)
+    std::unique_ptr<TImpresora> impresora_;     // lives while the task runs
+    platform::RepeatedDiagnostic sinInformes_;  // fetches that failed in a row
     platform::PeriodicThread hilo_;
 };

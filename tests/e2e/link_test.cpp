@@ -403,3 +403,42 @@ TEST(Link, StaleTemporariesAreRemovedAtStartEverywhere) {
     }
     EXPECT_TRUE(std::filesystem::exists(link.In() / ".V2.txt.abcdefghij12"));
 }
+
+// A request's name comes from the POS's folder: it cannot forge a line in the operation log or
+// on standard error. Both logs of the program are its user's alone.
+TEST(Link, ARequestNameCannotForgeALogLine) {
+    LinkSetup link({"--mode", "instant"});
+    link.StartLink();
+    const std::string nombre = "V1\r\n09:59:59 --> P999";
+    link.Request(nombre + ".txt", "500");
+    ASSERT_TRUE(link.WaitFor(nombre + ".OK"));
+    ASSERT_TRUE(testutil::WaitUntil([&] {
+        return Contains(link.LinkLog(), "Tavorix: V1??09:59:59 --> P999.txt Sell OK ");
+    })) << link.LinkLog();
+    link.StopLink();
+
+    const auto logs = link.home / "Documents/TavorixLink/Logs";
+    const auto diagnostico = link.home / "Documents/TavorixLink/Diagnostico";
+    auto ficheros = testutil::FileNames(logs);
+    ASSERT_EQ(ficheros.size(), 1u);
+    const std::string operaciones = testutil::ReadFile(logs / ficheros[0]);
+    EXPECT_TRUE(Contains(operaciones, " --> V1??09:59:59 --> P999.txt\r\n")) << operaciones;
+    std::istringstream lineas(operaciones);
+    for (std::string l; std::getline(lineas, l);) {
+        EXPECT_FALSE(Contains(l, "09:59:59 --> P999") && !Contains(l, "V1??")) << l;
+        EXPECT_EQ(l.find('\r'), l.size() - 1) << l;
+    }
+    std::istringstream err(link.LinkLog());
+    for (std::string l; std::getline(err, l);) EXPECT_NE(l.rfind("09:59:59", 0), 0u) << l;
+
+    struct Caso {
+        std::filesystem::path ruta;
+        mode_t modo;
+    };
+    for (const auto& c : {Caso{logs, 0700}, Caso{logs / ficheros[0], 0600}, Caso{diagnostico, 0700},
+                          Caso{diagnostico / "tavorix.log", 0600}}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(c.ruta.c_str(), &st), 0) << c.ruta;
+        EXPECT_EQ(st.st_mode & 07777, c.modo) << c.ruta;
+    }
+}
