@@ -11,6 +11,7 @@
 #include "link/exchange/DiagnosticLog.h"
 #include "platform/Diagnostics.h"
 #include "platform/SafeText.h"
+#include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 
 namespace {
@@ -47,9 +48,21 @@ void InformarPeticion(const std::string& peticion, TTipoOperacionTavorix tipo,
                      std::to_string(duracion.count()) + " ms\n";
 }
 
+// The settings say which device is paid through and where replies go: only files of the
+// user's own are used.
+bool SettingsAreOwn() {
+    const auto problema = platform::CheckSettingsTrust(platform::SettingsStore::ForLink().File());
+    if (!problema) return true;
+    std::cerr << "Tavorix: " + problema->path.string() + " " + problema->why +
+                     ": the settings are not used and the link does not start; mend it with: " +
+                     problema->fix + "\n";
+    return false;
+}
+
 }  // namespace
 
 int RunHeadless(int argc, char** argv) {
+    if (!SettingsAreOwn()) return kExitSettingsNotOwn;
     platform::SingleInstance instancia(platform::kLinkInstanceLock);
     if (!instancia.Acquired()) return ReportLockNotTaken(instancia);
 

@@ -5,3 +5,7 @@
 int RunHeadless(int argc, char** argv);
 
 inline constexpr int kExitAnotherInstance = 3;
+// Ends at once with kExitSettingsNotOwn when the settings file or its folder belongs to another
+// user than this one or root, or others may write it: anyone could point the link at another
+// device or folder. A restart would not mend it.
+inline constexpr int kExitSettingsNotOwn = 78;

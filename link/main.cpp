@@ -26,13 +26,16 @@ void PrintHelp(std::ostream& out) {
            "                                   SIGTERM: take requests from DIRREQUESTS, run them "
            "on\n"
            "                                   the device at IP, write replies into DIRRESPONSES;\n"
-           "                                   exit 3 when another Tavorix runs for this user\n"
+           "                                   exit 3 when another Tavorix runs for this user,\n"
+           "                                   78 when the settings file or its folder is\n"
+           "                                   not the user's own (see Tavorix check)\n"
            "  Tavorix check                    check the device, TLS, credentials, permissions,\n"
            "                                   folders, signing key and printer; exit 0 when\n"
            "                                   nothing failed\n"
            "  Tavorix --version                the version and the commit it was built from\n"
            "  Tavorix --help                   this text\n\n"
-           "Settings live in $XDG_CONFIG_HOME/VXR/Tavorix5.ini (default ~/.config), mode 0600.\n";
+           "Settings live in $XDG_CONFIG_HOME/VXR/Tavorix5.ini (default ~/.config), mode 0600;\n"
+           "they are used only when no other user may write the file or its folder.\n";
 }
 
 }  // namespace

@@ -161,6 +161,10 @@ TEST(ConfigCommand, BadNamesAndValuesAreRefused) {
                              " when another Tavorix runs for this user"),
               std::string::npos)
         << ayuda.out;
+    EXPECT_NE(ayuda.out.find(std::to_string(kExitSettingsNotOwn) +
+                             " when the settings file or its folder is"),
+              std::string::npos)
+        << ayuda.out;
 }
 
 TEST(ConfigCommand, VersionNamesTheCommitOfACheckout) {

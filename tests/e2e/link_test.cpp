@@ -442,3 +442,34 @@ TEST(Link, ARequestNameCannotForgeALogLine) {
         EXPECT_EQ(st.st_mode & 07777, c.modo) << c.ruta;
     }
 }
+
+// Settings another user could change are never used: the link does not start, says why and
+// how to mend it, and ends with the status its service unit does not restart on.
+TEST(Link, SettingsThatAreNotTheUsersOwnStopTheStart) {
+    struct Caso {
+        std::string nombre;
+        std::function<void(const std::filesystem::path& fichero)> estropear;
+        std::string arreglo;
+    };
+    const std::vector<Caso> casos{
+        {"file writable by all",
+         [](const auto& f) { std::filesystem::permissions(f, std::filesystem::perms(0666)); },
+         "chmod 600 '"},
+        {"folder of another user",
+         [](const auto& f) { ASSERT_EQ(::chown(f.parent_path().c_str(), 65534, 65534), 0); },
+         "chown "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        LinkSetup link({"--mode", "instant"});
+        c.estropear(link.Store().File());
+        auto fin = link.RunAnotherLink();
+        ASSERT_TRUE(fin);
+        EXPECT_EQ(fin->code, kExitSettingsNotOwn);
+        EXPECT_TRUE(Contains(fin->err,
+                             "the settings are not used and the link does not start; "
+                             "mend it with: " +
+                                 c.arreglo))
+            << fin->err;
+    }
+}
