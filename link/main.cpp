@@ -20,8 +20,10 @@ void PrintHelp(std::ostream& out) {
            "                                   once. SIGINT and SIGTERM end it like \"Salir\"\n"
            "  Tavorix config list              show every setting (secrets as ********)\n"
            "  Tavorix config get NAME          show one setting\n"
-           "  Tavorix config set NAME VALUE    change one setting; PASS is given in clear and\n"
-           "                                   stored encoded; booleans take 1 or 0\n"
+           "  Tavorix config set NAME VALUE    change one setting; booleans take 1 or 0\n"
+           "  Tavorix config set NAME -        the same with the value on standard input, the\n"
+           "                                   only way for secrets (PASS, PASSCONFIG,\n"
+           "                                   CLAVEFIRMA, CLAVECIFRADO); PASS is stored encoded\n"
            "  Tavorix --headless               run the link without windows until SIGINT or\n"
            "                                   SIGTERM: take requests from DIRREQUESTS, run them "
            "on\n"
@@ -61,7 +63,7 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "config") {
         return RunConfigCommand({args.begin() + 1, args.end()}, platform::SettingsStore::ForLink(),
-                                std::cout, std::cerr);
+                                std::cin, std::cout, std::cerr);
     }
     std::cerr << "Tavorix: unknown command \"" << args[0] << "\" (see Tavorix --help)\n";
     return 2;

@@ -66,7 +66,7 @@ for _ in $(seq 200); do [[ -s $tmp/sim.port ]] && break; sleep 0.05; done
 link=$bin/Tavorix
 $link config set IP "127.0.0.1:$(cat "$tmp/sim.port")" >/dev/null
 $link config set USER admin >/dev/null
-$link config set PASS admin >/dev/null
+printf '%s\n' admin | $link config set PASS - >/dev/null
 $link config set DIRREQUESTS "$tmp/in" >/dev/null
 $link config set DIRRESPONSES "$tmp/out-replies" >/dev/null
 status=0
