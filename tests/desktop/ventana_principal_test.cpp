@@ -12,6 +12,7 @@
 #include "common/widgets/DlgEntradaTecladoAlfa.h"
 #include "common/widgets/frm_MsgTavorix.h"
 #include "common/widgets/frm_UsuarioPassword.h"
+#include "link/config/PasswordHash.h"
 #include "link/desktop/frm_Main.h"
 #include "link/exchange/BL_LogOperaciones.h"
 #include "link/ui/DlgBarraAlertas.h"
@@ -363,13 +364,18 @@ class VentanaPrincipalTest : public QObject {
     void salirDelMenuConPasswordDeConfiguracion_data() {
         QTest::addColumn<QString>("tecleada");
         QTest::addColumn<bool>("termina");
-        QTest::newRow("right password") << "clave 1" << true;
-        QTest::newRow("wrong password") << "Clave 1" << false;
+        QTest::addColumn<bool>("enClaro");  // kept in the clear by an earlier version
+        QTest::newRow("right password") << "clave 1" << true << false;
+        QTest::newRow("wrong password") << "Clave 1" << false << false;
+        QTest::newRow("right password kept in the clear") << "clave 1" << true << true;
+        QTest::newRow("wrong password kept in the clear") << "Clave 1" << false << true;
     }
     void salirDelMenuConPasswordDeConfiguracion() {
         QFETCH(QString, tecleada);
         QFETCH(bool, termina);
+        QFETCH(bool, enClaro);
         Instalar([](TRegWinTavorix5& c) { c.SetPasswordConfig("clave 1"); });
+        if (enClaro) QVERIFY(Almacen().Write("PASSCONFIG", "clave 1"));
         Arrancar();
         QSignalSpy fin(ventana_.get(), &TfrmMain::FinSolicitado);
         bool pausadoEnMenu = false, avisado = false;
@@ -393,6 +399,10 @@ class VentanaPrincipalTest : public QObject {
         QCOMPARE(avisado, !termina);
         // A program that goes on has its worker resumed, whatever happened in the menu.
         QCOMPARE(ventana_->Trabajador()->Paused(), termina);
+        // Once verified, a password kept in the clear is kept as its hash.
+        const std::string guardada = *Almacen().Read("PASSCONFIG");
+        QCOMPARE(IsPasswordHash(guardada), !enClaro || termina);
+        QVERIFY(VerifyPassword("clave 1", guardada));
     }
 
     void unDispositivoNoOperativoMuestraSuDiagnostico() {

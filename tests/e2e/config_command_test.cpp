@@ -80,6 +80,9 @@ TEST(ConfigCommand, SecretsAreReadFromStandardInputOnly) {
     const std::string guardado = testutil::ReadFile(ini);
     EXPECT_NE(guardado.find("CLAVEFIRMA=valor-de-CLAVEFIRMA\n"), std::string::npos) << guardado;
     EXPECT_EQ(guardado.find("more"), std::string::npos) << guardado;
+    // The configuration password is kept only as its hash.
+    EXPECT_EQ(guardado.find("valor-de-PASSCONFIG"), std::string::npos) << guardado;
+    EXPECT_NE(guardado.find("PASSCONFIG=\"pbkdf2-sha256$"), std::string::npos) << guardado;
     // Any setting may be given so.
     EXPECT_EQ(Tavorix(home, "config set IP -", "10.0.0.7\n").codigo, 0);
     EXPECT_EQ(Tavorix(home, "config get IP").out, "10.0.0.7\n");
