@@ -48,5 +48,8 @@ struct SettingsTrustProblem {
 // The first problem of `file` and its folder; nullopt when both are the user's own (a file or
 // folder not made yet is: the store makes them private).
 std::optional<SettingsTrustProblem> CheckSettingsTrust(const std::filesystem::path& file);
+// The status a program ends with when it does not start because of such a problem: the
+// service unit does not restart on it.
+inline constexpr int kExitSettingsNotOwn = 78;
 
 }  // namespace platform

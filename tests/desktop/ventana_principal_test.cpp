@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/widgets/AjustesPropios.h"
 #include "common/widgets/DlgAskTipoPieza.h"
 #include "common/widgets/DlgEntradaTecladoAlfa.h"
 #include "common/widgets/frm_MsgTavorix.h"
@@ -359,6 +360,27 @@ class VentanaPrincipalTest : public QObject {
         auto* menu = ventana_->findChild<QPushButton*>("botMenu");
         QCOMPARE(menu->text(), QString("Menu"));
         QCOMPARE(ventana_->findChild<QPushButton*>("imgTavorix")->toolTip(), QString("Minimise"));
+    }
+
+    // Settings others could change are not used: a message says what to do, and the program
+    // does not start.
+    void ajustesDeOtrosNoArrancan() {
+        testutil::TempDir dir;
+        const auto fichero = dir / "VXR/Tavorix5.ini";
+        testutil::WriteFile(fichero, "[General]\n");
+        fs::permissions(dir / "VXR", fs::perms(0700));
+        fs::permissions(fichero, fs::perms(0600));
+        QVERIFY(AjustesDelUsuario(fichero));
+        fs::permissions(fichero, fs::perms(0666));
+        QString texto;
+        ventanas_test::AlAparecer<TfrmMsgTavorix>([&](TfrmMsgTavorix* aviso) {
+            texto = aviso->findChild<QLabel*>("lblMensaje")->text();
+            aviso->accept();
+        });
+        QVERIFY(!AjustesDelUsuario(fichero));
+        QVERIFY2(texto.contains("Corríjalo con: chmod 600 '" +
+                                QString::fromStdString(fichero.string()) + "'"),
+                 qPrintable(texto));
     }
 
     void salirDelMenuConPasswordDeConfiguracion_data() {
