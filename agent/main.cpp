@@ -9,6 +9,7 @@
 #include "BuildVersion.h"
 #include "agent/Agente.h"
 #include "agent/BL_ConfigTavorixAgent.h"
+#include "common/widgets/AjustesPropios.h"
 #include "common/widgets/frm_MsgTavorix.h"
 #include "platform/SingleInstance.h"
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
 
     // Before any text is made: the settings' own warning is already in the chosen language.
     const QString idioma = ActivarIdiomaAgente();
+    if (!AjustesDelUsuario(fichero)) return platform::kExitSettingsNotOwn;
 
     TBLConfigTavorixAgent config(fichero);
     const QString aviso = config.Cargar();

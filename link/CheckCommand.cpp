@@ -9,6 +9,7 @@
 #include "link/config/SettingValidation.h"
 #include "link/device/BL_HttpClientTavorix.h"
 #include "link/printing/VXRImpresora.h"
+#include "platform/SettingsStore.h"
 
 namespace {
 
@@ -95,10 +96,21 @@ const char* Texto(Estado e) {
     return e == Estado::Bien ? "ok" : e == Estado::Aviso ? "warning" : "FAIL";
 }
 
+// Settings anyone could change are not used (see RunHeadless).
+Fila Ajustes(const TRegWinTavorix5& config) {
+    const auto& fichero = config.Almacen().File();
+    if (auto problema = platform::CheckSettingsTrust(fichero))
+        return {"settings", Estado::Fallo,
+                problema->path.string() + " " + problema->why +
+                    ": the link does not start; mend it with: " + problema->fix};
+    return {"settings", Estado::Bien, fichero.string()};
+}
+
 }  // namespace
 
 int RunCheckCommand(TRegWinTavorix5& config, std::ostream& out) {
-    std::vector<Fila> filas = Dispositivo(config);
+    std::vector<Fila> filas{Ajustes(config)};
+    for (auto& f : Dispositivo(config)) filas.push_back(std::move(f));
     filas.push_back(Carpeta("DIRREQUESTS", config.DirPeticiones()));
     filas.push_back(Carpeta("DIRRESPONSES", config.DirRespuestas()));
     filas.push_back(config.ClaveFirma() == kClaveFirmaPorDefecto

@@ -1,5 +1,7 @@
 #include "link/ConfigCommand.h"
 
+#include <optional>
+
 #include "link/config/Class_RegWinTavorix5.h"
 
 namespace {
@@ -24,14 +26,34 @@ void ReportUnreadableStore(const platform::SettingsStore& store, std::ostream& e
 }
 
 int Usage(std::ostream& err) {
-    err << "usage: Tavorix config list | get NAME | set NAME VALUE\n";
+    err << "usage: Tavorix config list | get NAME | set NAME VALUE | set NAME - (the value on "
+           "standard input)\n";
     return 2;
+}
+
+// The value of `set`: "-" takes the first line of the input (without its line end).
+std::optional<std::string> ValorDado(const TAjuste* ajuste, const std::string& dado,
+                                     std::istream& in, std::ostream& err) {
+    if (dado != "-") {
+        if (ajuste && ajuste->Secreto) {
+            err << "Tavorix config: " << ajuste->Nombre
+                << " is a secret: give - and the value on standard input (printf '%s\\n' "
+                   "VALUE | Tavorix config set "
+                << ajuste->Nombre << " -), so that it never shows in the list of processes\n";
+            return std::nullopt;
+        }
+        return dado;
+    }
+    std::string valor;
+    std::getline(in, valor);
+    if (!valor.empty() && valor.back() == '\r') valor.pop_back();
+    return valor;
 }
 
 }  // namespace
 
 int RunConfigCommand(const std::vector<std::string>& args, platform::SettingsStore store,
-                     std::ostream& out, std::ostream& err) {
+                     std::istream& in, std::ostream& out, std::ostream& err) {
     if (args.empty()) return Usage(err);
     const std::string& verb = args[0];
     // What the load reports value by value is summed up in one line below.
@@ -56,8 +78,10 @@ int RunConfigCommand(const std::vector<std::string>& args, platform::SettingsSto
         return 0;
     }
     if (verb == "set" && args.size() == 3) {
+        auto valor = ValorDado(TRegWinTavorix5::BuscarAjuste(args[1]), args[2], in, err);
+        if (!valor) return 1;
         std::string error;
-        if (!reg.AsignarTexto(args[1], args[2], error)) {
+        if (!reg.AsignarTexto(args[1], *valor, error)) {
             err << "Tavorix config: " << error << '\n';
             return 1;
         }

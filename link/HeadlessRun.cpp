@@ -20,6 +20,8 @@
 #include "link/exchange/BL_ThreadFiles.h"
 #include "link/exchange/DiagnosticLog.h"
 #include "platform/Diagnostics.h"
+#include "platform/SafeText.h"
+#include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 
 namespace {
@@ -127,8 +129,20 @@ void InformarPeticion(const std::string& peticion, TTipoOperacionTavorix tipo,
                        : resultado == TResultadoOperacion::roKO ? "KO"
                                                                 : "left for recovery";
     // One write, so lines of other threads never cut into it.
-    std::cerr << "Tavorix: " + peticion + " " + std::string(operacion.empty() ? "-" : operacion) +
-                     " " + como + " " + std::to_string(duracion.count()) + " ms\n";
+    std::cerr << "Tavorix: " + platform::SafeLine(peticion) + " " +
+                     std::string(operacion.empty() ? "-" : operacion) + " " + como + " " +
+                     std::to_string(duracion.count()) + " ms\n";
+}
+
+// The settings say which device is paid through and where replies go: only files of the
+// user's own are used.
+bool SettingsAreOwn() {
+    const auto problema = platform::CheckSettingsTrust(platform::SettingsStore::ForLink().File());
+    if (!problema) return true;
+    std::cerr << "Tavorix: " + problema->path.string() + " " + problema->why +
+                     ": the settings are not used and the link does not start; mend it with: " +
+                     problema->fix + "\n";
+    return false;
 }
 
 }  // namespace
@@ -140,6 +154,7 @@ int RunHeadless(int argc, char** argv) {
                   << '\n';
         return 2;
     }
+    if (!SettingsAreOwn()) return kExitSettingsNotOwn;
     platform::SingleInstance instancia(platform::kLinkInstanceLock);
     if (!instancia.Acquired()) return ReportLockNotTaken(instancia);
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/SettingsStore.h"
+
 // `Tavorix --headless`: the worker without any window, until SIGINT or SIGTERM.
 // Ends at once with kExitAnotherInstance when another link program holds the lock (the
 // systemd unit does not restart on it), with 1 when the lock cannot be made at all.
@@ -8,3 +10,8 @@ inline constexpr int kExitAnotherInstance = 3;
 // A stop that could not wait for a thread (stuck in a device call or a file system) past the
 // grace or after a second signal: the operation under way is left to recovery.
 inline constexpr int kExitForcedStop = 4;
+// Ends at once with kExitSettingsNotOwn when the settings file or its folder belongs to another
+// user than this one or root, or others may write it: anyone could point the link at another
+// device or folder. A restart would not mend it.
+// (the same for the windows program and the agent).
+inline constexpr int kExitSettingsNotOwn = platform::kExitSettingsNotOwn;

@@ -20,13 +20,17 @@ void PrintHelp(std::ostream& out) {
            "                                   once. SIGINT and SIGTERM end it like \"Salir\"\n"
            "  Tavorix config list              show every setting (secrets as ********)\n"
            "  Tavorix config get NAME          show one setting\n"
-           "  Tavorix config set NAME VALUE    change one setting; PASS is given in clear and\n"
-           "                                   stored encoded; booleans take 1 or 0\n"
+           "  Tavorix config set NAME VALUE    change one setting; booleans take 1 or 0\n"
+           "  Tavorix config set NAME -        the same with the value on standard input, the\n"
+           "                                   only way for secrets (PASS, PASSCONFIG,\n"
+           "                                   CLAVEFIRMA, CLAVECIFRADO); PASS is stored encoded\n"
            "  Tavorix --headless               run the link without windows until SIGINT or\n"
            "                                   SIGTERM: take requests from DIRREQUESTS, run them "
            "on\n"
            "                                   the device at IP, write replies into DIRRESPONSES;\n"
-           "                                   exit 3 when another Tavorix runs for this user;\n"
+           "                                   exit 3 when another Tavorix runs for this user,\n"
+           "                                   78 when the settings file or its folder is\n"
+           "                                   not the user's own (see Tavorix check);\n"
            "                                   --stop-grace SECONDS: what a stop gives the\n"
            "                                   operation under way (default 30); exit 4 when\n"
            "                                   it ended without waiting for a stuck thread\n"
@@ -35,7 +39,8 @@ void PrintHelp(std::ostream& out) {
            "                                   nothing failed\n"
            "  Tavorix --version                the version and the commit it was built from\n"
            "  Tavorix --help                   this text\n\n"
-           "Settings live in $XDG_CONFIG_HOME/VXR/Tavorix5.ini (default ~/.config), mode 0600.\n";
+           "Settings live in $XDG_CONFIG_HOME/VXR/Tavorix5.ini (default ~/.config), mode 0600;\n"
+           "they are used only when no other user may write the file or its folder.\n";
 }
 
 }  // namespace
@@ -61,7 +66,7 @@ int main(int argc, char** argv) {
     }
     if (args[0] == "config") {
         return RunConfigCommand({args.begin() + 1, args.end()}, platform::SettingsStore::ForLink(),
-                                std::cout, std::cerr);
+                                std::cin, std::cout, std::cerr);
     }
     std::cerr << "Tavorix: unknown command \"" << args[0] << "\" (see Tavorix --help)\n";
     return 2;

@@ -453,4 +453,27 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+bool EnsurePrivateFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    struct ::stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    return (st.st_mode & 077) == 0 || ::chmod(folder.c_str(), 0700) == 0;
+}
+
+bool MakePrivateFile(int fd) {
+    struct ::stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) return false;
+    return (st.st_mode & 077) == 0 || ::fchmod(fd, 0600) == 0;
+}
+
+bool AppendPrivate(const std::filesystem::path& file, std::string_view bytes) {
+    int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    ScopeExit cerrar([fd] { ::close(fd); });
+    MakePrivateFile(fd);
+    return ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+}
+
 }  // namespace platform

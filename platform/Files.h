@@ -115,6 +115,16 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder,
 // Disk flushes made through this layer since the program started (for benchmarks).
 uint64_t FsyncCount();
 
+// Logs are read by whoever looks after the till, not by other users: their folders are 0700
+// and their files 0600.
+// Creates `folder` (and its parents) when missing; narrows it to 0700 when it is this user's
+// and wider. True when it is a folder open to this user alone.
+bool EnsurePrivateFolder(const std::filesystem::path& folder);
+// Narrows the open file `fd` to 0600 when it is this user's and wider. True when it is.
+bool MakePrivateFile(int fd);
+// Appends `bytes` to `file` in one write, creating it 0600 (never through a link).
+bool AppendPrivate(const std::filesystem::path& file, std::string_view bytes);
+
 // A file opened in a folder other programs write: never through a link, and without waiting
 // on a FIFO. Read only what is a regular file, and only up to a bound.
 class UntrustedFile {

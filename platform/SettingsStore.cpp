@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +76,26 @@ bool KnownBroken(const std::filesystem::path& file) {
 }
 
 }  // namespace
+
+std::optional<SettingsTrustProblem> CheckSettingsTrust(const std::filesystem::path& file) {
+    const uid_t yo = ::geteuid();
+    for (const auto& path : {file.parent_path(), file}) {
+        struct stat st {};
+        if (path.empty() || ::stat(path.c_str(), &st) != 0) continue;
+        const std::string quoted = "'" + path.string() + "'";
+        if (st.st_uid != yo && st.st_uid != 0) {
+            const passwd* pw = ::getpwuid(yo);
+            return SettingsTrustProblem{
+                path, "belongs to user " + std::to_string(st.st_uid) + ", not to this user",
+                "chown " + (pw ? std::string(pw->pw_name) : std::to_string(yo)) + " " + quoted};
+        }
+        if (st.st_mode & (S_IWGRP | S_IWOTH))
+            return SettingsTrustProblem{
+                path, "can be written by other users",
+                S_ISDIR(st.st_mode) ? "chmod go-w " + quoted : "chmod 600 " + quoted};
+    }
+    return std::nullopt;
+}
 
 SettingsStore SettingsStore::ForLink() {
     return SettingsStore(ConfigRoot() / "VXR" / "Tavorix5.ini");

@@ -37,4 +37,19 @@ class SettingsStore {
     std::filesystem::path file_;
 };
 
+// What makes a settings file not its user's own: it or its folder belongs to another user
+// than this one or root, or group or others may write it. `fix` is the shell command that
+// mends it.
+struct SettingsTrustProblem {
+    std::filesystem::path path;  // the file or its folder
+    std::string why;
+    std::string fix;
+};
+// The first problem of `file` and its folder; nullopt when both are the user's own (a file or
+// folder not made yet is: the store makes them private).
+std::optional<SettingsTrustProblem> CheckSettingsTrust(const std::filesystem::path& file);
+// The status a program ends with when it does not start because of such a problem: the
+// service unit does not restart on it.
+inline constexpr int kExitSettingsNotOwn = 78;
+
 }  // namespace platform

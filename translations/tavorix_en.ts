@@ -2,6 +2,15 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US" sourcelanguage="es_ES">
 <context>
+    <name>Arranque</name>
+    <message>
+        <source>Los ajustes (%1) son de otro usuario o los pueden cambiar otros usuarios: Tavorix no arranca.
+Corríjalo con: %2</source>
+        <translation>The settings (%1) belong to another user or other users can change them: Tavorix does not start.
+Mend it with: %2</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>No se puede leer la configuración %1. Se usan los valores por defecto.</source>

@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "link/config/Class_Encrypt.h"
+#include "link/config/PasswordHash.h"
 #include "link/config/SettingValidation.h"
 #include "platform/Diagnostics.h"
 
@@ -158,6 +159,15 @@ bool TRegWinTavorix5::Save() {
             continue;
         if (c.Ajuste.Tipo == K::Password)
             valor = TEncrypt::EncryptDouble(valor, datos.ClaveCifrado);
+        // The configuration password is only ever verified: it is kept as its hash.
+        if (c.Ajuste.Nombre == std::string_view("PASSCONFIG") && !valor.empty() &&
+            !IsPasswordHash(valor)) {
+            valor = HashPassword(valor);
+            if (valor.empty()) {
+                Avisar("No se pudo calcular el hash de PASSCONFIG: no se guardan los ajustes");
+                return false;
+            }
+        }
         valores.emplace_back(c.Ajuste.Nombre, valor);
         escritos.push_back(&c.Ajuste);
     }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "common/widgets/AjustesPropios.h"
 #include "link/config/Class_RegWinTavorix5.h"
 #include "link/desktop/frm_Main.h"
 #include "link/device/HttpTransport.h"
@@ -11,6 +12,7 @@
 #include "link/ui/NavegadorDispositivo.h"
 #include "platform/Diagnostics.h"
 #include "platform/InterfaceLanguage.h"
+#include "platform/SettingsStore.h"
 #include "platform/SingleInstance.h"
 #include "platform/StopSignals.h"
 #include "x11/Arranque.h"
@@ -37,6 +39,8 @@ int RunDesktop(int argc, char** argv) {
     InstalarLogDiagnostico(CarpetaDiagnosticoPorDefecto(), false);
     // Every window's texts depend on it: chosen before the first one is made.
     platform::ActivarIdioma(TRegWinTavorix5::LeerCodIdioma());
+    if (!AjustesDelUsuario(platform::SettingsStore::ForLink().File()))
+        return platform::kExitSettingsNotOwn;
     THttpTransport::InitGlobal();
 
     TArranquePrincipal arranque;

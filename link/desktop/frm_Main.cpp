@@ -21,6 +21,7 @@
 #include "common/widgets/frm_FondoTransparente.h"
 #include "common/widgets/frm_MsgTavorix.h"
 #include "common/widgets/frm_UsuarioPassword.h"
+#include "link/config/PasswordHash.h"
 #include "link/desktop/PagoQR.h"
 #include "link/exchange/BL_LogOperaciones.h"
 #include "link/ui/BL_InterpretarEAN13.h"
@@ -389,7 +390,15 @@ bool TfrmMain::PedirPasswordConfiguracion() {
     QString texto;
     if (!PedirTexto(tr("Introduzca el password de configuración"), QString(), 25, texto, true))
         return false;
-    if (texto.toStdString() == FReg->PasswordConfig()) return true;
+    const std::string guardado = FReg->PasswordConfig();
+    if (VerifyPassword(texto.toStdString(), guardado)) {
+        // One kept in the clear by an earlier version is replaced by its hash.
+        if (!IsPasswordHash(guardado)) {
+            FReg->SetPasswordConfig(HashPassword(texto.toStdString()));
+            FReg->Save();
+        }
+        return true;
+    }
     MostrarMensaje(tr("Password incorrecto"));
     return false;
 }

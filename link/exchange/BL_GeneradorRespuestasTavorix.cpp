@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/LocalTime.h"
 #include "platform/Reachability.h"
+#include "platform/SafeText.h"
 #include "platform/SystemInfo.h"
 
 namespace {
@@ -123,6 +124,16 @@ std::string BloqueNiveles(const std::vector<TBEPiezaTavorix>& niveles) {
     return out + "</Niveles>";
 }
 
+// The error text may quote the device: one line, short, no secret. A device's refusal is
+// headed by its own line "TAVORIX", which stays.
+std::string MensajeError(const Op& op) {
+    constexpr std::string_view kCabecera = "TAVORIX\r\n";
+    std::string_view texto = op.Response.MensajeError;
+    const bool cabecera = texto.starts_with(kCabecera);
+    if (cabecera) texto.remove_prefix(kCabecera.size());
+    return (cabecera ? std::string(kCabecera) : "") + platform::SafeLine(texto);
+}
+
 std::string FicheroOrigen(const Op& op) {
     return op.FicheroAsociado ? op.FicheroAsociado->NombreCompleto() : "";
 }
@@ -133,7 +144,7 @@ std::string CuerpoNiveles(const Op& op, int32_t fecha) {
     return "<NivelesResponse><DetallePiezas>" + piezas + "</DetallePiezas>" +
            Tag("ImporteCassette", Num(op.Response.ImporteIn)) + Tag("Fecha", Num(fecha)) +
            Tag("TipoEjecucion", Num(Ordinal(op.TipoEjecucion))) +
-           Tag("FicheroOrigen", FicheroOrigen(op)) + Tag("MensajeError", op.Response.MensajeError) +
+           Tag("FicheroOrigen", FicheroOrigen(op)) + Tag("MensajeError", MensajeError(op)) +
            "</NivelesResponse>";
 }
 
@@ -249,7 +260,7 @@ std::string TGeneradorRespuestasTavorix::ConstruirCuerpo(const TBEOperacionTavor
     for (const auto& campo : f.campos) cuerpo += "  " + Tag(campo.nombre, campo.valor(op, fecha));
     if (op.FicheroAsociado || !f.omitirFicheroOrigenVacio)
         cuerpo += Tag("FicheroOrigen", FicheroOrigen(op));
-    cuerpo += Tag("MensajeError", op.Response.MensajeError);
+    cuerpo += Tag("MensajeError", MensajeError(op));
     if (f.firma) {
         std::string firma =
             config_ ? CalcularFirmaOperacion(op.Request.Importe, op.Response.ImporteIn,

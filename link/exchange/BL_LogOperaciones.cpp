@@ -1,11 +1,12 @@
 #include "link/exchange/BL_LogOperaciones.h"
 
-#include <cstdio>
 #include <system_error>
 
 #include "platform/CodePage.h"
 #include "platform/Diagnostics.h"
+#include "platform/Files.h"
 #include "platform/LocalTime.h"
+#include "platform/SafeText.h"
 #include "platform/SystemInfo.h"
 
 std::filesystem::path TLogOperaciones::CarpetaPorDefecto() {
@@ -19,17 +20,15 @@ std::filesystem::path TLogOperaciones::FicheroDe(
 
 bool TLogOperaciones::Escribir(const std::string& texto, const std::string& codePage) const {
     auto ahora = std::chrono::system_clock::now();
+    // Names come from the requests folder: one of them must not make a line of its own.
+    const std::string seguro = platform::SafeLine(texto);
     std::string linea = platform::ToCodePage(
-        platform::FormatLocalTime(ahora, "%H:%M:%S") + " --> " + texto + "\r\n", codePage);
-    std::error_code ec;
-    std::filesystem::create_directories(carpeta_, ec);
+        platform::FormatLocalTime(ahora, "%H:%M:%S") + " --> " + seguro + "\r\n", codePage);
     auto fichero = FicheroDe(ahora);
-    FILE* f = std::fopen(fichero.c_str(), "ab");
-    bool ok = f && std::fwrite(linea.data(), 1, linea.size(), f) == linea.size();
-    if (f) ok = (std::fclose(f) == 0) && ok;
+    bool ok = platform::EnsurePrivateFolder(carpeta_) && platform::AppendPrivate(fichero, linea);
     if (!ok)
         platform::Diagnostic("No se pudo escribir en el log de operaciones " + fichero.string() +
-                             ": " + texto);
+                             ": " + seguro);
     return ok;
 }
 

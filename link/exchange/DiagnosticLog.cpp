@@ -4,7 +4,10 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <cstdio>
+
 #include "platform/Diagnostics.h"
+#include "platform/Files.h"
 #include "platform/SystemInfo.h"
 
 std::filesystem::path CarpetaDiagnosticoPorDefecto() {
@@ -14,10 +17,18 @@ std::filesystem::path CarpetaDiagnosticoPorDefecto() {
 void InstalarLogDiagnostico(const std::filesystem::path& carpeta, bool tambienStderr) {
     std::vector<spdlog::sink_ptr> sinks;
     try {
-        std::filesystem::create_directories(carpeta);
+        if (!platform::EnsurePrivateFolder(carpeta))
+            platform::Diagnostic("La carpeta del log de diagnóstico " + carpeta.string() +
+                                 " no es solo de este usuario");
+        // Each file is made the user's alone as it is opened, the new one of a rotation too.
+        spdlog::file_event_handlers privado;
+        privado.after_open = [](const spdlog::filename_t&, std::FILE* f) {
+            platform::MakePrivateFile(fileno(f));
+        };
         // Each entry is reported once, so lines are few: ten files of 4 MB keep weeks.
         sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-            (carpeta / "tavorix.log").string(), kBytesPorFichero, kFicherosGuardados));
+            (carpeta / "tavorix.log").string(), kBytesPorFichero, kFicherosGuardados, false,
+            privado));
     } catch (const std::exception& e) {
         platform::Diagnostic(std::string("No se pudo abrir el log de diagnóstico: ") + e.what());
     }

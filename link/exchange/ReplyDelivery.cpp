@@ -154,10 +154,12 @@ size_t ReplyDelivery::EntregarPendientes() {
             auto preparado =
                 contenido ? platform::StageFile(carpeta / p.nombre, *contenido) : std::nullopt;
             if (!preparado) {
-                platform::Diagnostic("No se pudo pasar " + p.ruta.string() +
-                                     " de la cola de entrega a la carpeta de respuestas");
+                pasoFallido_.Happened("No se pudo pasar " + p.ruta.string() +
+                                      " de la cola de entrega a la carpeta de respuestas");
                 break;
             }
+            pasoFallido_.Ended(
+                "La cola de entrega pasa de nuevo ficheros a la carpeta de respuestas");
             // The spooled file now names its staged copy: from here on, the copy's
             // disappearance means it was delivered.
             auto enCamino = spool_ / (p.ruta.filename().string().substr(0, 11) +

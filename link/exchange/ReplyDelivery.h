@@ -18,6 +18,7 @@
 
 #include "common/RegistroEnCurso.h"
 #include "link/exchange/BL_LogOperaciones.h"
+#include "platform/Diagnostics.h"
 
 struct ReplyFile {
     std::string Nombre;
@@ -69,6 +70,9 @@ class ReplyDelivery {
     std::shared_ptr<TLogOperaciones> log_;
     std::function<std::string()> codePage_;
     bool sinCarpeta_ = false;  // no folder could take files, already reported
+    // Moving spooled files into the responses folder fails at every cycle while the folder
+    // refuses files (read-only, full).
+    platform::RepeatedDiagnostic pasoFallido_;
     // Files may wait in the spool: true until it has been found empty, and again once a file
     // is put there (only this program writes it), so an idle cycle does not look for it.
     bool puedeHaberPendientes_ = true;

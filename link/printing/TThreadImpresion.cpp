@@ -44,12 +44,10 @@ void TThreadImpresion::Pasada(TImpresora& impresora) {
         if (!informes) {
             if (hilo_.StopRequested()) return;  // the stop cut the call short: nothing to say
             // Asked again every pass: a device that stays away is written down once.
-            if (!sinInformes_)
-                platform::Diagnostic("Informes pendientes de impresión: " + informes.Error().Texto);
-            sinInformes_ = true;
+            sinInformes_.Happened("Informes pendientes de impresión: " + informes.Error().Texto);
             return;
         }
-        sinInformes_ = false;
+        sinInformes_.Ended("Informes pendientes de impresión: el dispositivo responde de nuevo");
         for (const auto& informe : *informes) {
             if (hilo_.StopRequested()) return;
             // One report that fails in an unexpected way does not stop the others.

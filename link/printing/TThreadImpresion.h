@@ -7,6 +7,7 @@
 #include "link/device/BL_HttpClientTavorix.h"
 #include "link/printing/ITareaImpresion.h"
 #include "link/printing/VXRImpresora.h"
+#include "platform/Diagnostics.h"
 #include "platform/PeriodicThread.h"
 
 class TThreadImpresion : public ITareaImpresion {
@@ -36,7 +37,7 @@ class TThreadImpresion : public ITareaImpresion {
     TRegWinTavorix5* config_ = nullptr;
     // A stop ends a call under way at once.
     TBLHttpClientTavorix FWebService{[this] { return hilo_.StopRequested(); }};
-    std::unique_ptr<TImpresora> impresora_;  // lives while the task runs
-    bool sinInformes_ = false;               // the last fetch failed (already reported)
+    std::unique_ptr<TImpresora> impresora_;     // lives while the task runs
+    platform::RepeatedDiagnostic sinInformes_;  // fetches that failed in a row
     platform::PeriodicThread hilo_;
 };

@@ -7,6 +7,7 @@
 
 #include "link/config/Class_Encrypt.h"
 #include "link/config/Class_RegWinTavorix5.h"
+#include "link/config/PasswordHash.h"
 #include "link/config/SettingValidation.h"
 #include "tests/TestUtil.h"
 
@@ -136,7 +137,7 @@ TEST(RegWinTavorix5, SaveThenLoadKeepsEveryField) {
     EXPECT_EQ(l.UsarRespuestasNativasWS, true);
     EXPECT_EQ(l.NombreImpresora, d.NombreImpresora);
     EXPECT_EQ(l.ConfigEAN13, d.ConfigEAN13);
-    EXPECT_EQ(l.PasswordConfig, d.PasswordConfig);
+    EXPECT_TRUE(VerifyPassword(d.PasswordConfig, l.PasswordConfig)) << l.PasswordConfig;
     EXPECT_EQ(l.CodePage, d.CodePage);
     EXPECT_EQ(l.NombreTerminal, d.NombreTerminal);
     EXPECT_EQ(l.ClaveCifrado, d.ClaveCifrado);
@@ -329,4 +330,58 @@ TEST(SettingValidation, AFolderTheLinkWritesIntoMustTakeANewFile) {
     // The probe leaves nothing behind, and creates nothing that is missing.
     EXPECT_TRUE(std::filesystem::is_empty(dir / "peticiones"));
     EXPECT_FALSE(std::filesystem::exists(dir / "no-existe"));
+}
+
+// The configuration password is kept as a salted slow hash and only ever verified.
+TEST(PasswordHash, StoredAsASaltedHashAndOnlyVerified) {
+    const std::string h = HashPassword("clave 1");
+    EXPECT_EQ(h.rfind("pbkdf2-sha256$" + std::to_string(kPasswordHashIterations) + "$", 0), 0u)
+        << h;
+    EXPECT_TRUE(IsPasswordHash(h));
+    EXPECT_NE(HashPassword("clave 1"), h);  // a salt of its own each time
+    const std::string corto = HashPassword("x", 1000);
+    struct Caso {
+        std::string tecleada, guardada;
+        bool vale;
+    };
+    // clang-format off
+    const std::vector<Caso> casos{
+        {"clave 1", h, true},
+        {"Clave 1", h, false},
+        {"", h, false},
+        {"x", corto, true},
+        {"y", corto, false},
+        // Kept in the clear by an earlier version: compared as it is.
+        {"1234", "1234", true},
+        {"123", "1234", false},
+        // Not a hash (a count out of bounds, a cut hash): only the text itself matches.
+        {"x", "pbkdf2-sha256$999999999$" + corto.substr(corto.find('$', 19) + 1), false},
+        {"x", corto.substr(0, corto.size() - 4), false},
+        {corto.substr(0, corto.size() - 4), corto.substr(0, corto.size() - 4), true},
+    };
+    // clang-format on
+    for (const auto& c : casos)
+        EXPECT_EQ(VerifyPassword(c.tecleada, c.guardada), c.vale)
+            << c.tecleada << " / " << c.guardada;
+    EXPECT_FALSE(IsPasswordHash("1234"));
+    EXPECT_FALSE(IsPasswordHash(corto.substr(0, corto.size() - 4)));
+}
+
+TEST(RegWinTavorix5, TheConfigurationPasswordIsSavedAsItsHashOnce) {
+    TempDir dir;
+    TRegWinTavorix5 reg(StoreIn(dir));
+    reg.SetPasswordConfig("clave 1");
+    ASSERT_TRUE(reg.Save());
+    const std::string guardada = *StoreIn(dir).Read("PASSCONFIG");
+    EXPECT_TRUE(IsPasswordHash(guardada)) << guardada;
+    EXPECT_TRUE(VerifyPassword("clave 1", guardada));
+    EXPECT_EQ(testutil::ReadFile(StoreIn(dir).File()).find("clave 1"), std::string::npos);
+    // A hash is kept as it is, not hashed again.
+    TRegWinTavorix5 otra(StoreIn(dir));
+    ASSERT_TRUE(otra.Save());
+    EXPECT_EQ(*StoreIn(dir).Read("PASSCONFIG"), guardada);
+    // No password stays no password.
+    otra.SetPasswordConfig("");
+    ASSERT_TRUE(otra.Save());
+    EXPECT_EQ(*StoreIn(dir).Read("PASSCONFIG"), "");
 }

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/widgets/AjustesPropios.h"
 #include "common/widgets/DlgAskTipoPieza.h"
 #include "common/widgets/DlgEntradaTecladoAlfa.h"
 #include "common/widgets/frm_MsgTavorix.h"
 #include "common/widgets/frm_UsuarioPassword.h"
+#include "link/config/PasswordHash.h"
 #include "link/desktop/frm_Main.h"
 #include "link/exchange/BL_LogOperaciones.h"
 #include "link/ui/DlgBarraAlertas.h"
@@ -360,16 +362,42 @@ class VentanaPrincipalTest : public QObject {
         QCOMPARE(ventana_->findChild<QPushButton*>("imgTavorix")->toolTip(), QString("Minimise"));
     }
 
+    // Settings others could change are not used: a message says what to do, and the program
+    // does not start.
+    void ajustesDeOtrosNoArrancan() {
+        testutil::TempDir dir;
+        const auto fichero = dir / "VXR/Tavorix5.ini";
+        testutil::WriteFile(fichero, "[General]\n");
+        fs::permissions(dir / "VXR", fs::perms(0700));
+        fs::permissions(fichero, fs::perms(0600));
+        QVERIFY(AjustesDelUsuario(fichero));
+        fs::permissions(fichero, fs::perms(0666));
+        QString texto;
+        ventanas_test::AlAparecer<TfrmMsgTavorix>([&](TfrmMsgTavorix* aviso) {
+            texto = aviso->findChild<QLabel*>("lblMensaje")->text();
+            aviso->accept();
+        });
+        QVERIFY(!AjustesDelUsuario(fichero));
+        QVERIFY2(texto.contains("Corríjalo con: chmod 600 '" +
+                                QString::fromStdString(fichero.string()) + "'"),
+                 qPrintable(texto));
+    }
+
     void salirDelMenuConPasswordDeConfiguracion_data() {
         QTest::addColumn<QString>("tecleada");
         QTest::addColumn<bool>("termina");
-        QTest::newRow("right password") << "clave 1" << true;
-        QTest::newRow("wrong password") << "Clave 1" << false;
+        QTest::addColumn<bool>("enClaro");  // kept in the clear by an earlier version
+        QTest::newRow("right password") << "clave 1" << true << false;
+        QTest::newRow("wrong password") << "Clave 1" << false << false;
+        QTest::newRow("right password kept in the clear") << "clave 1" << true << true;
+        QTest::newRow("wrong password kept in the clear") << "Clave 1" << false << true;
     }
     void salirDelMenuConPasswordDeConfiguracion() {
         QFETCH(QString, tecleada);
         QFETCH(bool, termina);
+        QFETCH(bool, enClaro);
         Instalar([](TRegWinTavorix5& c) { c.SetPasswordConfig("clave 1"); });
+        if (enClaro) QVERIFY(Almacen().Write("PASSCONFIG", "clave 1"));
         Arrancar();
         QSignalSpy fin(ventana_.get(), &TfrmMain::FinSolicitado);
         bool pausadoEnMenu = false, avisado = false;
@@ -393,6 +421,10 @@ class VentanaPrincipalTest : public QObject {
         QCOMPARE(avisado, !termina);
         // A program that goes on has its worker resumed, whatever happened in the menu.
         QCOMPARE(ventana_->Trabajador()->Paused(), termina);
+        // Once verified, a password kept in the clear is kept as its hash.
+        const std::string guardada = *Almacen().Read("PASSCONFIG");
+        QCOMPARE(IsPasswordHash(guardada), !enClaro || termina);
+        QVERIFY(VerifyPassword("clave 1", guardada));
     }
 
     void unDispositivoNoOperativoMuestraSuDiagnostico() {

@@ -72,6 +72,15 @@ TEST(CheckCommand, NamesWhatIsWrongAndWhatToDo) {
          1,
          "DIRRESPONSES",
          "every user"},
+        {"settings folder writable by all",
+         {},
+         [](auto&, auto& l) {
+             std::filesystem::permissions(l.Store().File().parent_path(),
+                                          std::filesystem::perms::all);
+         },
+         1,
+         "settings",
+         "the link does not start; mend it with: chmod go-w '"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

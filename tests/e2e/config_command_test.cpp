@@ -13,11 +13,16 @@ struct Salida {
 };
 
 // Runs the real program with a temporary HOME and no other configuration.
-Salida Tavorix(const testutil::TempDir& home, const std::string& args) {
+// `input` is its standard input.
+Salida Tavorix(const testutil::TempDir& home, const std::string& args,
+               const std::string& input = "") {
+    auto in = home / "in.txt";
     auto out = home / "out.txt";
     auto err = home / "err.txt";
+    testutil::WriteFile(in, input);
     std::string cmd = "env -u XDG_CONFIG_HOME HOME='" + home.path().string() +
-                      "' " TAVORIX_BIN " " + args + " >" + out.string() + " 2>" + err.string();
+                      "' " TAVORIX_BIN " " + args + " <" + in.string() + " >" + out.string() +
+                      " 2>" + err.string();
     int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testutil::ReadFile(out),
             testutil::ReadFile(err)};
@@ -30,7 +35,7 @@ TEST(ConfigCommand, SetGetAndListThroughTheStore) {
     EXPECT_EQ(Tavorix(home, "config set IP 192.168.1.50").codigo, 0);
     EXPECT_EQ(Tavorix(home, "config set DIRREQUESTS /pos/in/").codigo, 0);
     EXPECT_EQ(Tavorix(home, "config set USEEAN13 1").codigo, 0);
-    EXPECT_EQ(Tavorix(home, "config set PASS 's3cr&t#'").codigo, 0);
+    EXPECT_EQ(Tavorix(home, "config set PASS -", "s3cr&t#\n").codigo, 0);
 
     EXPECT_EQ(Tavorix(home, "config get IP").out, "192.168.1.50\n");
     EXPECT_EQ(Tavorix(home, "config get DIRREQUESTS").out, "/pos/in\n");
@@ -52,6 +57,35 @@ TEST(ConfigCommand, SetGetAndListThroughTheStore) {
     EXPECT_NE(lista.out.find("PASS=********\n"), std::string::npos);
     EXPECT_NE(lista.out.find("PRINTERESCPOS=1\n"), std::string::npos);
     EXPECT_EQ(lista.out.find("s3cr&t#"), std::string::npos);
+}
+
+// A secret never stands in a command line, which every user can read while it runs: it is
+// given as "-" with the value on standard input, and refused otherwise.
+TEST(ConfigCommand, SecretsAreReadFromStandardInputOnly) {
+    testutil::TempDir home;
+    const auto ini = home / ".config/VXR/Tavorix5.ini";
+    for (const std::string nombre : {"PASS", "PASSCONFIG", "CLAVEFIRMA", "CLAVECIFRADO"}) {
+        SCOPED_TRACE(nombre);
+        auto rechazo = Tavorix(home, "config set " + nombre + " en-claro");
+        EXPECT_EQ(rechazo.codigo, 1);
+        EXPECT_NE(rechazo.err.find(nombre + " is a secret: give - and the value on standard input"),
+                  std::string::npos)
+            << rechazo.err;
+        EXPECT_EQ(testutil::ReadFile(ini).find("en-claro"), std::string::npos);
+
+        auto r = Tavorix(home, "config set " + nombre + " -", "valor-de-" + nombre + "\r\nmore");
+        EXPECT_EQ(r.codigo, 0) << r.err;
+        EXPECT_EQ(Tavorix(home, "config get " + nombre).out, "********\n");
+    }
+    const std::string guardado = testutil::ReadFile(ini);
+    EXPECT_NE(guardado.find("CLAVEFIRMA=valor-de-CLAVEFIRMA\n"), std::string::npos) << guardado;
+    EXPECT_EQ(guardado.find("more"), std::string::npos) << guardado;
+    // The configuration password is kept only as its hash.
+    EXPECT_EQ(guardado.find("valor-de-PASSCONFIG"), std::string::npos) << guardado;
+    EXPECT_NE(guardado.find("PASSCONFIG=\"pbkdf2-sha256$"), std::string::npos) << guardado;
+    // Any setting may be given so.
+    EXPECT_EQ(Tavorix(home, "config set IP -", "10.0.0.7\n").codigo, 0);
+    EXPECT_EQ(Tavorix(home, "config get IP").out, "10.0.0.7\n");
 }
 
 TEST(ConfigCommand, SetSaysWhenARunningProgramTakesTheChange) {
@@ -159,6 +193,10 @@ TEST(ConfigCommand, BadNamesAndValuesAreRefused) {
     // The status a service manager tells from a failure is the one the program ends with.
     EXPECT_NE(ayuda.out.find("exit " + std::to_string(kExitAnotherInstance) +
                              " when another Tavorix runs for this user"),
+              std::string::npos)
+        << ayuda.out;
+    EXPECT_NE(ayuda.out.find(std::to_string(kExitSettingsNotOwn) +
+                             " when the settings file or its folder is"),
               std::string::npos)
         << ayuda.out;
 }

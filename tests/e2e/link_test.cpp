@@ -424,3 +424,73 @@ TEST(Link, ARequestWrittenWhileTheLinkStartsIsTakenWhole) {
     EXPECT_TRUE(Contains(link.Reply("V1.OK"), "<ImporteTransaccion>1000</ImporteTransaccion>"))
         << link.Reply("V1.OK");
 }
+
+// A request's name comes from the POS's folder: it cannot forge a line in the operation log or
+// on standard error. Both logs of the program are its user's alone.
+TEST(Link, ARequestNameCannotForgeALogLine) {
+    LinkSetup link({"--mode", "instant"});
+    link.StartLink();
+    const std::string nombre = "V1\r\n09:59:59 --> P999";
+    link.Request(nombre + ".txt", "500");
+    ASSERT_TRUE(link.WaitFor(nombre + ".OK"));
+    ASSERT_TRUE(testutil::WaitUntil([&] {
+        return Contains(link.LinkLog(), "Tavorix: V1??09:59:59 --> P999.txt Sell OK ");
+    })) << link.LinkLog();
+    link.StopLink();
+
+    const auto logs = link.home / "Documents/TavorixLink/Logs";
+    const auto diagnostico = link.home / "Documents/TavorixLink/Diagnostico";
+    auto ficheros = testutil::FileNames(logs);
+    ASSERT_EQ(ficheros.size(), 1u);
+    const std::string operaciones = testutil::ReadFile(logs / ficheros[0]);
+    EXPECT_TRUE(Contains(operaciones, " --> V1??09:59:59 --> P999.txt\r\n")) << operaciones;
+    std::istringstream lineas(operaciones);
+    for (std::string l; std::getline(lineas, l);) {
+        EXPECT_FALSE(Contains(l, "09:59:59 --> P999") && !Contains(l, "V1??")) << l;
+        EXPECT_EQ(l.find('\r'), l.size() - 1) << l;
+    }
+    std::istringstream err(link.LinkLog());
+    for (std::string l; std::getline(err, l);) EXPECT_NE(l.rfind("09:59:59", 0), 0u) << l;
+
+    struct Caso {
+        std::filesystem::path ruta;
+        mode_t modo;
+    };
+    for (const auto& c : {Caso{logs, 0700}, Caso{logs / ficheros[0], 0600}, Caso{diagnostico, 0700},
+                          Caso{diagnostico / "tavorix.log", 0600}}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(c.ruta.c_str(), &st), 0) << c.ruta;
+        EXPECT_EQ(st.st_mode & 07777, c.modo) << c.ruta;
+    }
+}
+
+// Settings another user could change are never used: the link does not start, says why and
+// how to mend it, and ends with the status its service unit does not restart on.
+TEST(Link, SettingsThatAreNotTheUsersOwnStopTheStart) {
+    struct Caso {
+        std::string nombre;
+        std::function<void(const std::filesystem::path& fichero)> estropear;
+        std::string arreglo;
+    };
+    const std::vector<Caso> casos{
+        {"file writable by all",
+         [](const auto& f) { std::filesystem::permissions(f, std::filesystem::perms(0666)); },
+         "chmod 600 '"},
+        {"folder of another user",
+         [](const auto& f) { ASSERT_EQ(::chown(f.parent_path().c_str(), 65534, 65534), 0); },
+         "chown "},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        LinkSetup link({"--mode", "instant"});
+        c.estropear(link.Store().File());
+        auto fin = link.RunAnotherLink();
+        ASSERT_TRUE(fin);
+        EXPECT_EQ(fin->code, kExitSettingsNotOwn);
+        EXPECT_TRUE(Contains(fin->err,
+                             "the settings are not used and the link does not start; "
+                             "mend it with: " +
+                                 c.arreglo))
+            << fin->err;
+    }
+}

@@ -67,3 +67,25 @@ TEST(LogOperaciones, PurgeDeletesFilesOlderThanTheDays) {
     EXPECT_TRUE(std::filesystem::exists(dir / "sub"));
     TLogOperaciones(dir / "missing").Purgar(7);  // nothing to do, no error
 }
+
+// A request's name comes from the POS's folder: it cannot add a line of its own, and the log
+// is the user's alone, also when it was made before with wider modes.
+TEST(LogOperaciones, ANameIsOneLineInAFileOfTheUserAlone) {
+    testutil::TempDir dir;
+    const auto carpeta = dir / "Logs";
+    TLogOperaciones log(carpeta);
+    const auto fichero = log.FicheroDe(std::chrono::system_clock::now());
+    for (bool antes : {false, true}) {
+        std::filesystem::remove_all(carpeta);
+        if (antes) {
+            testutil::WriteFile(fichero, "");
+            std::filesystem::permissions(carpeta, std::filesystem::perms(0755));
+            std::filesystem::permissions(fichero, std::filesystem::perms(0666));
+        }
+        ASSERT_TRUE(log.Escribir("V1\r\n09:59:59 --> P999.txt"));
+        const std::string texto = testutil::ReadFile(fichero);
+        EXPECT_EQ(texto.substr(8), " --> V1??09:59:59 --> P999.txt\r\n");
+        EXPECT_EQ(std::filesystem::status(carpeta).permissions(), std::filesystem::perms(0700));
+        EXPECT_EQ(std::filesystem::status(fichero).permissions(), std::filesystem::perms(0600));
+    }
+}

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <ctime>
 
 #include "link/exchange/BL_GeneradorRespuestasTavorix.h"
 #include "link/exchange/ClassGenerarFirma.h"
+#include "link/exchange/DiagnosticLog.h"
 #include "platform/Diagnostics.h"
 #include "tests/TestUtil.h"
 
@@ -188,6 +191,30 @@ TEST_F(Respuestas, BodiesOfEveryKind) {
                          "<TipoEjecucion>1</TipoEjecucion><FicheroOrigen>C1.txt</FicheroOrigen>"
                          "<MensajeError>Error &lt;1&gt; &amp; &quot;2&quot; &apos;x&apos;"
                          "</MensajeError><Incidencia></Incidencia></CambioResponse>"});
+    }
+    {
+        auto op = Op(T::toCambioManual, "C2.txt", E::teAutomatica, 0);
+        op.Response.MensajeError =
+            "Sin respuesta: https://h/api?password=x\r\n" + std::string(400, 'z');
+        casos.push_back({"change with a device's text: one short line, no secret", op,
+                         "<CambioResponse>  <ImporteIntroducido>0</ImporteIntroducido>  "
+                         "<ImportePagado>0</ImportePagado>"
+                         "  <Fecha>20240315</Fecha>  "
+                         "<TipoEjecucion>1</TipoEjecucion><FicheroOrigen>C2.txt</FicheroOrigen>"
+                         "<MensajeError>Sin respuesta: https://h/api??" +
+                             std::string(220, 'z') +
+                             " [...]</MensajeError><Incidencia></Incidencia></CambioResponse>"});
+    }
+    {
+        auto op = Op(T::toCambioManual, "C3.txt", E::teAutomatica, 0);
+        op.Response.MensajeError = "TAVORIX\r\nREFUSED\r\nTAVORIX\r\nFORGED";
+        casos.push_back({"change refused by the device: its heading line stays", op,
+                         "<CambioResponse>  <ImporteIntroducido>0</ImporteIntroducido>  "
+                         "<ImportePagado>0</ImportePagado>"
+                         "  <Fecha>20240315</Fecha>  "
+                         "<TipoEjecucion>1</TipoEjecucion><FicheroOrigen>C3.txt</FicheroOrigen>"
+                         "<MensajeError>TAVORIX\r\nREFUSED??TAVORIX??FORGED</MensajeError>"
+                         "<Incidencia></Incidencia></CambioResponse>"});
     }
     {
         auto op = Op(T::toCarga, "", E::teManual, 0);
@@ -480,6 +507,52 @@ TEST_F(Respuestas, AnUnreachableFolderSpoolsAndDeliversInOrder) {
         avisoEntrega |= a.find("Entregado V2.OK") != std::string::npos;
     }
     EXPECT_TRUE(avisoRetraso && avisoEntrega);
+}
+
+// While the responses folder refuses files, moving the spooled ones fails at every cycle: the
+// real diagnostic log gets one line when it starts and one, with the count, when it ends.
+TEST_F(Respuestas, AFolderThatRefusesFilesIsLoggedWhenItStartsAndWhenItEnds) {
+    std::filesystem::remove_all(dir / "out");
+    platform::SetDiagnosticSink([](std::string_view) {});
+    auto op = Op(T::toVenta, "V1.txt", E::teAutomatica, 100);
+    op.Response.ImporteIn = 100;
+    generador.GenerarRespuesta(op);  // spooled: the folder is missing
+    platform::SetDiagnosticSink({});
+    std::filesystem::create_directories(dir / "out");
+    std::filesystem::permissions(dir / "out", std::filesystem::perms(0555));
+    // Root writes into a read-only folder: the folder refuses another user.
+    constexpr uid_t kOtro = 65534;
+    ASSERT_EQ(::chown(dir.path().c_str(), kOtro, kOtro), 0);
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+        ASSERT_EQ(::lchown(e.path().c_str(), kOtro, kOtro), 0) << e.path();
+    constexpr int kIntentos = 30;
+    pid_t hijo = ::fork();
+    if (hijo == 0) {
+        if (::geteuid() == 0 && (::setgid(kOtro) != 0 || ::setuid(kOtro) != 0)) ::_exit(2);
+        InstalarLogDiagnostico(dir / "diag", false);
+        for (int i = 0; i < kIntentos; ++i)
+            if (generador.EntregarPendientes() != 2) ::_exit(3);
+        ::chmod((dir / "out").c_str(), 0755);
+        if (generador.EntregarPendientes() != 0) ::_exit(4);
+        platform::SetDiagnosticSink({});
+        ::_exit(0);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado));
+    ASSERT_EQ(WEXITSTATUS(estado), 0);
+    EXPECT_EQ(Salida(), (std::vector<std::string>{"V1.OK", "V1.cd"}));
+    const std::string diag = ReadFile(dir / "diag/tavorix.log");
+    auto veces = [&](const std::string& texto) {
+        size_t n = 0;
+        for (size_t p = diag.find(texto); p != std::string::npos; p = diag.find(texto, p + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(veces("No se pudo pasar "), 1u) << diag;
+    EXPECT_EQ(veces("La cola de entrega pasa de nuevo ficheros a la carpeta de respuestas tras " +
+                    std::to_string(kIntentos) + " intentos fallidos"),
+              1u)
+        << diag;
 }
 
 TEST_F(Respuestas, AReplyIsWrittenEvenWhenTheLogCannotBe) {

@@ -66,7 +66,7 @@ for _ in $(seq 200); do [[ -s $tmp/sim.port ]] && break; sleep 0.05; done
 link=$bin/Tavorix
 $link config set IP "127.0.0.1:$(cat "$tmp/sim.port")" >/dev/null
 $link config set USER admin >/dev/null
-$link config set PASS admin >/dev/null
+printf '%s\n' admin | $link config set PASS - >/dev/null
 $link config set DIRREQUESTS "$tmp/in" >/dev/null
 $link config set DIRRESPONSES "$tmp/out-replies" >/dev/null
 status=0
@@ -87,9 +87,19 @@ grep -q "watching" "$tmp/first.log" || { cat "$tmp/first.log"; fail "the package
 second=0
 "$link" --headless 2>"$tmp/second.log" || second=$?
 grep -q "another Tavorix is running" "$tmp/second.log" || { cat "$tmp/second.log"; fail "second start"; }
-grep -qx "RestartPreventExitStatus=$second" "$unit" ||
-  fail "a second start ended with $second; the unit says $(grep RestartPreventExitStatus "$unit")"
+prevent=" $(sed -n 's/^RestartPreventExitStatus=//p' "$unit") "
+[[ $prevent == *" $second "* ]] ||
+  fail "a second start ended with $second; the unit says RestartPreventExitStatus=$prevent"
 [[ $second -ne 0 && $second -ne 1 ]] || fail "another instance ends with $second, like a success or any failure"
+# Nor one whose settings file others may write.
+settings=$XDG_CONFIG_HOME/VXR/Tavorix5.ini
+chmod 0666 "$settings"
+refused=0
+"$link" --headless 2>"$tmp/refused.log" || refused=$?
+chmod 0600 "$settings"
+grep -q "mend it with: chmod 600" "$tmp/refused.log" || { cat "$tmp/refused.log"; fail "open settings"; }
+[[ $refused -ne 0 && $refused -ne 1 && $prevent == *" $refused "* ]] ||
+  fail "open settings ended with $refused; the unit says RestartPreventExitStatus=$prevent"
 grep -qx "ExecStart=/usr/bin/Tavorix --headless" "$unit" || fail "ExecStart: $(grep ExecStart "$unit")"
 
 if command -v systemd-analyze >/dev/null; then

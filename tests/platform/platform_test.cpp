@@ -72,6 +72,57 @@ TEST(SettingsStore, AStoreThatCannotBeReadIsNeverRewritten) {
     }
 }
 
+// Settings another user could write are not the user's own. Tests run as root: another
+// owner is made with chown.
+TEST(SettingsStore, TrustedOnlyWhenTheFileAndItsFolderAreTheUsersOwn) {
+    constexpr uid_t kOtro = 65534;
+    struct Caso {
+        std::string nombre;
+        mode_t modoCarpeta, modoFichero;
+        uid_t duenoCarpeta, duenoFichero;
+        bool fichero;            // the file exists
+        std::string problemaEn;  // "", "folder" or "file"
+        std::string arreglo;     // the command, without its quoted path
+    };
+    const uid_t yo = ::geteuid();
+    const std::string quien = yo == 0 ? "root" : std::to_string(yo);
+    // clang-format off
+    const std::vector<Caso> casos{
+        {"own, private",             0700, 0600, yo,    yo,    true,  "",       ""},
+        {"not made yet",             0700, 0600, yo,    yo,    false, "",       ""},
+        {"readable by others",       0755, 0644, yo,    yo,    true,  "",       ""},
+        {"file writable by all",     0700, 0666, yo,    yo,    true,  "file",   "chmod 600"},
+        {"file writable by group",   0700, 0620, yo,    yo,    true,  "file",   "chmod 600"},
+        {"folder writable by all",   0777, 0600, yo,    yo,    true,  "folder", "chmod go-w"},
+        {"sticky folder",            01777, 0600, yo,   yo,    false, "folder", "chmod go-w"},
+        {"file of another user",     0700, 0600, yo,    kOtro, true,  "file",   "chown " + quien},
+        {"folder of another user",   0700, 0600, kOtro, yo,    true,  "folder", "chown " + quien},
+    };
+    // clang-format on
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        testutil::TempDir dir;
+        const auto carpeta = dir / "VXR", fichero = carpeta / "Tavorix5.ini";
+        std::filesystem::create_directories(carpeta);
+        if (c.fichero) {
+            testutil::WriteFile(fichero, "[General]\n");
+            ASSERT_EQ(::chmod(fichero.c_str(), c.modoFichero), 0);
+            ASSERT_EQ(::chown(fichero.c_str(), c.duenoFichero, c.duenoFichero), 0);
+        }
+        ASSERT_EQ(::chmod(carpeta.c_str(), c.modoCarpeta), 0);
+        ASSERT_EQ(::chown(carpeta.c_str(), c.duenoCarpeta, c.duenoCarpeta), 0);
+        auto problema = platform::CheckSettingsTrust(fichero);
+        if (c.problemaEn.empty()) {
+            EXPECT_FALSE(problema) << problema->why;
+            continue;
+        }
+        ASSERT_TRUE(problema);
+        const auto ruta = c.problemaEn == "file" ? fichero : carpeta;
+        EXPECT_EQ(problema->path, ruta);
+        EXPECT_EQ(problema->fix, c.arreglo + " '" + ruta.string() + "'");
+    }
+}
+
 TEST(CodePage, OnlySingleByteCodePagesThatKeepAsciiAreSingleByte) {
     struct Caso {
         const char* codePage;

@@ -19,6 +19,7 @@
 #include "common/widgets/frm_MsgTavorix.h"
 #include "common/widgets/frm_ProgressTavorix.h"
 #include "link/config/Class_RegWinTavorix5.h"
+#include "link/config/PasswordHash.h"
 #include "link/ui/BL_InterpretarEAN13.h"
 #include "link/ui/DlgfConfiguracion.h"
 #include "link/ui/EditorEAN13.h"
@@ -307,7 +308,12 @@ class ConfiguracionTest : public QObject {
             const std::string esperado = ajuste.Nombre == std::string(edicion.ajuste)
                                              ? ConCarpeta(edicion.esperado).toStdString()
                                              : *antes.ValorTexto(ajuste.Nombre);
-            QCOMPARE(*despues.ValorTexto(ajuste.Nombre), esperado);
+            // The configuration password is stored as its hash.
+            if (ajuste.Nombre == std::string(edicion.ajuste) &&
+                ajuste.Nombre == std::string("PASSCONFIG"))
+                QVERIFY(VerifyPassword(esperado, *despues.ValorTexto(ajuste.Nombre)));
+            else
+                QCOMPARE(*despues.ValorTexto(ajuste.Nombre), esperado);
         }
     }
 
