@@ -31,7 +31,7 @@ constexpr std::chrono::seconds kGraciaParada{30};
 constexpr int kGraciaMaxima = 3600;
 // Once the grace is over, or after a second signal: how long the worker's thread is given to
 // leave before the program ends without it.
-constexpr std::chrono::seconds kEsperaFinal{3};
+constexpr std::chrono::seconds kEsperaFinal = kEsperaFinalParada;
 
 // The grace given by "--stop-grace SECONDS" (0 to kGraciaMaxima); the default without it,
 // nothing when it is given wrong.

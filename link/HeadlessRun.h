@@ -1,4 +1,5 @@
 #pragma once
+#include "link/exchange/ForcedStop.h"
 #include "platform/SettingsStore.h"
 
 // `Tavorix --headless`: the worker without any window, until SIGINT or SIGTERM.
@@ -7,9 +8,6 @@
 int RunHeadless(int argc, char** argv);
 
 inline constexpr int kExitAnotherInstance = 3;
-// A stop that could not wait for a thread (stuck in a device call or a file system) past the
-// grace or after a second signal: the operation under way is left to recovery.
-inline constexpr int kExitForcedStop = 4;
 // Ends at once with kExitSettingsNotOwn when the settings file or its folder belongs to another
 // user than this one or root, or others may write it: anyone could point the link at another
 // device or folder. A restart would not mend it.

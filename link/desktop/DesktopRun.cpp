@@ -1,5 +1,7 @@
 #include "link/desktop/DesktopRun.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <cerrno>
 #include <csignal>
@@ -9,6 +11,7 @@
 #include "link/desktop/frm_Main.h"
 #include "link/device/HttpTransport.h"
 #include "link/exchange/DiagnosticLog.h"
+#include "link/exchange/ForcedStop.h"
 #include "link/ui/NavegadorDispositivo.h"
 #include "platform/Diagnostics.h"
 #include "platform/InterfaceLanguage.h"
@@ -63,6 +66,14 @@ int RunDesktop(int argc, char** argv) {
                      [] { QCoreApplication::exit(0); });
     principal.show();
     if (!principal.Terminando()) aplicacion.exec();
-    principal.EsperarTrabajador(TfrmMain::kGraciaParada + std::chrono::seconds(5));
+    if (!principal.EsperarTrabajador(TfrmMain::kGraciaParada + std::chrono::seconds(5))) {
+        // Joining a thread stuck in a file system would hold the program for ever; the
+        // in-progress record leaves its operation to recovery.
+        platform::Diagnostic(
+            "Parada: el trabajador no terminó a tiempo; la operación en curso queda para la "
+            "recuperación");
+        platform::SetDiagnosticSink({});
+        ::_exit(kExitForcedStop);
+    }
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "link/config/PasswordHash.h"
 #include "link/desktop/PagoQR.h"
 #include "link/exchange/BL_LogOperaciones.h"
+#include "link/exchange/ForcedStop.h"
 #include "link/ui/BL_InterpretarEAN13.h"
 #include "link/ui/BL_InterpretarQR.h"
 #include "link/ui/DlgBarraAlertas.h"
@@ -525,15 +526,21 @@ void TfrmMain::PararYa() {
     detenerPagoQR_ = true;
 }
 
-void TfrmMain::EsperarTrabajador(std::chrono::milliseconds limite) {
-    QElapsedTimer reloj;
-    reloj.start();
-    // The worker's calls that arrive meanwhile are answered by the bridge without a window;
-    // a second stop signal is read by the event loop and cuts the wait short.
-    while (FThreadFiles && trabajadorIniciado_ && !FThreadFiles->Terminado() &&
-           reloj.elapsed() < limite.count()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QThread::msleep(20);
-    }
-    if (FThreadFiles && !FThreadFiles->Terminado()) FThreadFiles->PararYa();
+bool TfrmMain::EsperarTrabajador(std::chrono::milliseconds limite) {
+    auto esperar = [this](std::chrono::milliseconds hasta) {
+        QElapsedTimer reloj;
+        reloj.start();
+        // The worker's calls that arrive meanwhile are answered by the bridge without a window;
+        // a second stop signal is read by the event loop and cuts the wait short.
+        while (FThreadFiles && trabajadorIniciado_ && !FThreadFiles->Terminado() &&
+               reloj.elapsed() < hasta.count()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QThread::msleep(20);
+        }
+    };
+    esperar(limite);
+    if (!FThreadFiles || !trabajadorIniciado_ || FThreadFiles->Terminado()) return true;
+    FThreadFiles->PararYa();
+    esperar(kEsperaFinalParada);
+    return FThreadFiles->Terminado();
 }

@@ -49,8 +49,10 @@ class TfrmMain : public QWidget {
     void SolicitarFin();
     bool Terminando() const { return terminando_; }
     // After the event loop: waits for the worker, handling events, until it has left its
-    // cycle or `limite` has passed. A second stop request (PararYa) cuts the wait short.
-    void EsperarTrabajador(std::chrono::milliseconds limite);
+    // cycle or `limite` has passed. A second stop request (PararYa) cuts the wait short. The
+    // worker is then told to leave at once and given kEsperaFinalParada more; false when it
+    // still has not ended (a thread stuck in a file system), for the program to end without it.
+    bool EsperarTrabajador(std::chrono::milliseconds limite);
     void PararYa();
 
     TBLThreadFiles* Trabajador() const { return FThreadFiles.get(); }
