@@ -2,6 +2,8 @@
 // being asked something leaves the request to recovery instead of answering it.
 #include <gtest/gtest.h>
 
+#include "link/exchange/ForcedStop.h"
+#include "tests/HungFolder.h"
 #include "tests/InProgress.h"
 #include "tests/LinkProcess.h"
 
@@ -60,4 +62,19 @@ TEST(Escritorio, AStopSignalDuringASaleLetsItEndAndBeAnswered) {
     link.sim.Control("insert", {{"amount", 1000}});
     ASSERT_TRUE(link.WaitExit(std::chrono::seconds(40))) << link.LinkLog();
     EXPECT_TRUE(fs::exists(link.Out() / "V1.OK")) << link.LinkLog();
+}
+
+// A requests folder on a file system that stops answering: after the sale's grace (30 s) the
+// program ends without joining a worker stuck there, as the headless one does.
+TEST(Escritorio, AStopEndsTheProgramWhenTheRequestsFolderHangs) {
+    testutil::LinkSetup link;
+    testutil::CarpetaColgada carpeta(link.home / "in-real", link.In());
+    if (!carpeta.Lista()) GTEST_SKIP() << "bindfs (FUSE) cannot mount here";
+    link.StartLink({"-m"});
+    ASSERT_TRUE(link.WaitCalls());  // up and cycling
+    carpeta.Colgar();
+    ASSERT_TRUE(testutil::WaitUntil([&] { return testutil::HiloEnFuse(link.LinkPid()); }));
+    link.Signal(SIGTERM);
+    ASSERT_TRUE(link.WaitExit(std::chrono::seconds(90))) << link.LinkLog();
+    EXPECT_EQ(link.ExitCode(), kExitForcedStop) << link.LinkLog();
 }

@@ -14,6 +14,7 @@
 
 #include "common/RegistroEnCurso.h"
 #include "link/HeadlessRun.h"
+#include "tests/HungFolder.h"
 #include "tests/InProgress.h"
 #include "tests/LinkProcess.h"
 
@@ -449,82 +450,17 @@ TEST(Recovery, ReliabilityRunWithFaultsAndKills) {
     ExpectNothingTemporary(link);
 }
 
-namespace {
-
-// A requests folder that stops answering: a FUSE view (bindfs) of a real folder, whose server
-// is stopped. Every access to it then waits until the server goes on.
-class CarpetaColgada {
-  public:
-    CarpetaColgada(const std::filesystem::path& fondo, const std::filesystem::path& vista)
-        : vista_(vista) {
-        std::string orden = "bindfs '" + fondo.string() + "' '" + vista.string() + "' 2>&1";
-        montada_ = std::system(orden.c_str()) == 0;
-        if (montada_) servidor_ = Servidor(fondo);
-    }
-    ~CarpetaColgada() {
-        if (servidor_ > 0) ::kill(servidor_, SIGCONT);
-        if (montada_) std::system(("fusermount -u '" + vista_.string() + "'").c_str());
-    }
-    bool Lista() const { return montada_ && servidor_ > 0; }
-    void Colgar() const { ::kill(servidor_, SIGSTOP); }
-
-  private:
-    // The bindfs process serving `fondo` (its command line names it).
-    static pid_t Servidor(const std::filesystem::path& fondo) {
-        std::error_code ec;
-        for (const auto& p : std::filesystem::directory_iterator("/proc", ec)) {
-            std::ifstream comm(p.path() / "comm"), linea(p.path() / "cmdline");
-            std::string nombre, argumentos;
-            std::getline(comm, nombre);
-            std::getline(linea, argumentos);
-            if (nombre == "bindfs" && Contains(argumentos, fondo.string()))
-                return std::stoi(p.path().filename().string());
-        }
-        return 0;
-    }
-
-    std::filesystem::path vista_;
-    bool montada_ = false;
-    pid_t servidor_ = 0;
-};
-
-// Whether a thread of the process waits on the FUSE server.
-bool HiloEnFuse(pid_t pid) {
-    std::error_code ec;
-    for (const auto& t :
-         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
-        std::ifstream wchan(t.path() / "wchan");
-        std::string donde;
-        std::getline(wchan, donde);
-        if (Contains(donde, "fuse") || Contains(donde, "request_wait_answer")) return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 // A requests folder on a file system that stops answering: a stop ends the program all the
 // same (a thread stuck there is not waited for), with the status of a stop that could not wait.
 TEST(Recovery, AStopEndsTheProgramWhenTheRequestsFolderHangs) {
-    struct Caso {
-        const char* nombre;
-        std::vector<std::string> argumentos;
-    };
-    // The program with windows gives the sale under way its fixed grace (30 s) first.
-    for (const auto& caso :
-         {Caso{"headless", {"--headless", "--stop-grace", "1"}}, Caso{"with windows", {"-m"}}}) {
-        SCOPED_TRACE(caso.nombre);
-        LinkSetup link;
-        const auto fondo = link.home / "in-real";
-        std::filesystem::create_directories(fondo);
-        CarpetaColgada carpeta(fondo, link.In());
-        if (!carpeta.Lista()) GTEST_SKIP() << "bindfs (FUSE) cannot mount here";
-        link.StartLink(caso.argumentos);
-        ASSERT_TRUE(link.WaitCalls());  // up and cycling
-        carpeta.Colgar();
-        ASSERT_TRUE(WaitUntil([&] { return HiloEnFuse(link.LinkPid()); }));
-        link.Signal(SIGTERM);
-        ASSERT_TRUE(link.WaitExit(std::chrono::seconds(90))) << link.LinkLog();
-        EXPECT_EQ(link.ExitCode(), kExitForcedStop) << link.LinkLog();
-    }
+    LinkSetup link;
+    testutil::CarpetaColgada carpeta(link.home / "in-real", link.In());
+    if (!carpeta.Lista()) GTEST_SKIP() << "bindfs (FUSE) cannot mount here";
+    link.StartLink({"--headless", "--stop-grace", "1"});
+    ASSERT_TRUE(link.WaitCalls());  // up and cycling
+    carpeta.Colgar();
+    ASSERT_TRUE(WaitUntil([&] { return testutil::HiloEnFuse(link.LinkPid()); }));
+    link.Signal(SIGTERM);
+    ASSERT_TRUE(link.WaitExit(std::chrono::seconds(30))) << link.LinkLog();
+    EXPECT_EQ(link.ExitCode(), kExitForcedStop) << link.LinkLog();
 }
