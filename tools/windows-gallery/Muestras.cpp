@@ -17,6 +17,7 @@
 #include "agent/EConfig.h"
 #include "agent/EEntradaImporte.h"
 #include "agent/FMain.h"
+#include "common/widgets/AjustesPropios.h"
 #include "common/widgets/DlgAskTipoPieza.h"
 #include "common/widgets/DlgEntradaTecladoAlfa.h"
 #include "common/widgets/DlgMensaje.h"
@@ -59,6 +60,12 @@ std::unique_ptr<QWidget> SobreOscurecedor(std::unique_ptr<Ventana> ventana) {
     OscurecerFondo();
     AjustarOscurecimiento(Ventana::kOpacidadFondo);
     return ventana;
+}
+
+// The refusal of settings another user may change, for a till's usual settings file.
+QString AjustesAjenosDeMuestra() {
+    const std::string fichero = "/home/caja/.config/VXR/Tavorix5.ini";
+    return TextoAjustesAjenos(fichero, "chmod 600 '" + fichero + "'");
 }
 
 std::unique_ptr<QWidget> Mensaje(const QString& texto, bool pregunta) {
@@ -257,6 +264,8 @@ std::vector<Muestra> Muestras() {
         Ejemplo("¿Desea cancelar la operación en curso?", "Cancel the operation under way?");
     return {
         {"mensaje", [=] { return Mensaje(largo, false); }, [=] { MostrarMensaje(largo); }},
+        {"ajustes-ajenos", [] { return Mensaje(AjustesAjenosDeMuestra(), false); },
+         [] { MostrarMensaje(AjustesAjenosDeMuestra()); }},
         {"mensaje-corto",
          [] { return Mensaje(Texto("TDlgConfiguracion", "Conexión correcta"), false); },
          [] { MostrarMensaje(Texto("TDlgConfiguracion", "Conexión correcta")); }},
