@@ -40,10 +40,16 @@ int RunDesktop(int argc, char** argv) {
     QApplication aplicacion(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavorix"));
     InstalarLogDiagnostico(CarpetaDiagnosticoPorDefecto(), false);
-    // Every window's texts depend on it: chosen before the first one is made.
-    platform::ActivarIdioma(TRegWinTavorix5::LeerCodIdioma());
-    if (!AjustesDelUsuario(platform::SettingsStore::ForLink().File()))
+    // Every window's texts depend on it: chosen before the first one is made. Reading it writes
+    // CODIDIOMA when missing, so settings another user may change are refused before that (in
+    // the language they name, only read): a rewrite would make them this user's own.
+    const auto ajustes = platform::SettingsStore::ForLink();
+    if (platform::CheckSettingsTrust(ajustes.File())) {
+        platform::ActivarIdioma(ajustes.Read("CODIDIOMA").value_or(""));
+        AjustesDelUsuario(ajustes.File());
         return platform::kExitSettingsNotOwn;
+    }
+    platform::ActivarIdioma(TRegWinTavorix5::LeerCodIdioma());
     THttpTransport::InitGlobal();
 
     TArranquePrincipal arranque;

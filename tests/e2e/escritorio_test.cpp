@@ -78,3 +78,21 @@ TEST(Escritorio, AStopEndsTheProgramWhenTheRequestsFolderHangs) {
     ASSERT_TRUE(link.WaitExit(std::chrono::seconds(90))) << link.LinkLog();
     EXPECT_EQ(link.ExitCode(), kExitForcedStop) << link.LinkLog();
 }
+
+// Settings another user may change are refused before anything is written into them: the file
+// keeps its mode and content (a rewrite at start would have made it this user's own).
+TEST(Escritorio, SettingsThatAreNotTheUsersOwnAreNeitherUsedNorRewritten) {
+    testutil::LinkSetup link;
+    const auto fichero = link.Store().File();
+    fs::permissions(fichero, fs::perms(0666));
+    const std::string antes = testutil::ReadFile(fichero);
+    link.StartLink({"-m"});  // the refusal waits in a message box
+    const auto diagnostico = link.home / "Documents/TavorixLink/Diagnostico/tavorix.log";
+    ASSERT_TRUE(testutil::WaitUntil([&] {
+        return fs::exists(diagnostico) &&
+               testutil::ReadFile(diagnostico).find("Ajustes no usados") != std::string::npos;
+    })) << link.LinkLog();
+    EXPECT_EQ(fs::status(fichero).permissions(), fs::perms(0666));
+    EXPECT_EQ(testutil::ReadFile(fichero), antes);
+    EXPECT_TRUE(link.sim.Requests().empty());  // nothing was done with them
+}
