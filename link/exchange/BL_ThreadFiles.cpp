@@ -309,12 +309,10 @@ void TBLThreadFiles::Ciclo() {
 }
 
 void TBLThreadFiles::InformarEstadoDispositivo(const TResultado<int32_t>& respuesta) {
-    bool responde = !respuesta.SinRespuesta();
-    if (dispositivoResponde_ == responde) return;
-    if (dispositivoResponde_ || !responde)  // not at the first answer of a start
-        platform::Diagnostic(responde ? "El dispositivo responde de nuevo"
-                                      : "El dispositivo no responde: " + respuesta.Error().Texto);
-    dispositivoResponde_ = responde;
+    if (respuesta.SinRespuesta())
+        dispositivoCallado_.Happened("El dispositivo no responde: " + respuesta.Error().Texto);
+    else
+        dispositivoCallado_.Ended("El dispositivo responde de nuevo");
 }
 
 void TBLThreadFiles::ListarPeticiones() {

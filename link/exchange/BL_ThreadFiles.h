@@ -31,6 +31,7 @@
 #include "link/exchange/RequestArrival.h"
 #include "link/exchange/ResponsesFolder.h"
 #include "link/printing/TThreadImpresion.h"
+#include "platform/Diagnostics.h"
 #include "platform/PeriodicThread.h"
 
 // Looks for "Cancel.txt" every interval while a sale runs and ends that sale on the device.
@@ -241,9 +242,9 @@ class TBLThreadFiles {
     AnsweredOperations respondidas_;
     std::filesystem::path marcaVenta_;
     std::string idMonedaPrincipal_;
-    bool enCursoUtilizable_ = true;            // false once its refusal has been reported
-    bool entregaDetenida_ = false;             // an answer waits for a folder, already reported
-    std::optional<bool> dispositivoResponde_;  // last seen, to report each change once
+    bool enCursoUtilizable_ = true;  // false once its refusal has been reported
+    bool entregaDetenida_ = false;   // an answer waits for a folder, already reported
+    platform::RepeatedDiagnostic dispositivoCallado_;  // cycles the device did not answer
     WithheldRequests retenidas_;  // requests waiting for their writer, with the time first seen
     ReportedOnce avisados_;       // entries of the requests folder already reported
     ResponsesFolderGuard carpetaRespuestas_;

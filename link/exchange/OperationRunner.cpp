@@ -375,28 +375,6 @@ class TDesconocida {
     std::chrono::steady_clock::time_point primera_;
 };
 
-// Notes when the device stops and starts answering the polls of an operation: once each.
-class TSilencio {
-  public:
-    explicit TSilencio(int32_t id) : id_(id) {}
-    void SinRespuesta(const std::string& causa) {
-        if (callado_) return;
-        callado_ = true;
-        platform::Diagnostic("El dispositivo no responde al seguimiento de la operación " +
-                             std::to_string(id_) + " (" + causa + "); se sigue esperando");
-    }
-    void Respondio() {
-        if (!callado_) return;
-        callado_ = false;
-        platform::Diagnostic("El dispositivo responde de nuevo al seguimiento de la operación " +
-                             std::to_string(id_));
-    }
-
-  private:
-    int32_t id_;
-    bool callado_ = false;
-};
-
 }  // namespace
 
 void OperationRunner::EsperarFinOperacion(TBEOperacionTavorix& op) {
@@ -406,7 +384,7 @@ void OperationRunner::EsperarFinOperacion(TBEOperacionTavorix& op) {
 void OperationRunner::Seguir(TBEOperacionTavorix& op, const TFirma& firma) {
     TPausaCreciente pausa(pausas_.Maxima), pausaDesconocida(pausas_.Maxima);
     TDesconocida desconocida(op.OperationId, pausas_.OperacionDesconocida);
-    TSilencio silencio(op.OperationId);
+    platform::RepeatedDiagnostic silencio;  // polls the device did not answer
     bool cancelada = false, anticipadaHecha = false, anticipadaEsperada = false, comprobada = false;
     const auto criterios = Criterios();
     const bool venta = EsVenta(op.Tipo);
@@ -415,11 +393,15 @@ void OperationRunner::Seguir(TBEOperacionTavorix& op, const TFirma& firma) {
         ComprobarDetener();
         auto info = cliente_.GetInfoOperation(op.OperationId);
         if (!info && info.SinRespuesta()) {
-            silencio.SinRespuesta(info.Error().Texto);
+            silencio.Happened("El dispositivo no responde al seguimiento de la operación " +
+                              std::to_string(op.OperationId) + " (" + info.Error().Texto +
+                              "); se sigue esperando");
             Esperar(pausa.Siguiente());
             continue;
         }
-        silencio.Respondio();
+        if (silencio.Count() > 0)
+            silencio.Ended("El dispositivo responde de nuevo al seguimiento de la operación " +
+                           std::to_string(op.OperationId));
         pausa.Reiniciar();
         if (!info || info->State == "I") {
             if (desconocida.Contar()) return Fallo(op, kTextoNoExiste);

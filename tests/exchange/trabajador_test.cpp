@@ -108,8 +108,13 @@ class DispositivoFalso : public IDeviceClient {
         }
         return Anotar("acknowledgeOperationId", r);
     }
+    // How many of the next askOperationExecuting calls get no answer.
+    int ejecutandoSinRespuesta = 0;
     TResultado<int32_t> AskOperationExecuting() override {
         std::lock_guard l(m_);
+        if (ejecutandoSinRespuesta > 0 && ejecutandoSinRespuesta--)
+            return Anotar("askOperationExecuting",
+                          TResultado<int32_t>(TErrorDispositivo{kSinRespuesta, "Timeout"}));
         return Anotar("askOperationExecuting", estado == "E" ? ejecutando : -1);
     }
     TResultado<TNada> FinishOperation(int32_t) override { return Ver("finishOperation", TNada{}); }
@@ -993,4 +998,21 @@ TEST_F(TrabajadorFalso, WithoutFileEventsTheListingStillServes) {
                                 return l.find("Sin eventos de la carpeta") != std::string::npos;
                             }),
               1);  // said once, not every cycle
+}
+
+// A device that does not answer for several cycles is written down when it falls silent and
+// when it answers again, with how many cycles it missed, not at every cycle.
+TEST_F(TrabajadorFalso, ADeviceSilentForSomeCyclesIsLoggedOnceEachWayWithACount) {
+    Nuevo().ejecutandoSinRespuesta = 5;
+    RecogerDiagnosticos();
+    Arrancar();
+    ASSERT_TRUE(EsperarCiclos(10));
+    auto lineas = Diagnosticos();
+    auto cuenta = [&](const std::string& parte) {
+        return std::count_if(lineas.begin(), lineas.end(), [&](const std::string& l) {
+            return l.find(parte) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(cuenta("El dispositivo no responde: Timeout"), 1);
+    EXPECT_EQ(cuenta("El dispositivo responde de nuevo tras 5 intentos fallidos"), 1);
 }
