@@ -185,6 +185,13 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
+// The text cut at a character boundary so that with kCutMark it fills `maxBytes`.
+std::string Cut(std::string_view text, size_t maxBytes) {
+    size_t cut = std::min(text.size(), maxBytes - kCutMark.size());
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + std::string(kCutMark);
+}
+
 }  // namespace
 
 std::string SafeLine(std::string_view text, size_t maxBytes) {
@@ -193,10 +200,12 @@ std::string SafeLine(std::string_view text, size_t maxBytes) {
     const size_t looked = std::min(text.size(), maxBytes * 4);
     std::string out = Printable(WithoutNamedSecrets(WithoutUrlSecrets(text.substr(0, looked))));
     if (out.size() <= maxBytes && looked == text.size()) return out;
-    size_t cut = std::min(out.size(), maxBytes - kCutMark.size());
-    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
-    out.resize(cut);
-    return out + std::string(kCutMark);
+    return Cut(out, maxBytes);
+}
+
+std::string Excerpt(std::string_view text, size_t maxBytes) {
+    maxBytes = std::max(maxBytes, kCutMark.size());
+    return text.size() <= maxBytes ? std::string(text) : Cut(text, maxBytes);
 }
 
 }  // namespace platform

@@ -21,4 +21,9 @@ inline constexpr std::string_view kCutMark = " [...]";
 // A clean short text comes back unchanged.
 std::string SafeLine(std::string_view text, size_t maxBytes = kSafeLineBytes);
 
+// The text unchanged when it fits in `maxBytes` (at least the cut mark's length); else cut at
+// a character boundary and ended in kCutMark. Nothing else is cleaned: for texts that are
+// cleaned where they are shown.
+std::string Excerpt(std::string_view text, size_t maxBytes = kSafeLineBytes);
+
 }  // namespace platform

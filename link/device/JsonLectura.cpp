@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/SafeText.h"
+
 namespace json_lectura {
 namespace {
 
@@ -127,11 +129,7 @@ bool AnidadoMasDe(const std::string& texto, int limite) {
 }
 
 std::string Extracto(const std::string& texto) {
-    constexpr size_t kMaximo = 256;
-    if (texto.size() <= kMaximo) return texto;
-    size_t fin = kMaximo;
-    while (fin > 0 && (static_cast<unsigned char>(texto[fin]) & 0xC0) == 0x80) --fin;
-    return texto.substr(0, fin) + "... (" + std::to_string(texto.size()) + " bytes)";
+    return platform::Excerpt(texto);
 }
 
 std::string ExtractoDe(const Json& valor) {

@@ -24,6 +24,11 @@ using testutil::WaitUntil;
 
 namespace {
 
+// The end of a log, for a failure message.
+std::string Tail(const std::string& log, size_t bytes = 6000) {
+    return log.size() > bytes ? log.substr(log.size() - bytes) : log;
+}
+
 bool Contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
@@ -430,7 +435,9 @@ TEST(Recovery, ReliabilityRunWithFaultsAndKills) {
     };
     ASSERT_TRUE(
         WaitUntil([&] { return respondidas() >= nombres.size(); }, std::chrono::seconds(120)))
-        << respondidas() << " of " << nombres.size();
+        << respondidas() << " of " << nombres.size() << "\n"
+        << Tail(link.LinkLog()) << "\n"
+        << Tail(testutil::ReadFile(link.home / "Documents/TavorixLink/Diagnostico/tavorix.log"));
     ASSERT_TRUE(link.WaitCalls());
     link.StopLink();
     auto salida = link.OutFiles();

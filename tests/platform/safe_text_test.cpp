@@ -63,3 +63,11 @@ TEST(SafeLine, ALongTextIsCutAtACharacterBoundaryWithAMark) {
         EXPECT_LE(out.size(), std::max(c.max, mark.size()));
     }
 }
+
+// An excerpt only cuts: what it quotes is cleaned where it is shown.
+TEST(SafeLine, AnExcerptCutsLikeALineAndKeepsWhatItQuotes) {
+    const std::string mark(platform::kCutMark);
+    EXPECT_EQ(platform::Excerpt("a\r\nb password=x"), "a\r\nb password=x");
+    EXPECT_EQ(platform::Excerpt(std::string(300, 'a')), std::string(256 - mark.size(), 'a') + mark);
+    EXPECT_EQ(platform::Excerpt("abcñdefghij", 5 + mark.size()), "abcñ" + mark);
+}
