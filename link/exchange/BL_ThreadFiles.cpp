@@ -334,7 +334,7 @@ void TBLThreadFiles::ListarPeticiones() {
         avisados_.Report(nombre,
                          "Petición con un nombre que no se puede tratar (más de un punto "
                          "o demasiado largo); se deja en la carpeta: " +
-                             PrintableName(nombre));
+                             nombre);
 }
 
 void TBLThreadFiles::VaciarEnCurso() {
@@ -404,9 +404,9 @@ bool TBLThreadFiles::Tomar(const TBEFicheroTavorix& fichero, const TBEOperacionT
     if (!registrado || !std::filesystem::remove(fichero.RutaCompleta(), ec)) {
         // A request that cannot be taken out of the folder is not run: running it would run
         // it again in every cycle.
-        avisados_.Report(fichero.NombreCompleto(), "No se pudo tomar la petición " +
-                                                       PrintableName(fichero.NombreCompleto()) +
-                                                       "; se reintentará");
+        avisados_.Report(
+            fichero.NombreCompleto(),
+            "No se pudo tomar la petición " + fichero.NombreCompleto() + "; se reintentará");
         VaciarEnCurso();
         return false;
     }
@@ -764,9 +764,8 @@ std::string TBLThreadFiles::PeticionRespondida() const {
 }
 
 bool TBLThreadFiles::DescartarYaRespondida(bool terminada) {
-    platform::Diagnostic("Registro de operación en curso de " +
-                         PrintableName(registro_.NombreCompleto()) + ": la operación " +
-                         std::to_string(registro_.OperationId) +
+    platform::Diagnostic("Registro de operación en curso de " + registro_.NombreCompleto() +
+                         ": la operación " + std::to_string(registro_.OperationId) +
                          " ya respondida; se descarta sin responder de nuevo");
     // The marking may be what a kill cut short (a sale whose early reply left nothing to
     // settle); an ended operation is marked again, which changes nothing when it was.

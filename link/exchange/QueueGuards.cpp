@@ -30,10 +30,3 @@ void ReportedOnce::KeepOnly(const std::set<std::string>& present) {
     std::erase_if(names_, [&](const std::string& name) { return !present.count(name); });
     if (names_.size() < capacity_) overflowReported_ = false;
 }
-
-std::string PrintableName(std::string_view name) {
-    std::string out(name);
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-    return out;
-}

@@ -48,7 +48,3 @@ class ReportedOnce {
     std::set<std::string> names_;
     bool overflowReported_ = false;
 };
-
-// A name from a shared folder as it may stand in one diagnostic line: control characters
-// (a newline would start a line of its own) become '?'.
-std::string PrintableName(std::string_view name);

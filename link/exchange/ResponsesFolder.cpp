@@ -30,13 +30,12 @@ bool ResponsesFolderGuard::Ensure(const std::filesystem::path& folder) {
     std::error_code ec;
     if (!parentDevice_) {
         std::filesystem::create_directories(folder, ec);
-        if (!ec)
-            platform::Diagnostic("Carpeta de respuestas creada: " + PrintableName(folder.string()));
+        if (!ec) platform::Diagnostic("Carpeta de respuestas creada: " + folder.string());
         return !ec && DeviceOf(folder);
     }
     if (DeviceOf(parent) == parentDevice_) return std::filesystem::create_directory(folder, ec);
     if (!refusalReported_)
-        platform::Diagnostic("La carpeta de respuestas " + PrintableName(folder.string()) +
+        platform::Diagnostic("La carpeta de respuestas " + folder.string() +
                              " falta y su carpeta superior ya no está en el sistema de ficheros "
                              "donde estaba; no se crea, las respuestas esperan");
     refusalReported_ = true;

@@ -84,8 +84,3 @@ TEST(ReportedOnce, EveryNameOnceWhilePresentAndBounded) {
     EXPECT_FALSE(r.Report("V3.y.txt", "bad V3.y.txt again"));
     EXPECT_EQ(lineas.Todas().back(), "bad V2.x.txt again");
 }
-
-TEST(PrintableName, ControlCharactersCannotStartALineOfTheirOwn) {
-    EXPECT_EQ(PrintableName("V1\nforged line\r\x01\x7F.txt"), "V1?forged line???.txt");
-    EXPECT_EQ(PrintableName("V1 ñ.txt"), "V1 ñ.txt");
-}

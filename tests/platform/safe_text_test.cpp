@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/Diagnostics.h"
 #include "platform/SafeText.h"
 
 using platform::SafeLine;
@@ -70,4 +71,16 @@ TEST(SafeLine, AnExcerptCutsLikeALineAndKeepsWhatItQuotes) {
     EXPECT_EQ(platform::Excerpt("a\r\nb password=x"), "a\r\nb password=x");
     EXPECT_EQ(platform::Excerpt(std::string(300, 'a')), std::string(256 - mark.size(), 'a') + mark);
     EXPECT_EQ(platform::Excerpt("abcñdefghij", 5 + mark.size()), "abcñ" + mark);
+}
+
+// Every diagnostic line passes the same cleaning: a crafted file name quoted in it cannot start
+// a line of its own.
+TEST(SafeLine, ADiagnosticQuotingACraftedNameStaysOneLine) {
+    std::vector<std::string> lines;
+    platform::SetDiagnosticSink([&](std::string_view line) { lines.emplace_back(line); });
+    platform::Diagnostic(
+        "No se pudo tomar la petición V1\nforged line\r\x01\x7F.txt; se reintentará");
+    platform::SetDiagnosticSink(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "No se pudo tomar la petición V1?forged line???.txt; se reintentará");
 }
