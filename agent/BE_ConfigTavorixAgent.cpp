@@ -9,7 +9,7 @@ const std::array<TCampoConfigAgente, 8>& CamposConfigAgente() {
         {"Identificador",       Tipo::Texto,    10,  &TC::Identificador,  nullptr,                 nullptr},
         {"POSX",                Tipo::Entero,   0,   nullptr,             &TC::PosX,               nullptr},
         {"POSY",                Tipo::Entero,   0,   nullptr,             &TC::PosY,               nullptr},
-        {"PASSWORDCONFIG",      Tipo::Texto,    10,  &TC::PasswordConfig, nullptr,                 nullptr},
+        {"PASSWORDCONFIG",      Tipo::Texto,    kAnchoPassword, &TC::PasswordConfig, nullptr,                 nullptr},
         {"PATHFICHEROS",        Tipo::Texto,    kAnchoRuta, &TC::PathFicheros,   nullptr,                 nullptr},
         {"PATHTAVORIXEXE",      Tipo::Texto,    kAnchoRuta, &TC::PathTavorixExe, nullptr,                 nullptr},
         {"VENTAENPRIMERPLANO",  Tipo::Booleano, 0,   nullptr,             nullptr,                 &TC::VentaEnPrimerPlano},

@@ -6,6 +6,8 @@
 
 // Folders are stored up to this many characters.
 inline constexpr int kAnchoRuta = 250;
+// Wide enough for the stored hash of the configuration password (common/PasswordHash.h).
+inline constexpr int kAnchoPassword = 128;
 
 struct TBEConfigTavorixAgent {
     QString Identificador;

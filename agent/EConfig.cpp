@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "agent/BL_ConfigTavorixAgent.h"
+#include "common/PasswordHash.h"
 #include "common/widgets/DlgEntradaTecladoAlfa.h"
 #include "common/widgets/EstiloTactil.h"
 #include "common/widgets/frm_IntroducirImporte.h"
@@ -120,7 +121,8 @@ void TEConfig::MostrarDatos() {
     LaRefrescoPrimerPlano->setText(QString::number(p.RefrescoPrimerPlano));
     recortado(LaDirectorioFicheros, p.PathFicheros);
     recortado(LaDirectorioTavorix, p.PathTavorixExe);
-    LaPasswordConfig->setText(p.PasswordConfig);
+    // Only whether there is one: the file keeps its hash (or an earlier version's clear text).
+    LaPasswordConfig->setText(p.PasswordConfig.isEmpty() ? QString() : QStringLiteral("***"));
     chkMostrarVentaEnPrimerPlano->setChecked(p.VentaEnPrimerPlano);
 }
 
@@ -143,10 +145,15 @@ void TEConfig::PedirRefresco() {
 }
 
 void TEConfig::PedirPassword() {
-    if (auto numero = PedirNumero(tr("Password de configuración"), codIdioma_)) {
-        config_.Params().PasswordConfig = QString::number(*numero);
-        MostrarDatos();
+    auto numero = PedirNumero(tr("Password de configuración"), codIdioma_);
+    if (!numero) return;
+    const std::string hash = HashPassword(QString::number(*numero).toStdString());
+    if (hash.empty()) {
+        MostrarMensaje(tr("No se ha podido guardar el password"), this);
+        return;
     }
+    config_.Params().PasswordConfig = QString::fromStdString(hash);
+    MostrarDatos();
 }
 
 void TEConfig::ElegirDirectorio(QString& destino) {

@@ -10,6 +10,7 @@
 
 #include "agent/BL_ConfigTavorixAgent.h"
 #include "agent/RefrescoPrimerPlano.h"
+#include "common/PasswordHash.h"
 #include "common/widgets/EstiloTactil.h"
 #include "common/widgets/frm_MsgTavorix.h"
 
@@ -242,7 +243,16 @@ bool TEEntradaImporte::Enviar(const TPeticionAgente& peticion) {
 }
 
 void TEEntradaImporte::ComprobarPassword() {
-    if (password_.Texto() == config_.Params().PasswordConfig) {
+    const std::string tecleado = password_.Texto().toStdString();
+    QString& guardado = config_.Params().PasswordConfig;
+    if (VerifyPassword(tecleado, guardado.toStdString())) {
+        // One kept in the clear by an earlier version is replaced by its hash.
+        if (!IsPasswordHash(guardado.toStdString())) {
+            if (const std::string hash = HashPassword(tecleado); !hash.empty()) {
+                guardado = QString::fromStdString(hash);
+                config_.Guardar();
+            }
+        }
         SalirModoPassword();
         AbrirConfiguracion();
         return;

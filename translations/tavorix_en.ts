@@ -506,6 +506,10 @@ Contact your dealer to update your Tavorix.</translation>
         <translation>Select a folder</translation>
     </message>
     <message>
+        <source>No se ha podido guardar el password</source>
+        <translation>The password could not be saved</translation>
+    </message>
+    <message>
         <source>No se ha podido guardar la configuración en %1</source>
         <translation>The settings could not be saved in %1</translation>
     </message>

@@ -4,7 +4,7 @@
 #include <variant>
 
 #include "link/config/Class_Encrypt.h"
-#include "link/config/PasswordHash.h"
+#include "common/PasswordHash.h"
 #include "link/config/SettingValidation.h"
 #include "platform/Diagnostics.h"
 

@@ -21,7 +21,7 @@
 #include "common/widgets/frm_FondoTransparente.h"
 #include "common/widgets/frm_MsgTavorix.h"
 #include "common/widgets/frm_UsuarioPassword.h"
-#include "link/config/PasswordHash.h"
+#include "common/PasswordHash.h"
 #include "link/desktop/PagoQR.h"
 #include "link/exchange/BL_LogOperaciones.h"
 #include "link/exchange/ForcedStop.h"

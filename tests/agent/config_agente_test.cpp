@@ -74,7 +74,7 @@ TEST(ConfigTavorixAgent, ReadsWhatTheFileHoldsAndKeepsDefaultsForTheRest) {
          "T1|4|0||/p||0|1"},
         {"texts cut to their widths", "<IDENTIFICADOR>ABCDEFGHIJKLMNO</IDENTIFICADOR>"
          "<PASSWORDCONFIG>123456789012</PASSWORDCONFIG><PATHFICHEROS>" + largo + "</PATHFICHEROS>",
-         "ABCDEFGHIJ|0|0|1234567890|" + std::string(250, 'x') + "||1|1"},
+         "ABCDEFGHIJ|0|0|123456789012|" + std::string(250, 'x') + "||1|1"},
         {"values of the wrong kind keep defaults", "<POSX>izquierda</POSX><POSY>12</POSY>"
          "<VENTAENPRIMERPLANO>quizá</VENTAENPRIMERPLANO><REFRESCOPRIMERPLANO>99999999999</REFRESCOPRIMERPLANO>",
          "|0|12||||1|1"},

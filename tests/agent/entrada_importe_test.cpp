@@ -6,6 +6,7 @@
 #include "agent/BL_ConfigTavorixAgent.h"
 #include "agent/EEntradaImporte.h"
 #include "agent/RefrescoPrimerPlano.h"
+#include "common/PasswordHash.h"
 #include "common/widgets/frm_MsgTavorix.h"
 #include "tests/TestUtil.h"
 #include "tests/common/widgets/VentanasTest.h"
@@ -222,6 +223,23 @@ class EntradaImporteTest : public QObject {
         QCOMPARE(banco.configuraciones, 1);
         QVERIFY(!pad.isVisible());
         QVERIFY(banco.Peticiones().isEmpty());
+        // Kept in the clear by an earlier version, it is stored as its hash once verified.
+        TBLConfigTavorixAgent guardada(banco.config.Fichero());
+        QCOMPARE(guardada.Cargar(), QString());
+        QVERIFY(IsPasswordHash(guardada.Params().PasswordConfig.toStdString()));
+        QVERIFY(VerifyPassword("123", guardada.Params().PasswordConfig.toStdString()));
+    }
+
+    void aPasswordKeptAsItsHashOpensTheSettings() {
+        Banco banco(QString::fromStdString(HashPassword("4711", 1000)));
+        TEEntradaImporte pad(banco.config, banco.Acciones());
+        QVERIFY(pad.PrepararModo(true));
+        pad.show();
+        Pulsar(pad, "4712E");
+        QCOMPARE(banco.configuraciones, 0);
+        QTRY_COMPARE(Info(pad)->text(), QStringLiteral("Password de configuración"));
+        Pulsar(pad, "4711E");
+        QCOMPARE(banco.configuraciones, 1);
     }
 
     void configurationModeWithoutPasswordOpensTheSettingsAlone() {

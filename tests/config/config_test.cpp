@@ -7,7 +7,7 @@
 
 #include "link/config/Class_Encrypt.h"
 #include "link/config/Class_RegWinTavorix5.h"
-#include "link/config/PasswordHash.h"
+#include "common/PasswordHash.h"
 #include "link/config/SettingValidation.h"
 #include "tests/TestUtil.h"
 

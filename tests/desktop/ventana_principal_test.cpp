@@ -13,7 +13,7 @@
 #include "common/widgets/DlgEntradaTecladoAlfa.h"
 #include "common/widgets/frm_MsgTavorix.h"
 #include "common/widgets/frm_UsuarioPassword.h"
-#include "link/config/PasswordHash.h"
+#include "common/PasswordHash.h"
 #include "link/desktop/frm_Main.h"
 #include "link/exchange/BL_LogOperaciones.h"
 #include "link/ui/DlgBarraAlertas.h"

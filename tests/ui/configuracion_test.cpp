@@ -19,7 +19,7 @@
 #include "common/widgets/frm_MsgTavorix.h"
 #include "common/widgets/frm_ProgressTavorix.h"
 #include "link/config/Class_RegWinTavorix5.h"
-#include "link/config/PasswordHash.h"
+#include "common/PasswordHash.h"
 #include "link/ui/BL_InterpretarEAN13.h"
 #include "link/ui/DlgfConfiguracion.h"
 #include "link/ui/EditorEAN13.h"

@@ -1,4 +1,4 @@
-#include "link/config/PasswordHash.h"
+#include "common/PasswordHash.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
