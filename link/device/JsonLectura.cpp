@@ -21,8 +21,10 @@ const Json& Miembro(const Json& objeto, const char* clave) {
     return it == objeto.end() ? kNulo : *it;
 }
 
+// The lowest int32_t is left out: its absolute value (amounts out are made positive) would not
+// fit.
 int32_t DesdeEntero(long double n, const Json& valor) {
-    if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max() ||
+    if (n < -std::numeric_limits<int32_t>::max() || n > std::numeric_limits<int32_t>::max() ||
         n != std::floor(n))
         Invalido(valor);
     return static_cast<int32_t>(n);

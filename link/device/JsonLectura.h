@@ -26,7 +26,8 @@ const Json& ListaDe(const Json& valor);
 // Arrays and objects nested deeper than this make a text unreadable; the web service's
 // answers use a handful of levels.
 inline constexpr int kAnidamientoMaximo = 64;
-// A figure worked out from the device's numbers, which must fit an int32_t; otherwise `fuente`
+// A figure worked out from the device's numbers, which must fit an int32_t (its lowest value
+// left out, as for every number read); otherwise `fuente`
 // (the value it came from) is an invalid value.
 int32_t Acotado(int64_t n, const Json& fuente);
 // Parses a JSON text; throws "Invalid json" quoting its start. A text nested deeper than

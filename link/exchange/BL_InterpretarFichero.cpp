@@ -29,7 +29,8 @@ class Lector {
     explicit Lector(std::string_view texto) : t_(texto) {}
 
     // The amount: blanks and empty lines are skipped; the number ends at a blank. nullopt
-    // when it is not an optionally signed decimal integer that fits 32 bits; 0 at the end.
+    // when it is not an optionally signed decimal integer whose absolute value fits 32 bits;
+    // 0 at the end.
     std::optional<int32_t> LeerImporte() {
         while (p_ < t_.size() && EsBlanco(t_[p_])) ++p_;
         size_t inicio = p_;
@@ -45,6 +46,8 @@ class Lector {
         int32_t valor = 0;
         auto [fin, ec] = std::from_chars(token.data(), token.data() + token.size(), valor);
         if (ec != std::errc() || fin != token.data() + token.size()) return std::nullopt;
+        // Operations send an amount's absolute value, which the lowest int32_t does not have.
+        if (valor == std::numeric_limits<int32_t>::min()) return std::nullopt;
         return valor;
     }
 

@@ -293,7 +293,7 @@ TEST_F(ClienteHostil, EveryMisbehaviourEndsInNoAnswerOrTheRightFigures) {
         {"a status outside 2xx", {.status = 300, .body = Sobre(json::array())}, Alertas,
          "HTTP Error: 300"},
         {"closing pieces at the largest figures",
-         {.body = Cierre({{M, -5, 0, 0}, {M, -M - 1, 2, -3}, {M, 0, 0, -9}, {5, 7, 1, 0}}, 5)},
+         {.body = Cierre({{M, -5, 0, 0}, {M, -M, 2, -4}, {M, 0, 0, -9}, {5, 7, 1, 0}}, 5)},
          Cierre20, veinte, 0},
         {"closing pieces past what a figure holds", {.body = Cierre({{M, 1, 0, 0}}, 1)},
          Cierre20, "Invalid value: {"},

@@ -143,7 +143,7 @@ TEST(PiezasDispositivo, PiecesInAndOutAndLevelsByDenomination) {
 TEST(JsonLectura, MappingRules) {
     namespace jl = json_lectura;
     json o = json::parse(
-        R"({"n":5,"s":"12","t":true,"f":false,"z":null,"x":"abc","o":{"a":1},"a":[1],"big":3000000000,
+        R"({"n":5,"s":"12","t":true,"f":false,"z":null,"x":"abc","o":{"a":1},"a":[1],"big":3000000000,"min":-2147483648,"mas":-2147483647,
                              "fl":2.5,"ok":2.0,"text":"hola","num":42,"CODE":9})");
     EXPECT_EQ(jl::Entero(o, "n"), 5);
     EXPECT_EQ(jl::Entero(o, "s"), 12);
@@ -153,7 +153,9 @@ TEST(JsonLectura, MappingRules) {
     EXPECT_EQ(jl::Entero(o, "missing"), 0);
     EXPECT_EQ(jl::Entero(o, "ok"), 2);
     EXPECT_EQ(jl::Entero(o, "code"), 0);  // keys are exact
-    for (const char* bad : {"x", "o", "a", "big", "fl"})
+    EXPECT_EQ(jl::Entero(o, "mas"), -2147483647);
+    // The lowest int32_t has no absolute value in an int32_t: amounts are made positive.
+    for (const char* bad : {"x", "o", "a", "big", "fl", "min"})
         EXPECT_THROW(jl::Entero(o, bad), EWebServiceError) << bad;
     EXPECT_EQ(jl::Texto(o, "text"), "hola");
     EXPECT_EQ(jl::Texto(o, "num"), "42");
