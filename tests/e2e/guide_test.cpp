@@ -3,6 +3,7 @@
 // against the link's own signing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "link/exchange/ClassGenerarFirma.h"
@@ -116,37 +117,62 @@ TEST(Guide, TheSignatureExampleIsTheLinksOwn) {
 
 // The sample clients do a whole sale against the link and the simulator: paid, with a key that
 // is not the link's (the signature check fails), and not paid in time (cancelled, KO).
-TEST(Guide, TheSampleClientsDoASale) {
+// Each outcome a POS must tell apart, with what went in and out shown on KO as well.
+TEST(Guide, TheSampleClientsTellEveryOutcome) {
+    using Arrange = std::function<void(testutil::LinkSetup&)>;
     struct Case {
-        std::string client, key;
-        int pays;  // 0: the customer never pays
+        std::string outcome, key;
+        Arrange arrange;
         int status;
         std::string says;
     };
     const std::string py = std::string(TAVORIX_EXAMPLES) + "/pos_sale.py",
                       sh = std::string(TAVORIX_EXAMPLES) + "/pos_sale.sh";
+    const std::string kKey = "VXRTavorixFirma5";
+    auto pays = [](int amount) -> Arrange {
+        return [amount](auto& l) { l.sim.Control("customer", {{"pays", amount}}); };
+    };
     const std::vector<Case> cases{
-        {"py", "VXRTavorixFirma5", 2000, 0, "OK: asked 1000, paid 2000, change 1000"},
-        {"sh", "VXRTavorixFirma5", 2000, 0, "OK: asked 1000, paid 2000, change 1000"},
-        {"py", "another key", 2000, 3, "signature does not match"},
-        {"sh", "another key", 2000, 3, "signature does not match"},
-        {"py", "VXRTavorixFirma5", 0, 1, "KO:"},
+        {"paid", kKey, pays(2000), 0, "OK: asked 1000, paid 2000, change 1000"},
+        {"forged", "another key", pays(2000), 3, "signature does not match"},
+        // Nobody pays: at the client's deadline it asks the link to cancel.
+        {"cancelled", kKey, [](auto&) {}, 4, "KO cancelled: asked 1000, paid 0, change 0"},
+        {"change short", kKey,
+         [](auto& l) {
+             l.sim.Control("change", {{"limit", 800}});
+             l.sim.Control("customer", {{"pays", 2000}});
+         },
+         5, "KO change short by 200, owed to the customer: asked 1000, paid 2000, change 800"},
+        {"refused", kKey,
+         [](auto& l) {
+             l.sim.Control("faults", {{"operation", "startOperation"},
+                                      {"kind", "code"},
+                                      {"code", -1},
+                                      {"data", "Otra se encuentra activa"}});
+         },
+         1, "KO refused: Otra se encuentra activa: asked 1000, paid 0, change 0"},
     };
     testutil::LinkSetup link;
     link.StartLink();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.client + " " + c.key + " " + std::to_string(c.pays));
-        if (c.pays) link.sim.Control("customer", {{"pays", c.pays}});
-        auto out = link.home / "client.txt";
-        std::string cmd = c.client == "py" ? "python3 " + py + " --requests " + link.In().string() +
-                                                 " --responses " + link.Out().string() +
-                                                 " --amount 1000 --timeout 3 --key '" + c.key + "'"
-                                           : "bash " + sh + " " + link.In().string() + " " +
-                                                 link.Out().string() + " 1000 '" + c.key + "' 3";
-        int status = std::system((cmd + " >" + out.string() + " 2>&1").c_str());
-        std::string said = testutil::ReadFile(out);
-        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << said;
-        EXPECT_NE(said.find(c.says), std::string::npos) << said;
-        std::this_thread::sleep_for(std::chrono::seconds(1));  // names carry the second
+        for (const std::string client : {"py", "sh"}) {
+            SCOPED_TRACE(client + " " + c.outcome);
+            link.sim.Control("reset");
+            c.arrange(link);
+            auto out = link.home / "client.txt";
+            std::string cmd = client == "py"
+                                  ? "python3 " + py + " --requests " + link.In().string() +
+                                        " --responses " + link.Out().string() +
+                                        " --amount 1000 --timeout 3 --key '" + c.key + "'"
+                                  : "bash " + sh + " " + link.In().string() + " " +
+                                        link.Out().string() + " 1000 '" + c.key + "' 3";
+            int status = std::system((cmd + " >" + out.string() + " 2>&1").c_str());
+            std::string said = testutil::ReadFile(out);
+            EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << said;
+            EXPECT_NE(said.find(c.says), std::string::npos) << said;
+            // Its own Cancel.txt is gone: it cannot cancel the next sale.
+            EXPECT_FALSE(std::filesystem::exists(link.In() / "Cancel.txt"));
+            std::this_thread::sleep_for(std::chrono::seconds(1));  // names carry the second
+        }
     }
 }
