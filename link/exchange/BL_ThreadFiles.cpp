@@ -426,6 +426,19 @@ void TBLThreadFiles::BorrarRespuestasAnteriores(const TBEFicheroTavorix& fichero
     }
 }
 
+// A "Cancel.txt" the POS left behind (after an earlier reply, or while idle) ends the sale
+// that now starts: the rule holds, but the log says why this sale will be cancelled.
+void TBLThreadFiles::AvisarCancelacionAnterior(const TBEFicheroTavorix& peticion) const {
+    const auto cancel = std::filesystem::path(config_->DirPeticiones()) / "Cancel.txt";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(cancel, ec))) return;
+    const auto fecha = std::filesystem::last_write_time(cancel, ec);
+    if (ec || fecha > peticion.Fecha) return;
+    platform::Diagnostic("Venta " + peticion.NombreCompleto() +
+                         ": hay un Cancel.txt anterior a la petición en la carpeta de "
+                         "peticiones; cancelará esta venta");
+}
+
 bool TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero) {
     if (!EnCursoUtilizable()) return true;
     std::string leido;
@@ -438,6 +451,7 @@ bool TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fic
     // Before the request is taken: a reply of this name must be this run's answer.
     BorrarRespuestasAnteriores(*fichero);
     if (!Tomar(*fichero, *op, leido)) return true;
+    if (op->TipoEfectivo() == T::toVenta) AvisarCancelacionAnterior(*fichero);
     const auto inicio = std::chrono::steady_clock::now();
     platform::ScopeExit informar([&] {
         if (callbacks_.OnPeticionTerminada)

@@ -167,6 +167,7 @@ class TBLThreadFiles {
     std::unique_ptr<TBEOperacionTavorix> LeerPeticion(
         const std::shared_ptr<TBEFicheroTavorix>& fichero, std::string& leido);
     void BorrarRespuestasAnteriores(const TBEFicheroTavorix& fichero);
+    void AvisarCancelacionAnterior(const TBEFicheroTavorix& peticion) const;
     bool Autorizar(TBEOperacionTavorix& op, bool& credencialesCambiadas,
                    std::pair<std::string, std::string>& configuradas);
     void EjecutarOperacion(TBEOperacionTavorix& op);

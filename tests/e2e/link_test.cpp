@@ -211,6 +211,10 @@ TEST(Link, CancelFileEndsTheRunningSale) {
     ASSERT_TRUE(link.WaitFor("V7.KO", std::chrono::seconds(6)));
     EXPECT_FALSE(std::filesystem::exists(link.In() / "Cancel.txt"));
     EXPECT_EQ(link.sim.Requests("finishOperation").size(), 1u);
+    // Left there before the request: the log says why this sale was cancelled.
+    EXPECT_TRUE(
+        Contains(testutil::ReadFile(link.home / "Documents/TavorixLink/Diagnostico/tavorix.log"),
+                 "Venta V7.txt: hay un Cancel.txt anterior a la petición"));
 }
 
 TEST(Link, UnfinishedOperationsAreAnsweredAtStart) {
