@@ -504,6 +504,8 @@ TEST_F(TrabajadorFalso, OddEntriesAreAnsweredKOAndDoNotBlockTheQueue) {
         EXPECT_EQ(std::filesystem::exists(ko), !c.respuesta.empty());
         EXPECT_FALSE(std::filesystem::exists(Out() / (c.nombre.substr(0, 2) + ".OK")));
     }
+    // A kind whose requests are answered only when run by the POS gets only its journal.
+    EXPECT_NE(testutil::ReadFile(Out() / "L3.cd").find(error), std::string::npos);
     EXPECT_EQ(testutil::ReadFile(fuera / "secret"), "SECRETO\r\n");
     EXPECT_EQ(TodoLoEscrito(Out()).find("SECRETO"), std::string::npos);
     EXPECT_EQ(TodoLoEscrito(In()).find("SECRETO"), std::string::npos);
