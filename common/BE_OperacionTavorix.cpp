@@ -93,6 +93,7 @@ void TBEOperacionTavorix::Assign(const TBEOperacionTavorix& o) {
     TipoEjecucion = o.TipoEjecucion;
     FicheroCorrecto = o.FicheroCorrecto;
     OperationId = o.OperationId;
+    Lote = o.Lote;
     UrlProgreso = o.UrlProgreso;
     EnPrimerPlano = o.EnPrimerPlano;
     ImporteCambioNoDisponible = o.ImporteCambioNoDisponible;
@@ -106,6 +107,7 @@ TRegistroEnCurso TBEOperacionTavorix::RegistroEnCurso() const {
     r.Nombre = FicheroAsociado ? FicheroAsociado->Nombre : "";
     r.Extension = FicheroAsociado ? FicheroAsociado->Extension : "";
     r.OperationId = OperationId;
+    r.Lote = Lote;
     r.Fecha = Fecha();
     return r;
 }

@@ -63,6 +63,7 @@ class TBEOperacionTavorix {
     TTipoEjecucion TipoEjecucion = TTipoEjecucion::teManual;
     bool FicheroCorrecto = true;
     int32_t OperationId = -1;
+    int32_t Lote = -1;  // the device's batch of a closing, once open
     std::string UrlProgreso;
     bool EnPrimerPlano = false;
     int32_t ImporteCambioNoDisponible = 0;

@@ -86,18 +86,19 @@ std::string LineasEntregas(const std::vector<TEntregaEnCurso>& entregas) {
     return texto;
 }
 
-// A state line "S <id> <A|-> <F|-> <deliveries>" and its delivery lines from `lineas[i]` on,
-// applied to `r`. Returns the lines it took, 0 when the text ends inside it (an append cut
-// short, which is ignored) and nullopt when it cannot be read.
+// A state line "S <id> <A|-> <F|-> <deliveries> [<batch>]" and its delivery lines from
+// `lineas[i]` on, applied to `r`. Returns the lines it took, 0 when the text ends inside it (an
+// append cut short, which is ignored) and nullopt when it cannot be read.
 std::optional<size_t> LeerEstado(const std::vector<std::string>& lineas, size_t i,
                                  TRegistroEnCurso& r) {
     auto c = Campos(lineas[i]);
-    if (!c || c->size() != 5 || ((*c)[2] != "A" && (*c)[2] != "-") ||
+    if (!c || (c->size() != 5 && c->size() != 6) || ((*c)[2] != "A" && (*c)[2] != "-") ||
         ((*c)[3] != "F" && (*c)[3] != "-"))
         return std::nullopt;
     auto id = WholeInt32((*c)[1]);
     auto n = WholeInt32((*c)[4]);
-    if (!id || !n || *n < 0) return std::nullopt;
+    auto lote = c->size() == 6 ? WholeInt32((*c)[5]) : std::optional<int32_t>(-1);
+    if (!id || !n || *n < 0 || !lote) return std::nullopt;
     if (i + static_cast<size_t>(*n) >= lineas.size()) return 0;
     std::vector<TEntregaEnCurso> entregas;
     for (size_t k = i + 1; k <= i + static_cast<size_t>(*n); ++k) {
@@ -106,6 +107,7 @@ std::optional<size_t> LeerEstado(const std::vector<std::string>& lineas, size_t 
         entregas.push_back(*e);
     }
     r.OperationId = *id;
+    r.Lote = *lote;
     r.RespuestaAnticipada = (*c)[2] == "A";
     r.Respondida = (*c)[3] == "F";
     r.Entregas = std::move(entregas);
@@ -148,6 +150,7 @@ std::string TRegistroEnCurso::TextoCuerpo() const {
                         EscaparNombre(Extension) + "\r\n" + std::to_string(OperationId) + "\r\n" +
                         std::to_string(Fecha) + "\r\n" + kVersion + "\r\n";
     if (Peticion) texto += "P " + EscaparNombre(*Peticion) + "\r\n";
+    if (Lote > 0) texto += "L " + std::to_string(Lote) + "\r\n";
     if (RespuestaAnticipada) texto += "A\r\n";
     if (Respondida) texto += "F\r\n";
     return texto + LineasEntregas(Entregas);
@@ -161,9 +164,10 @@ std::string TRegistroEnCurso::Texto() const {
 }
 
 std::string TRegistroEnCurso::TextoEstado() const {
-    std::string bloque = "S " + std::to_string(OperationId) +
-                         (RespuestaAnticipada ? " A " : " - ") + (Respondida ? "F " : "- ") +
-                         std::to_string(Entregas.size()) + "\r\n" + LineasEntregas(Entregas);
+    std::string bloque =
+        "S " + std::to_string(OperationId) + (RespuestaAnticipada ? " A " : " - ") +
+        (Respondida ? "F " : "- ") + std::to_string(Entregas.size()) +
+        (Lote > 0 ? " " + std::to_string(Lote) : "") + "\r\n" + LineasEntregas(Entregas);
     return bloque + "C " + Hex(Suma(Sello, bloque)) + "\r\n";
 }
 
@@ -177,7 +181,7 @@ void TRegistroEnCurso::LeerEstados(const std::string& texto) {
     for (size_t inicio = 0; inicio < texto.size();) {
         size_t fin = FinDeLinea(texto, inicio);
         auto cabecera = fin == texto.npos ? std::nullopt : Campos(Linea(texto, inicio, fin));
-        if (!cabecera || cabecera->size() != 5 || (*cabecera)[0] != "S") return;
+        if (!cabecera || cabecera->size() < 5 || (*cabecera)[0] != "S") return;
         auto n = WholeInt32((*cabecera)[4]);
         if (!n || *n < 0) return;
         for (int32_t k = 0; k < *n && fin != texto.npos; ++k) fin = FinDeLinea(texto, fin);
@@ -242,6 +246,10 @@ std::optional<TRegistroEnCurso> TRegistroEnCurso::LeerCuerpo(const std::string& 
         } else if (lineas[i].rfind("P ", 0) == 0) {
             r.Peticion = DesescaparNombre(lineas[i].substr(2));
             if (!r.Peticion) return std::nullopt;
+        } else if (lineas[i].rfind("L ", 0) == 0) {
+            auto lote = WholeInt32(lineas[i].substr(2));
+            if (!lote) return std::nullopt;
+            r.Lote = *lote;
         } else if (lineas[i] == "A") {
             r.RespuestaAnticipada = true;
         } else if (lineas[i] == "F") {

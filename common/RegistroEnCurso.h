@@ -5,10 +5,11 @@
 // never doing a step twice.
 //
 // The record's body: five CR LF lines (the kind's ordinal, the request's base name and
-// extension, the operation id and the date), a line "TVX2", the request's bytes ("P", escaped)
-// and the delivery lines; names and bytes are kept percent-escaped, so any name survives.
-// Later changes are state blocks (a line "S <id> <A|-> <F|-> <count>" and that many delivery
-// lines), each replacing the id, the flags and the deliveries before it.
+// extension, the operation id and the date), a line "TVX2", the request's bytes ("P", escaped),
+// the batch of a closing ("L <id>") and the delivery lines; names and bytes are kept
+// percent-escaped, so any name survives. Later changes are state blocks (a line
+// "S <id> <A|-> <F|-> <count>", with " <batch>" once a closing's batch is open, and that many
+// delivery lines), each replacing the id, the batch, the flags and the deliveries before it.
 //
 // The file is written in place (platform::InPlaceFile), so a crash in a write may leave any
 // mix of the old and the new bytes. This version's records are therefore sealed: a first line
@@ -47,6 +48,9 @@ struct TRegistroEnCurso {
     std::string Nombre;
     std::string Extension;
     int32_t OperationId = -1;
+    // The device's batch of a closing, once it is open (a closing has no operation id): the
+    // next start follows it when the closing was left under way.
+    int32_t Lote = -1;
     int32_t Fecha = 0;
     bool RespuestaAnticipada = false;  // a sale answered before its end (the early reply)
     // The operation's answer is among the deliveries: what remains is putting them in place

@@ -312,10 +312,7 @@ void TGeneradorRespuestasTavorix::GenerarRespuesta(TBEOperacionTavorix& op) {
     if (venta)
         AjustarRedondeo(op, alSuperarTotal,
                         !configService_ || configService_->RedondeoFavorCliente);
-    if (op.Tipo == T::toMenuTavorix) {
-        if (op.FicheroAsociado) Entregar(op.FicheroAsociado->Nombre + "." + ExtensionOK, "", false);
-        return;
-    }
+    if (op.Tipo == T::toMenuTavorix) return EscribirRespuestaMenu(op);
     std::string cuerpo = ConstruirCuerpo(op, TBEOperacionTavorix::Fecha());
     bool automatica = op.TipoEjecucion != TTipoEjecucion::teManual;
     bool respuesta = ficheros == Ficheros::SoloRespuesta ||
@@ -337,6 +334,17 @@ void TGeneradorRespuestasTavorix::EscribirRespuesta(const TBEOperacionTavorix& o
     const std::string& ext =
         op.Response.Resultado == TResultadoOperacion::roOK ? ExtensionOK : ExtensionKO;
     Entregar(op.FicheroAsociado->Nombre + "." + ext, kBom + cuerpo + "\r\n", true);
+}
+
+void TGeneradorRespuestasTavorix::EscribirRespuestaMenu(const TBEOperacionTavorix& op) {
+    if (!op.FicheroAsociado || op.Response.Resultado == TResultadoOperacion::roNoDefinido) return;
+    const std::string& nombre = op.FicheroAsociado->Nombre;
+    if (op.Response.Resultado == TResultadoOperacion::roOK)
+        return Entregar(nombre + "." + ExtensionOK, "", false);
+    Entregar(nombre + "." + ExtensionKO,
+             kBom + std::string("<MenuResponse>") + Tag("MensajeError", MensajeError(op)) +
+                 "</MenuResponse>\r\n",
+             false);
 }
 
 void TGeneradorRespuestasTavorix::EscribirDiario(const TBEOperacionTavorix& op,

@@ -63,6 +63,9 @@ class TGeneradorRespuestasTavorix {
   private:
     void EscribirRespuesta(const TBEOperacionTavorix& op, const std::string& cuerpo);
     void EscribirDiario(const TBEOperacionTavorix& op, const std::string& cuerpo);
+    // The menu's reply, named by its result: empty when the menu opened; when it did not, a
+    // MenuResponse with the MensajeError that says why.
+    void EscribirRespuestaMenu(const TBEOperacionTavorix& op);
     void GenerarAutomatico(TTipoOperacionTavorix tipo, int32_t importe);
     // Into the open batch, or delivered at once.
     void Entregar(const std::string& nombre, const std::string& contenido, bool anotarEnLog);

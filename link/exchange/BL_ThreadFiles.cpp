@@ -145,6 +145,7 @@ OperationEvents TBLThreadFiles::EventosOperacion() {
 
 void TBLThreadFiles::RegistrarEnCurso(const TBEOperacionTavorix& op) {
     registro_.OperationId = op.OperationId;
+    registro_.Lote = op.Lote;
     GuardarRegistro();
 }
 
@@ -807,7 +808,7 @@ bool TBLThreadFiles::RecuperarSinRespuesta() {
     std::error_code ec;
     bool peticionSigue = std::filesystem::exists(
         std::filesystem::path(config_->DirPeticiones()) / fichero->NombreCompleto(), ec);
-    if (registro_.OperationId < 1 && peticionSigue) {
+    if (registro_.OperationId < 1 && registro_.Lote < 1 && peticionSigue) {
         // Never sent to the device: still waiting in the requests folder, it runs again.
         VaciarEnCurso();
         return true;
@@ -823,6 +824,7 @@ bool TBLThreadFiles::RecuperarSinRespuesta() {
         return true;
     }
     op->IdMonedaPrincipal = idMonedaPrincipal_;
+    if (registro_.Lote > 0 && op->Tipo == T::toCierre) return RecuperarCierre(*op);
     int32_t id = registro_.OperationId;
     if (id < 1 && op->FicheroCorrecto) {
         // Interrupted before its id was recorded: the device may have started it all the same.
@@ -844,4 +846,15 @@ bool TBLThreadFiles::RecuperarSinRespuesta() {
     ejecutor_->GetStateOperation(id, *op);
     if (registro_.RespuestaAnticipada) return Responder(*op);  // only the settlement is owed
     return Concluir(*op, [&] { generador_.GenerarRespuesta(*op); });
+}
+
+bool TBLThreadFiles::RecuperarCierre(TBEOperacionTavorix& op) {
+    platform::Diagnostic("Cierre " + std::to_string(registro_.Lote) + " de " +
+                         PrintableName(registro_.NombreCompleto()) +
+                         " en curso al arrancar; se sigue hasta su fin");
+    operacion_ = &op;
+    platform::ScopeExit limpiar([this] { operacion_ = nullptr; });
+    op.EnPrimerPlano = true;  // as when it was started: a closing needs permission
+    ejecutor_->SeguirCierre(registro_.Lote, op);
+    return Concluir(op, [&] { generador_.GenerarRespuesta(op); });
 }

@@ -187,6 +187,8 @@ class TBLThreadFiles {
     // False while an interrupted operation's answer cannot be delivered yet.
     bool RecuperarOperacion();
     bool RecuperarSinRespuesta();
+    // A closing left under way: its batch is followed again and answered when it ends.
+    bool RecuperarCierre(TBEOperacionTavorix& op);
     // The record names an operation already answered (its folder came back after the answer,
     // or a kill came before its clear): cleared without a second reply, the marking as
     // imported repeated when the operation had ended.

@@ -457,7 +457,7 @@ TResultado<int32_t> OperationRunner::IniciarCierre(TBEOperacionTavorix& op) {
         if (lote.SinRespuesta() && !lote.NoEnviada())
             return TErrorDispositivo{kSinRespuesta, kTextoInicioSinRespuesta};
         if (!lote) return lote;
-        op.UrlProgreso = cliente_.UrlCierre(*lote);
+        op.Lote = *lote;
         if (eventos_.OnRegistrar) eventos_.OnRegistrar(op);
         return lote;
     }
@@ -466,21 +466,45 @@ TResultado<int32_t> OperationRunner::IniciarCierre(TBEOperacionTavorix& op) {
 void OperationRunner::SendOperacionCierre(TBEOperacionTavorix& op) {
     auto id = IniciarCierre(op);
     if (!id) return Fallo(op, id.Error().Texto);
+    SeguirCierre(*id, op);
+}
+
+TResultado<TInfoBatch> OperationRunner::ConsultarLote(int32_t lote) {
+    TPausaCreciente pausa(pausas_.Maxima);
+    platform::RepeatedDiagnostic silencio;
+    for (;;) {
+        ComprobarDetener();
+        auto estado = cliente_.GetInfoBatch(lote);
+        if (estado || !estado.SinRespuesta()) {
+            if (silencio.Count() > 0)
+                silencio.Ended("El dispositivo responde de nuevo a la consulta del cierre " +
+                               std::to_string(lote));
+            return estado;
+        }
+        silencio.Happened("El dispositivo no responde a la consulta del cierre " +
+                          std::to_string(lote) + " (" + estado.Error().Texto +
+                          "); se sigue esperando");
+        Esperar(pausa.Siguiente());
+    }
+}
+
+void OperationRunner::SeguirCierre(int32_t lote, TBEOperacionTavorix& op) {
+    op.Lote = lote;
+    op.UrlProgreso = cliente_.UrlCierre(lote);
     if (eventos_.OnShowProgress)
         eventos_.OnShowProgress(op.UrlProgreso, op.EnPrimerPlano, false, false);
     for (;;) {
-        ComprobarDetener();
-        auto lote = cliente_.GetInfoBatch(*id);
-        if (!lote) {
-            platform::Diagnostic("Estado del cierre " + std::to_string(*id) + ": " +
-                                 lote.Error().Texto);
+        auto estado = ConsultarLote(lote);
+        if (!estado) {
+            platform::Diagnostic("Estado del cierre " + std::to_string(lote) + ": " +
+                                 estado.Error().Texto);
             Fallo(op, "No se ha podido consultar el estado del cierre");
             break;
         }
-        if (lote->State == "F") {
-            op.Response.ImporteOut = lote->ImporteOut;
-            op.Response.PiezasOperacion = PiezasDeOperacion(lote->Pieces);
-            op.Response.NivelesOperacion = NivelesDeOperacion(lote->Pieces, moneda_);
+        if (estado->State == "F") {
+            op.Response.ImporteOut = estado->ImporteOut;
+            op.Response.PiezasOperacion = PiezasDeOperacion(estado->Pieces);
+            op.Response.NivelesOperacion = NivelesDeOperacion(estado->Pieces, moneda_);
             op.Response.Resultado = RO::roOK;
             break;
         }

@@ -40,14 +40,15 @@ struct OperationEvents {
         OnShowProgressOperation;
     std::function<void(const TVentaPagada& venta)> OnGenerarRespuestaVentaAnticipada;
     std::function<void()> OnShowDiagnosis;
-    // The device accepted the operation (op.OperationId is set, or op.UrlProgreso for a
-    // closing): record it durably now, before it is acknowledged.
+    // The device accepted the operation (op.OperationId is set, or op.Lote for a closing):
+    // record it durably now, before it is acknowledged or followed.
     std::function<void(const TBEOperacionTavorix& op)> OnRegistrar;
 };
 
 struct OperationPauses {
-    std::chrono::milliseconds Sondeo{20};    // between polls of a running operation or batch
-    std::chrono::milliseconds Maxima{1000};  // cap of the growing pause after a poll with no answer
+    std::chrono::milliseconds Sondeo{20};  // between polls of a running operation or batch
+    // Cap of the growing pause after a poll (of an operation or a batch) with no answer.
+    std::chrono::milliseconds Maxima{1000};
     std::chrono::milliseconds VentaAnticipada{1000};  // before answering a paid sale early
     std::chrono::milliseconds Ejecucion{200};  // between polls waiting for an unload to start
     // How long a device must keep saying it does not know an operation before it is taken as
@@ -94,6 +95,9 @@ class OperationRunner {
     void SendOperacion(const std::string& tipoOp, TBEOperacionTavorix& op);
     // Follows an operation already on the device (recovery).
     void GetStateOperation(int32_t id, TBEOperacionTavorix& op);
+    // Follows a closing's batch already open on the device to its end, showing its page
+    // (recovery: the operator may still be working on it).
+    void SeguirCierre(int32_t lote, TBEOperacionTavorix& op);
     // Whether the last operation sent or followed reached its end on the device, so that its
     // id is to be marked imported. An operation never started, or one the device kept saying
     // it does not know, is not: should it exist after all, the import brings it to the POS.
@@ -153,6 +157,9 @@ class OperationRunner {
     // startBatch: sent again only when it never left the link.
     TResultado<int32_t> IniciarCierre(TBEOperacionTavorix& op);
     void SendOperacionCierre(TBEOperacionTavorix& op);
+    // askBatch until the device answers it or refuses to: a poll with no answer tells nothing
+    // of the batch and is made again, with a growing pause, as a sale's is.
+    TResultado<TInfoBatch> ConsultarLote(int32_t lote);
     void ConsultarNiveles(TBEOperacionTavorix& op);
     bool DispositivoOperativo(TBEOperacionTavorix& op);
     void Esperar(std::chrono::milliseconds pausa) const;

@@ -107,6 +107,7 @@ TEST(OperacionTavorix, AssignCopiesAllButCurrencyLevelsAndCancel) {
     TBEOperacionTavorix src(T::toVenta, Fichero("V7.txt"), TTipoEjecucion::teAutomatica, 700);
     src.Request.ValorString1 = "x";
     src.OperationId = 42;
+    src.Lote = 9;
     src.UrlProgreso = "https://d/p";
     src.EnPrimerPlano = true;
     src.ImporteCambioNoDisponible = 30;
@@ -140,6 +141,7 @@ TEST(OperacionTavorix, AssignCopiesAllButCurrencyLevelsAndCancel) {
     EXPECT_EQ(dst.FicheroAsociado, src.FicheroAsociado);
     EXPECT_EQ(dst.TipoEjecucion, TTipoEjecucion::teAutomatica);
     EXPECT_EQ(dst.OperationId, 42);
+    EXPECT_EQ(dst.Lote, 9);
     EXPECT_EQ(dst.UrlProgreso, "https://d/p");
     EXPECT_TRUE(dst.EnPrimerPlano && dst.DeBilletes && dst.EsImportada);
     EXPECT_EQ(dst.ImporteCambioNoDisponible, 30);
@@ -195,6 +197,7 @@ TEST(RegistroEnCurso, EveryNameAndDeliveryComesBackAsWritten) {
         r.Nombre = nombre;
         r.Extension = "t xt";
         r.OperationId = 55;
+        r.Lote = nombre.size() % 2 == 0 ? 31 : -1;  // a closing's batch
         r.Fecha = 20261213;
         r.RespuestaAnticipada = true;
         r.Respondida = nombre.size() % 2 == 0;
@@ -277,6 +280,30 @@ TEST(RegistroEnCurso, AppendedStatesAndAnAppendCutAnywhere) {
     EXPECT_EQ(leido->OperationId, 40);
     EXPECT_FALSE(TRegistroEnCurso::Leer(previo + "S 4 X - 0\r\n", "CP1252"));
     EXPECT_FALSE(TRegistroEnCurso::Leer(previo + "S 4 - - 1\r\nE R ../x V7.OK L\r\n", "CP1252"));
+}
+
+// A closing has no operation id: its batch, once open, is kept in the state appended after the
+// take, so that recovery follows it. A state of any other kind keeps the line it always had.
+TEST(RegistroEnCurso, AClosingsBatchComesBackFromItsState) {
+    TRegistroEnCurso r;
+    r.Tipo = 9;
+    r.Nombre = "Z1";
+    r.Extension = "txt";
+    std::string texto = r.Texto();
+    const std::string sinLote = r.TextoEstado();
+    EXPECT_EQ(sinLote.substr(0, sinLote.find('\r')), "S -1 - - 0");
+    r.Lote = 31;
+    texto += r.TextoEstado();
+    auto leido = TRegistroEnCurso::Leer(texto, "CP1252");
+    ASSERT_TRUE(leido) << texto;
+    EXPECT_EQ(*leido, r);
+    // Written whole (a record rewritten at recovery), the batch is in the body.
+    auto entero = TRegistroEnCurso::Leer(r.Texto(), "CP1252");
+    ASSERT_TRUE(entero);
+    EXPECT_EQ(entero->Lote, 31);
+    const std::string previo = "9\r\nZ1\r\ntxt\r\n-1\r\n0\r\nTVX2\r\n";
+    EXPECT_FALSE(TRegistroEnCurso::Leer(previo + "S -1 - - 0 x\r\n", "CP1252"));
+    EXPECT_FALSE(TRegistroEnCurso::Leer(previo + "L 3x\r\n", "CP1252"));
 }
 
 // A take writes its record in place over the last one, whose clearing reached the disk when its

@@ -137,6 +137,13 @@ TEST(Link, AnUnreachableDeviceIsAnsweredAtOnce) {
     EXPECT_TRUE(Contains(link.Reply("V1.KO"),
                          "<MensajeError>TAVORIX\r\nSIN CONEXIÓN 127.0.0.1:1</MensajeError>"))
         << link.Reply("V1.KO");
+    // The menu's reply is named by its result too, and says why.
+    link.Request("M1.txt", "");
+    ASSERT_TRUE(link.WaitFor("M1.KO"));
+    EXPECT_EQ(link.Reply("M1.KO"),
+              "\xEF\xBB\xBF<MenuResponse><MensajeError>TAVORIX\r\nSIN CONEXIÓN "
+              "127.0.0.1:1</MensajeError></MenuResponse>\r\n");
+    EXPECT_FALSE(std::filesystem::exists(link.Out() / "M1.OK"));
 }
 
 TEST(Link, ASecondHeadlessStartSaysWhichLockIsHeld) {
@@ -283,6 +290,7 @@ TEST(Link, PlantedLinksAndOddEntriesNeitherLeakNorBlock) {
         {"W2.txt", [&] { std::filesystem::create_symlink(fuera / "secret", link.In() / "W2.txt"); },
          "W2.KO"},
         {"V3.txt", [&] { ASSERT_EQ(::mkfifo((link.In() / "V3.txt").c_str(), 0600), 0); }, "V3.KO"},
+        {"M4.txt", [&] { ASSERT_EQ(::mkfifo((link.In() / "M4.txt").c_str(), 0600), 0); }, "M4.KO"},
         {"V4.txt",
          [&] { testutil::WriteFile(link.In() / "V4.txt", "500\r\n" + std::string(1 << 20, ' ')); },
          "V4.KO"},
@@ -298,7 +306,7 @@ TEST(Link, PlantedLinksAndOddEntriesNeitherLeakNorBlock) {
         std::string venta = "V" + std::to_string(10 + i);
         link.Request(venta + ".txt", "1000\r\n");
         ASSERT_TRUE(link.WaitFor(venta + ".OK", std::chrono::seconds(5)));
-        if (c.nombre[0] == 'V' && !c.respuesta.empty()) {
+        if (c.nombre[0] != 'W' && !c.respuesta.empty()) {
             EXPECT_TRUE(Contains(link.Reply(c.respuesta),
                                  "<MensajeError>Error al tratar el fichero</MensajeError>"));
         }
@@ -306,6 +314,7 @@ TEST(Link, PlantedLinksAndOddEntriesNeitherLeakNorBlock) {
     link.Request("V1.txt", "1000\r\n");  // its reply goes where the links were planted
     ASSERT_TRUE(link.WaitFor("V1.OK"));
     link.StopLink();
+    EXPECT_FALSE(std::filesystem::exists(link.Out() / "M4.OK"));
     EXPECT_EQ(testutil::ReadFile(fuera / "secret"), "SECRETO\r\n");
     for (const auto& e : std::filesystem::recursive_directory_iterator(link.home.path())) {
         if (e.is_regular_file() && !e.is_symlink()) {

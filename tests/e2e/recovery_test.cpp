@@ -215,6 +215,42 @@ TEST(Recovery, KilledWhileTheCustomerPays) {
     ExpectNothingTemporary(link);
 }
 
+// A closing the link is killed in, half way: the batch it opened was recorded, and the next
+// start follows that batch (it never opens another) until the operator ends it on the machine,
+// answers it once, and the machine takes sales again.
+TEST(Recovery, KilledHalfWayThroughAClosing) {
+    LinkSetup link;  // the batch runs until the operator ends it
+    link.StartLink();
+    link.Request("Z1.txt", "");
+    ASSERT_TRUE(WaitUntil([&] { return !link.sim.Requests("askBatch").empty(); }));
+    link.StopLink(SIGKILL);
+    auto lotes = link.sim.State()["batches"];
+    ASSERT_EQ(lotes.size(), 1u);
+    auto registro = testutil::ReadFile(link.In() / "EnCurso/EnCurso.txt");
+    auto leido = TRegistroEnCurso::Leer(registro, "CP1252");
+    ASSERT_TRUE(leido) << registro;
+    EXPECT_EQ(leido->Lote, lotes[0]["id"].get<int>()) << registro;
+
+    const size_t sondeos = link.sim.Requests("askBatch").size();
+    link.StartLink();
+    ASSERT_TRUE(WaitUntil([&] { return link.sim.Requests("askBatch").size() > sondeos + 2; }));
+    EXPECT_FALSE(std::filesystem::exists(link.Out() / "Z1.KO"));
+    link.sim.Control("finish-batch");
+    ASSERT_TRUE(link.WaitFor("Z1.OK"));
+    EXPECT_TRUE(Contains(link.Reply("Z1.OK"), "<CierreResponse>  <ImporteRetirado>"));
+    link.sim.Control("customer", {{"pays", 500}});
+    link.Request("V1.txt", "500");
+    ASSERT_TRUE(link.WaitFor("V1.OK"));
+    link.StopLink();
+    EXPECT_EQ(link.OutFiles(), (std::set<std::string>{"Z1.OK", "Z1.cd", "V1.OK", "V1.cd"}));
+    EXPECT_EQ(link.sim.Requests("startBatch").size(), 1u);
+    lotes = link.sim.State()["batches"];
+    ASSERT_EQ(lotes.size(), 1u);
+    EXPECT_EQ(lotes[0]["status"], "F");
+    EXPECT_TRUE(testutil::NothingInProgress(link.In()));
+    ExpectNothingTemporary(link);
+}
+
 TEST(Recovery, KilledBeforeTheDeviceAcceptedTheSale) {
     LinkSetup link;
     link.sim.Control("faults", {{"operation", "getDiagnosis"}, {"kind", "delay"}, {"ms", 3000}});

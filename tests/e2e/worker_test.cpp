@@ -389,3 +389,46 @@ TEST_F(TrabajadorLento, AnOperationTheDeviceDoesNotKnowEndsAndFreesTheQueue) {
     link.Request("V9.txt", "1000");
     ASSERT_TRUE(link.WaitFor("V9.OK", std::chrono::seconds(30)));
 }
+
+// A poll of a closing that gets no answer (an HTTP error, a connection closed, a call that
+// times out) is made again until the device tells how the batch stands: the closing ends
+// answered with its batch, and the next sale runs. An answer that refuses to tell ends it KO.
+TEST_F(TrabajadorLento, AClosingPollWithNoAnswerIsMadeAgainAndARefusalEndsIt) {
+    Lento();
+    struct Caso {
+        json fallo;
+        bool ok;
+    };
+    const std::vector<Caso> casos{
+        {{{"kind", "http500"}}, true},
+        {{{"kind", "close"}}, true},
+        {{{"kind", "delay"}, {"ms", 2500}}, true},
+        {{{"kind", "code"}, {"code", -1}, {"data", "Lote no disponible"}}, false},
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fallo.dump());
+        const std::string z = "Z" + std::to_string(++n), v = "V" + std::to_string(n);
+        const size_t sondeos = link.sim.Requests("askBatch").size();
+        Fallo("askBatch", c.fallo);
+        link.Request(z + ".txt", "");
+        ASSERT_TRUE(link.WaitFor(z + (c.ok ? ".OK" : ".KO"), std::chrono::seconds(30)));
+        const std::string respuesta = link.Reply(z + (c.ok ? ".OK" : ".KO"));
+        if (c.ok) {
+            EXPECT_EQ(link.sim.Requests("askBatch").size(), sondeos + 2);
+            EXPECT_TRUE(Contains(respuesta, "<MensajeError></MensajeError>")) << respuesta;
+        } else {
+            EXPECT_EQ(link.sim.Requests("askBatch").size(), sondeos + 1);
+            EXPECT_TRUE(Contains(
+                respuesta,
+                "<MensajeError>No se ha podido consultar el estado del cierre</MensajeError>"))
+                << respuesta;
+            link.sim.Control("finish-batch");  // the operator ends it on the machine
+        }
+        link.Request(v + ".txt", "100");
+        ASSERT_TRUE(link.WaitFor(v + ".OK", std::chrono::seconds(30)));
+    }
+    auto estado = link.sim.State();  // kept: the loop reads into it
+    ASSERT_EQ(estado["batches"].size(), casos.size());
+    for (const auto& lote : estado["batches"]) EXPECT_EQ(lote["status"], "F") << lote;
+}

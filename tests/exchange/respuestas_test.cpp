@@ -441,7 +441,12 @@ TEST_F(Respuestas, WhichFilesEachOperationWrites) {
     firma.Response.Resultado = R::roOK;
     generador.GenerarRespuesta(firma);
     auto menu = Op(T::toMenuTavorix, "M1.txt", E::teAutomatica, 0);
+    menu.Response.Resultado = R::roOK;
     generador.GenerarRespuesta(menu);
+    auto menuKO = Op(T::toMenuTavorix, "M2.txt", E::teAutomatica, 0);
+    menuKO.Response.Resultado = R::roKO;
+    menuKO.Response.MensajeError = "TAVORIX\r\nSIN CONEXI\xC3\x93N 127.0.0.1:1\n<x>";
+    generador.GenerarRespuesta(menuKO);
     auto nada = Op(T::toConfigAlertas, "Q1.txt", E::teAutomatica, 0);
     generador.GenerarRespuesta(nada);
     auto importada = Op(T::toCarga, "", E::teManual, 0);
@@ -452,10 +457,15 @@ TEST_F(Respuestas, WhichFilesEachOperationWrites) {
     generador.GenerarRespuesta(cnd);
     EXPECT_EQ(cnd.TipoEjecucion, E::teManual);
 
-    EXPECT_EQ(Salida(), (std::vector<std::string>{"C1.cd", "H20240315143005.cd", "L1.cd",
-                                                  "L20240315143005NOP812.cd", "M1.OK", "V1.KO",
-                                                  "V1.cd", "V20240315143005.cd", "W1.OK"}));
+    EXPECT_EQ(Salida(), (std::vector<std::string>{
+                            "C1.cd", "H20240315143005.cd", "L1.cd", "L20240315143005NOP812.cd",
+                            "M1.OK", "M2.KO", "V1.KO", "V1.cd", "V20240315143005.cd", "W1.OK"}));
     EXPECT_EQ(std::filesystem::file_size(dir / "out/M1.OK"), 0u);
+    // A menu that did not open says why, as one line after the device's heading.
+    EXPECT_EQ(ReadFile(dir / "out/M2.KO"),
+              kBom +
+                  "<MenuResponse><MensajeError>TAVORIX\r\nSIN CONEXI\xC3\x93N 127.0.0.1:1?"
+                  "&lt;x&gt;</MensajeError></MenuResponse>\r\n");
     EXPECT_NE(
         ReadFile(dir / "out/C1.cd").find("<MensajeError>Error al tratar el fichero</MensajeError>"),
         std::string::npos);

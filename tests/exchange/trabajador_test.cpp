@@ -131,7 +131,15 @@ class DispositivoFalso : public IDeviceClient {
         return Ver("askOperation", info);
     }
     TResultado<int32_t> StartBach() override { return Ver("startBatch", 1); }
-    TResultado<TInfoBatch> GetInfoBatch(int32_t) override { return Ver("askBatch", TInfoBatch{}); }
+    // What askBatch answers from now on.
+    void SetLote(TResultado<TInfoBatch> r) {
+        std::lock_guard l(m_);
+        lote_ = std::move(r);
+    }
+    TResultado<TInfoBatch> GetInfoBatch(int32_t) override {
+        std::lock_guard l(m_);
+        return Anotar("askBatch", lote_);
+    }
     TResultado<TNada> FinishRunningBatch() override { return Ver("finishRunningBatch", TNada{}); }
     TResultado<TNada> FinishPosOperations() override { return Ver("finishPosOperations", TNada{}); }
     TResultado<TMonedaPrincipal> LoadPiezasMonedaPrincipal() override {
@@ -194,6 +202,7 @@ class DispositivoFalso : public IDeviceClient {
     }
 
     TResultado<TNada> marcar_ = TNada{};
+    TResultado<TInfoBatch> lote_ = TInfoBatch{};
     int32_t importe_ = 500;
     std::mutex m_;
     std::vector<std::string> vistas_;
@@ -1017,4 +1026,31 @@ TEST_F(TrabajadorFalso, ADeviceSilentForSomeCyclesIsLoggedOnceEachWayWithACount)
     };
     EXPECT_EQ(cuenta("El dispositivo no responde: Timeout"), 1);
     EXPECT_EQ(cuenta("El dispositivo responde de nuevo tras 5 intentos fallidos"), 1);
+}
+
+// A closing whose polls the device does not answer waits for it, and a stop leaves the closing
+// to the next start with its batch recorded; that start follows the same batch, without opening
+// another, and answers it once the device tells it ended.
+TEST_F(TrabajadorFalso, AClosingWaitsForASilentDeviceAndIsFollowedAgainAfterAStop) {
+    Nuevo().SetLote(TErrorDispositivo{kSinRespuesta, "Timeout was reached"});
+    Arrancar();
+    Peticion("Z1.txt", "");
+    ASSERT_TRUE(Esperar([&] { return dispositivo->Llamadas("askBatch") >= 5; }));
+    trabajador->Stop();
+    EXPECT_FALSE(Existe(Out() / "Z1.KO"));
+    auto registro = TRegistroEnCurso::Leer(Registro(), "CP1252");
+    ASSERT_TRUE(registro) << Registro();
+    EXPECT_EQ(registro->NombreCompleto(), "Z1.txt");
+    EXPECT_EQ(registro->Lote, 1);
+
+    TInfoBatch terminado;
+    terminado.State = "F";
+    terminado.ImporteOut = 800;
+    Nuevo().SetLote(terminado);
+    Arrancar();
+    ASSERT_TRUE(Esperar([&] { return Existe(Out() / "Z1.OK"); }));
+    EXPECT_NE(testutil::ReadFile(Out() / "Z1.OK").find("<ImporteRetirado>800</ImporteRetirado>"),
+              std::string::npos);
+    EXPECT_EQ(dispositivo->Llamadas("startBatch"), 0);
+    ASSERT_TRUE(Esperar([&] { return testutil::NothingInProgress(In()); }));
 }
