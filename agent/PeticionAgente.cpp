@@ -51,15 +51,19 @@ std::string NombreFicheroPeticion(char letra, const QString& identificador,
            momento.toString(QStringLiteral("yyyyMMddHHmmss")).toStdString() + ".txt";
 }
 
+std::string TPeticionAgente::Nombre(int segundos) const {
+    return NombreFicheroPeticion(letra, identificador, momento.addSecs(segundos));
+}
+
 TPeticionAgente PeticionVenta(int32_t centimos, bool primerPlano, const QString& identificador,
                               const QDateTime& momento) {
-    return {NombreFicheroPeticion('V', identificador, momento),
+    return {'V', identificador, momento,
             std::to_string(centimos) + "\r\n" + (primerPlano ? "1" : "0") + "\r\n" +
                 identificador.toStdString() + "\r\n"};
 }
 
 TPeticionAgente PeticionMenu(const QString& identificador, const QDateTime& momento) {
-    return {NombreFicheroPeticion('M', identificador, momento), {}};
+    return {'M', identificador, momento, {}};
 }
 
 QString EscribirPeticion(const QString& carpeta, const QString& identificador,
@@ -70,7 +74,8 @@ QString EscribirPeticion(const QString& carpeta, const QString& identificador,
     std::error_code ec;
     if (carpeta.isEmpty() || !std::filesystem::is_directory(destino, ec))
         return QObject::tr("No existe el directorio de ficheros %1").arg(carpeta);
-    if (!EscribirFicheroPeticion(destino, peticion.nombre, peticion.contenido))
+    auto nombre = [&peticion](int segundos) { return peticion.Nombre(segundos); };
+    if (!EscribirFicheroPeticion(destino, nombre, peticion.contenido))
         return QObject::tr("No se ha podido escribir la petición en %1").arg(carpeta);
     return {};
 }

@@ -38,8 +38,13 @@ class TImporteTecleado {
 using TReloj = std::function<QDateTime()>;
 
 struct TPeticionAgente {
-    std::string nombre;
+    char letra;
+    QString identificador;
+    QDateTime momento;
     std::string contenido;
+    // Its name, `segundos` after its moment (NombreFicheroPeticion): written under the first
+    // that is free, so a request never replaces another.
+    std::string Nombre(int segundos = 0) const;
 };
 
 // Letter, identifier, date "yyyyMMdd", time "HHmmss", ".txt": VCAJA120240115103000.txt.
@@ -51,7 +56,8 @@ TPeticionAgente PeticionVenta(int32_t centimos, bool primerPlano, const QString&
 // An empty file.
 TPeticionAgente PeticionMenu(const QString& identificador, const QDateTime& momento);
 
-// Writes the request whole into `carpeta` through the requests-folder writer. An empty text
-// when written; otherwise what went wrong, for the operator (nothing is written).
+// Writes the request whole into `carpeta` through the requests-folder writer, under its first
+// free name. An empty text when written; otherwise what went wrong, for the operator (nothing
+// is written).
 QString EscribirPeticion(const QString& carpeta, const QString& identificador,
                          const TPeticionAgente& peticion);

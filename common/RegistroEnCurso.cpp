@@ -68,13 +68,14 @@ std::optional<std::vector<std::string>> Campos(const std::string& linea) {
 }
 
 std::optional<TEntregaEnCurso> LeerEntrega(const std::string& linea) {
+    // Records of earlier versions have no sixth field: they replaced.
     auto c = Campos(linea);
-    if (!c || c->size() != 5 || (*c)[0] != "E" || ((*c)[1] != "R" && (*c)[1] != "S") ||
-        ((*c)[4] != "L" && (*c)[4] != "N") || !platform::IsPlainFileName((*c)[2]) ||
-        !platform::IsPlainFileName((*c)[3]))
+    if (!c || (c->size() != 5 && (c->size() != 6 || (*c)[5] != "U")) || (*c)[0] != "E" ||
+        ((*c)[1] != "R" && (*c)[1] != "S") || ((*c)[4] != "L" && (*c)[4] != "N") ||
+        !platform::IsPlainFileName((*c)[2]) || !platform::IsPlainFileName((*c)[3]))
         return std::nullopt;
     return TEntregaEnCurso{static_cast<TEntregaEnCurso::Carpeta>((*c)[1][0]), (*c)[2], (*c)[3],
-                           (*c)[4] == "L"};
+                           (*c)[4] == "L", c->size() == 6};
 }
 
 std::string LineasEntregas(const std::vector<TEntregaEnCurso>& entregas) {
@@ -82,7 +83,7 @@ std::string LineasEntregas(const std::vector<TEntregaEnCurso>& entregas) {
     for (const auto& e : entregas)
         texto += std::string("E ") + static_cast<char>(e.Destino) + " " +
                  EscaparNombre(e.Preparado) + " " + EscaparNombre(e.Nombre) + " " +
-                 (e.Anotar ? "L" : "N") + "\r\n";
+                 (e.Anotar ? "L" : "N") + (e.SinReemplazar ? " U" : "") + "\r\n";
     return texto;
 }
 

@@ -40,6 +40,8 @@ struct TEntregaEnCurso {
     std::string Preparado;
     std::string Nombre;
     bool Anotar = false;  // the name goes into the operation log once delivered
+    // Placed only while nothing has `Nombre` (a name made from the clock), never replacing.
+    bool SinReemplazar = false;
     bool operator==(const TEntregaEnCurso&) const = default;
 };
 

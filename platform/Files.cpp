@@ -218,14 +218,67 @@ bool PutInPlace(const std::filesystem::path& folder, const std::string& staged,
     return ::rename((folder / staged).c_str(), (folder / name).c_str()) == 0;
 }
 
-Placing PutInPlaceOnce(const std::filesystem::path& folder, const std::string& staged,
-                       const std::string& name) {
-    if (::rename((folder / staged).c_str(), (folder / name).c_str()) == 0) return Placing::Placed;
+namespace {
+
+// `from` and `to` are one file: a link() whose unlink() a crash cut short.
+bool SameFile(const std::string& from, const std::string& to) {
+    struct stat a {
+    }, b{};
+    return ::lstat(from.c_str(), &a) == 0 && ::lstat(to.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
+// errno is left as the failed step set it when the result is Failed.
+Placing PlaceNew(const std::string& from, const std::string& to, bool byLink) {
+    if (!byLink && ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return Placing::Placed;
+    // Without the flag (some network and FUSE file systems refuse it): the link fails when the
+    // name exists, so it never replaces either.
+    bool refused = byLink || errno == EINVAL || errno == ENOSYS || errno == ENOTSUP;
+    if (refused && ::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());  // left behind, it is the same file: the next try removes it
+        return Placing::Placed;
+    }
+    if (errno != EEXIST) return Placing::Failed;
+    if (!SameFile(from, to)) return Placing::Taken;
+    ::unlink(from.c_str());
+    return Placing::Placed;
+}
+
+// Renames `staged` to `name` as `mode` says; then, when that failed, whether `staged` was
+// placed before.
+enum class Mode { Replace, New, NewByLink };
+Placing Place(const std::filesystem::path& folder, const std::string& staged,
+              const std::string& name, Mode mode) {
+    if (mode == Mode::Replace) {
+        if (::rename((folder / staged).c_str(), (folder / name).c_str()) == 0)
+            return Placing::Placed;
+    } else if (auto placing = PlaceNew(folder / staged, folder / name, mode == Mode::NewByLink);
+               placing != Placing::Failed) {
+        return placing;
+    }
     struct stat st {};
     bool gone = errno == ENOENT && ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
                 ::fstatat(AT_FDCWD, (folder / staged).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 &&
                 errno == ENOENT;
     return gone ? Placing::Gone : Placing::Failed;
+}
+
+}  // namespace
+
+Placing PutInPlaceOnce(const std::filesystem::path& folder, const std::string& staged,
+                       const std::string& name, bool replace) {
+    return Place(folder, staged, name, replace ? Mode::Replace : Mode::New);
+}
+
+Placing PutInPlaceNew(const std::filesystem::path& folder, const std::string& staged,
+                      const std::string& name) {
+    return Place(folder, staged, name, Mode::New);
+}
+
+Placing PutInPlaceNewByLink(const std::filesystem::path& folder, const std::string& staged,
+                            const std::string& name) {
+    return Place(folder, staged, name, Mode::NewByLink);
 }
 
 bool WriteWhole(const std::filesystem::path& file, std::string_view bytes) {

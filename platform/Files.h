@@ -95,10 +95,19 @@ bool PutInPlace(const std::filesystem::path& folder, const std::string& staged,
                 const std::string& name);
 // PutInPlace for a file that may have been put in place before: Gone when `staged` is no longer
 // in `folder` while the folder is there (a missing folder is a failure: the file may come back
-// with it).
-enum class Placing { Placed, Gone, Failed };
+// with it). With `replace` false it is PutInPlaceNew.
+enum class Placing { Placed, Gone, Failed, Taken };
 Placing PutInPlaceOnce(const std::filesystem::path& folder, const std::string& staged,
-                       const std::string& name);
+                       const std::string& name, bool replace = true);
+// PutInPlaceOnce that never replaces: Taken, both files left as they are, when something has
+// the name. The rename is renameat2 with RENAME_NOREPLACE; where the file system refuses that
+// flag, a hard link under `name` and then the removal of `staged`. A crash between the two
+// leaves both names on one file, which the next try counts as placed.
+Placing PutInPlaceNew(const std::filesystem::path& folder, const std::string& staged,
+                      const std::string& name);
+// The fallback alone, for tests (the usual file systems take the flag).
+Placing PutInPlaceNewByLink(const std::filesystem::path& folder, const std::string& staged,
+                            const std::string& name);
 
 // WriteDurably without any flush to disk: the file appears whole under its name, but need not
 // survive a power cut (markers and the like).

@@ -277,10 +277,15 @@ std::string TGeneradorRespuestasTavorix::ConstruirCuerpo(const TBEOperacionTavor
     return cuerpo + "<Incidencia></Incidencia></" + std::string(raiz) + ">";
 }
 
+bool TGeneradorRespuestasTavorix::DiarioDeReloj(const TBEOperacionTavorix& op) {
+    return !op.FicheroAsociado ||
+           (op.FicheroCorrecto && op.TipoEjecucion == TTipoEjecucion::teManual);
+}
+
 std::string TGeneradorRespuestasTavorix::NombreDiario(const TBEOperacionTavorix& op) const {
     const auto& fichero = op.FicheroAsociado;
     std::string nombre;
-    if (fichero && (!op.FicheroCorrecto || op.TipoEjecucion != TTipoEjecucion::teManual)) {
+    if (!DiarioDeReloj(op)) {
         nombre = fichero->Nombre;
     } else {
         std::string fechaHora = platform::FormatLocalTime(reloj_(), "%Y%m%d%H%M%S");
@@ -349,7 +354,7 @@ void TGeneradorRespuestasTavorix::EscribirRespuestaMenu(const TBEOperacionTavori
 
 void TGeneradorRespuestasTavorix::EscribirDiario(const TBEOperacionTavorix& op,
                                                  const std::string& cuerpo) {
-    Entregar(NombreDiario(op) + ".cd", kBom + cuerpo + "\r\n", op.EsImportada);
+    Entregar(NombreDiario(op) + ".cd", kBom + cuerpo + "\r\n", op.EsImportada, DiarioDeReloj(op));
 }
 
 void TGeneradorRespuestasTavorix::GenerarAutomatico(TTipoOperacionTavorix tipo, int32_t importe) {
@@ -377,7 +382,7 @@ void TGeneradorRespuestasTavorix::GenerarFicheroAutomaticoCDIngreso(int32_t impo
 }
 
 void TGeneradorRespuestasTavorix::Entregar(const std::string& nombre, const std::string& contenido,
-                                           bool anotarEnLog) {
-    if (lote_) return lote_->push_back({nombre, contenido, anotarEnLog});
-    entrega_.Entregar({{nombre, contenido, anotarEnLog}});
+                                           bool anotarEnLog, bool deReloj) {
+    if (lote_) return lote_->push_back({nombre, contenido, anotarEnLog, deReloj});
+    entrega_.Entregar({{nombre, contenido, anotarEnLog, deReloj}});
 }

@@ -55,7 +55,11 @@ class TGeneradorRespuestasTavorix {
 
     // The pieces of a reply, exposed for checking.
     std::string ConstruirCuerpo(const TBEOperacionTavorix& op, int32_t fecha) const;
+    // The journal's name as the clock makes it; the delivery uses the first free second from
+    // there on (ReplyDelivery), so a journal never replaces another.
     std::string NombreDiario(const TBEOperacionTavorix& op) const;
+    // Its journal is named from the clock, not after its request.
+    static bool DiarioDeReloj(const TBEOperacionTavorix& op);
     static void AjustarRedondeo(TBEOperacionTavorix& op, bool respuestaAlSuperarTotal,
                                 bool redondeoFavorCliente);
     static std::filesystem::path CarpetaSpoolPorDefecto();
@@ -68,7 +72,8 @@ class TGeneradorRespuestasTavorix {
     void EscribirRespuestaMenu(const TBEOperacionTavorix& op);
     void GenerarAutomatico(TTipoOperacionTavorix tipo, int32_t importe);
     // Into the open batch, or delivered at once.
-    void Entregar(const std::string& nombre, const std::string& contenido, bool anotarEnLog);
+    void Entregar(const std::string& nombre, const std::string& contenido, bool anotarEnLog,
+                  bool deReloj = false);
     std::string CodePage() const;
 
     TRegWinTavorix5* config_ = nullptr;

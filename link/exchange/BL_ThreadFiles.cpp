@@ -114,6 +114,7 @@ TBLThreadFiles::TBLThreadFiles(Opciones opciones, uint32_t PidPadre)
         tareaImpresion_ = std::move(impresion);
     }
     if (opciones_.Log) generador_.SetLog(opciones_.Log);
+    if (opciones_.Reloj) generador_.SetReloj(opciones_.Reloj);
     if (!opciones_.CarpetaSpool.empty()) generador_.SetCarpetaSpool(opciones_.CarpetaSpool);
 }
 

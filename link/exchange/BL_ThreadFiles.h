@@ -105,6 +105,8 @@ class TBLThreadFiles {
         // Operations answered whose marking as imported is still owed (default: the user's
         // data folder). The operations answered are kept beside it ("Respondidas.txt").
         std::filesystem::path FicheroPorMarcar;
+        // The clock journal names are made from (default: the system's; tests fix it).
+        std::function<std::chrono::system_clock::time_point()> Reloj;
         // The device client of the worker's thread (default: a TBLHttpClientTavorix on the
         // settings given to SetConfig).
         std::unique_ptr<IDeviceClient> Cliente;

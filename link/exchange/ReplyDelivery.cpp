@@ -1,7 +1,11 @@
 #include "link/exchange/ReplyDelivery.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <map>
 
@@ -14,15 +18,22 @@ namespace {
 using Carpeta = TEntregaEnCurso::Carpeta;
 
 // A spooled file is named "<10-digit sequence>_<flag>_<final name>". Flag L or N: waiting, with
-// or without an operation-log line. Flag l or n: being moved; the name then reads
-// "<sequence>_<flag>_<staged name> <final name>", the staged name being its copy in the responses
-// folder.
+// or without an operation-log line; T or U the same for a name made from the clock. Flag l, n, t
+// or u: being moved; the name then reads "<sequence>_<flag>_<staged name> <final name>", the
+// staged name being its copy in the responses folder and the final name the one it gets there.
 struct TPendiente {
     std::filesystem::path ruta;
     std::string nombre;
     bool anotar;
+    bool deReloj;
     std::string preparado;  // empty unless being moved
 };
+
+constexpr std::string_view kMarcasEsperando = "LNTU", kMarcasEnCamino = "lntu";
+
+char Marca(bool anotar, bool deReloj, bool enCamino) {
+    return (enCamino ? kMarcasEnCamino : kMarcasEsperando)[(deReloj ? 2 : 0) + (anotar ? 0 : 1)];
+}
 
 std::optional<TPendiente> LeerPendiente(const std::filesystem::path& ruta) {
     std::string n = ruta.filename().string();
@@ -30,12 +41,59 @@ std::optional<TPendiente> LeerPendiente(const std::filesystem::path& ruta) {
         return std::nullopt;
     char marca = n[11];
     std::string resto = n.substr(13);
-    if (marca == 'L' || marca == 'N') return TPendiente{ruta, resto, marca == 'L', ""};
-    if (marca != 'l' && marca != 'n') return std::nullopt;
+    auto esperando = kMarcasEsperando.find(marca), enCamino = kMarcasEnCamino.find(marca);
+    auto posicion = esperando != std::string_view::npos ? esperando : enCamino;
+    if (posicion == std::string_view::npos) return std::nullopt;
+    const bool anotar = posicion % 2 == 0, deReloj = posicion >= 2;
+    if (esperando != std::string_view::npos) return TPendiente{ruta, resto, anotar, deReloj, ""};
     auto espacio = resto.find(' ');
     if (espacio == std::string::npos) return std::nullopt;
-    return TPendiente{ruta, resto.substr(espacio + 1), marca == 'l', resto.substr(0, espacio)};
+    return TPendiente{ruta, resto.substr(espacio + 1), anotar, deReloj, resto.substr(0, espacio)};
 }
+
+// The name with the time in its last run of exactly 14 digits (yyyymmddhhmmss) one second
+// later, by the calendar; nullopt when it holds no such time.
+std::optional<std::string> SegundoSiguiente(const std::string& nombre) {
+    auto esCifra = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    size_t inicio = std::string::npos;
+    for (size_t i = 0; i < nombre.size();) {
+        size_t j = i;
+        while (j < nombre.size() && esCifra(nombre[j])) ++j;
+        if (j - i == 14) inicio = i;
+        i = j == i ? i + 1 : j;
+    }
+    if (inicio == std::string::npos) return std::nullopt;
+    const size_t fin = inicio + 14;
+    auto cifras = [&](size_t desde, size_t n) {
+        return std::stoi(nombre.substr(inicio + desde, n));
+    };
+    using namespace std::chrono;
+    year_month_day dia{year{cifras(0, 4)}, month(static_cast<unsigned>(cifras(4, 2))),
+                       std::chrono::day(static_cast<unsigned>(cifras(6, 2)))};
+    if (!dia.ok() || cifras(8, 2) > 23 || cifras(10, 2) > 59 || cifras(12, 2) > 59)
+        return std::nullopt;
+    auto t =
+        sys_days{dia} + hours{cifras(8, 2)} + minutes{cifras(10, 2)} + seconds{cifras(12, 2) + 1};
+    auto d = floor<days>(t);
+    year_month_day nuevo{d};
+    hh_mm_ss hora{t - d};
+    char texto[40];
+    std::snprintf(texto, sizeof texto, "%04d%02u%02u%02d%02d%02d", static_cast<int>(nuevo.year()),
+                  static_cast<unsigned>(nuevo.month()), static_cast<unsigned>(nuevo.day()),
+                  static_cast<int>(hora.hours().count()), static_cast<int>(hora.minutes().count()),
+                  static_cast<int>(hora.seconds().count()));
+    if (std::string_view(texto).size() != 14) return std::nullopt;  // past year 9999
+    return nombre.substr(0, inicio) + texto + nombre.substr(fin);
+}
+
+// Something (a file, a link, anything) has the name in the folder.
+bool Ocupado(const std::filesystem::path& carpeta, const std::string& nombre) {
+    struct stat st {};
+    return ::lstat((carpeta / nombre).c_str(), &st) == 0 || errno != ENOENT;
+}
+
+// At most a day of seconds is tried: a folder that full is not served.
+constexpr int kSegundosProbados = 86400;
 
 std::vector<TPendiente> Pendientes(const std::filesystem::path& spool) {
     std::map<std::string, TPendiente> ordenados;
@@ -67,6 +125,25 @@ void ReplyDelivery::Anotar(const std::string& nombre) const {
     if (log_) log_->Escribir(nombre, codePage_ ? codePage_() : platform::kDefaultCodePage);
 }
 
+std::optional<std::string> ReplyDelivery::NombreLibre(const std::string& nombre,
+                                                      const std::vector<std::string>& elegidos,
+                                                      bool conSpool) const {
+    const auto respuestas = CarpetaDe(Carpeta::Respuestas);
+    const auto pendientes = conSpool ? Pendientes(spool_) : std::vector<TPendiente>{};
+    auto ocupado = [&](const std::string& n) {
+        return Ocupado(respuestas, n) ||
+               std::find(elegidos.begin(), elegidos.end(), n) != elegidos.end() ||
+               std::any_of(pendientes.begin(), pendientes.end(),
+                           [&](const TPendiente& p) { return p.nombre == n; });
+    };
+    std::optional<std::string> libre = nombre;
+    for (int i = 0; libre && i < kSegundosProbados; ++i) {
+        if (!ocupado(*libre)) return libre;
+        libre = SegundoSiguiente(*libre);
+    }
+    return std::nullopt;
+}
+
 std::optional<std::vector<TEntregaEnCurso>> ReplyDelivery::PrepararEn(
     Carpeta carpeta, const std::vector<ReplyFile>& ficheros) {
     const auto dir = CarpetaDe(carpeta);
@@ -79,20 +156,27 @@ std::optional<std::vector<TEntregaEnCurso>> ReplyDelivery::PrepararEn(
         if (!pendientes.empty())
             siguiente = std::stoull(pendientes.back().ruta.filename().string().substr(0, 10)) + 1;
     }
+    std::vector<std::string> finales;
     std::vector<std::pair<std::string, std::string_view>> aPreparar;
     for (const auto& f : ficheros) {
-        std::string nombre = f.Nombre;
+        auto final = f.DeReloj ? NombreLibre(f.Nombre, finales, true) : f.Nombre;
+        if (!final) return std::nullopt;
+        finales.push_back(*final);
+        std::string nombre = *final;
         // In the spool the log line is written when the file reaches the responses folder.
         if (carpeta == Carpeta::Spool)
-            nombre = Secuencia(siguiente++) + (f.Anotar ? "_L_" : "_N_") + f.Nombre;
+            nombre =
+                Secuencia(siguiente++) + "_" + Marca(f.Anotar, f.DeReloj, false) + "_" + nombre;
         aPreparar.emplace_back(nombre, f.Contenido);
     }
     auto preparados = platform::StageFiles(dir, aPreparar);
     if (!preparados) return std::nullopt;
     std::vector<TEntregaEnCurso> entregas;
-    for (size_t i = 0; i < ficheros.size(); ++i)
+    for (size_t i = 0; i < ficheros.size(); ++i) {
+        const bool enSpool = carpeta == Carpeta::Spool;
         entregas.push_back({carpeta, (*preparados)[i], aPreparar[i].first,
-                            ficheros[i].Anotar && carpeta != Carpeta::Spool});
+                            ficheros[i].Anotar && !enSpool, ficheros[i].DeReloj && !enSpool});
+    }
     return entregas;
 }
 
@@ -120,9 +204,13 @@ bool ReplyDelivery::Colocar(const std::vector<TEntregaEnCurso>& entregas) {
     bool todas = true;
     std::vector<Carpeta> usadas;
     for (const auto& e : entregas) {
-        auto colocado = platform::PutInPlaceOnce(CarpetaDe(e.Destino), e.Preparado, e.Nombre);
+        auto colocado =
+            platform::PutInPlaceOnce(CarpetaDe(e.Destino), e.Preparado, e.Nombre, !e.SinReemplazar);
         if (colocado == platform::Placing::Gone) continue;  // delivered before
-        if (colocado == platform::Placing::Failed) {
+        if (colocado == platform::Placing::Taken)
+            nombreOcupado_.Happened("Otro fichero ocupa ya " + e.Nombre +
+                                    ", que no se reemplaza; se entregará cuando se retire");
+        if (colocado == platform::Placing::Failed || colocado == platform::Placing::Taken) {
             todas = false;
             continue;
         }
@@ -150,9 +238,11 @@ size_t ReplyDelivery::EntregarPendientes() {
     for (auto& p : pendientes) {
         std::error_code ec;
         if (p.preparado.empty()) {
+            // A name made from the clock is chosen again here, free in the folder it reaches.
+            auto libre = p.deReloj ? NombreLibre(p.nombre, {}, false) : p.nombre;
             auto contenido = platform::ReadWholeFile(p.ruta);
-            auto preparado =
-                contenido ? platform::StageFile(carpeta / p.nombre, *contenido) : std::nullopt;
+            auto preparado = contenido && libre ? platform::StageFile(carpeta / *libre, *contenido)
+                                                : std::nullopt;
             if (!preparado) {
                 pasoFallido_.Happened("No se pudo pasar " + p.ruta.string() +
                                       " de la cola de entrega a la carpeta de respuestas");
@@ -162,8 +252,9 @@ size_t ReplyDelivery::EntregarPendientes() {
                 "La cola de entrega pasa de nuevo ficheros a la carpeta de respuestas");
             // The spooled file now names its staged copy: from here on, the copy's
             // disappearance means it was delivered.
-            auto enCamino = spool_ / (p.ruta.filename().string().substr(0, 11) +
-                                      (p.anotar ? "l_" : "n_") + *preparado + " " + p.nombre);
+            auto enCamino =
+                spool_ / (p.ruta.filename().string().substr(0, 11) +
+                          Marca(p.anotar, p.deReloj, true) + "_" + *preparado + " " + *libre);
             std::filesystem::rename(p.ruta, enCamino, ec);
             if (ec) {
                 ::unlink((carpeta / *preparado).c_str());
@@ -172,8 +263,9 @@ size_t ReplyDelivery::EntregarPendientes() {
             platform::SyncFolder(spool_);
             p.ruta = enCamino;
             p.preparado = *preparado;
+            p.nombre = *libre;
         }
-        if (!Colocar({{Carpeta::Respuestas, p.preparado, p.nombre, p.anotar}})) break;
+        if (!Colocar({{Carpeta::Respuestas, p.preparado, p.nombre, p.anotar, p.deReloj}})) break;
         std::filesystem::remove(p.ruta, ec);
         platform::Diagnostic("Entregado " + p.nombre + " a la carpeta de respuestas");
         ++entregados;

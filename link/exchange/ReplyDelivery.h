@@ -9,6 +9,10 @@
 //
 // When the responses folder cannot be reached the files are staged in a local spool instead,
 // and moved to the folder, in order, once it is back; that move follows the same rule.
+//
+// A name made from the clock is chosen free when its file is staged (in the responses folder,
+// or again when it leaves the spool), recorded with the staged name, and placed by a rename that
+// never replaces; a delivery finished from its record keeps the recorded name.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,6 +28,9 @@ struct ReplyFile {
     std::string Nombre;
     std::string Contenido;
     bool Anotar = false;  // its name goes into the operation log once delivered
+    // A name made from the clock: its last run of 14 digits is the time, yyyymmddhhmmss. Such a
+    // file never replaces another: when its name is taken, the next free second is used.
+    bool DeReloj = false;
 };
 
 class ReplyDelivery {
@@ -64,6 +71,12 @@ class ReplyDelivery {
     std::optional<std::vector<TEntregaEnCurso>> PrepararEn(TEntregaEnCurso::Carpeta carpeta,
                                                            const std::vector<ReplyFile>& ficheros);
     void Anotar(const std::string& nombre) const;
+    // `nombre` or, when something in the responses folder (or, with `conSpool`, a file waiting
+    // in the spool) has it or it is in `elegidos`, the first later second that is free;
+    // nullopt when none is.
+    std::optional<std::string> NombreLibre(const std::string& nombre,
+                                           const std::vector<std::string>& elegidos,
+                                           bool conSpool) const;
 
     std::filesystem::path spool_;
     std::function<std::filesystem::path()> carpetaRespuestas_;
@@ -73,6 +86,8 @@ class ReplyDelivery {
     // Moving spooled files into the responses folder fails at every cycle while the folder
     // refuses files (read-only, full).
     platform::RepeatedDiagnostic pasoFallido_;
+    // A name chosen free that something else took before the file was placed.
+    platform::RepeatedDiagnostic nombreOcupado_;
     // Files may wait in the spool: true until it has been found empty, and again once a file
     // is put there (only this program writes it), so an idle cycle does not look for it.
     bool puedeHaberPendientes_ = true;

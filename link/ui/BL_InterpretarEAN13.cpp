@@ -1,10 +1,10 @@
 #include "link/ui/BL_InterpretarEAN13.h"
 
 #include <algorithm>
-#include <ctime>
 #include <utility>
 
 #include "common/EscrituraPeticion.h"
+#include "platform/LocalTime.h"
 
 namespace {
 
@@ -20,13 +20,10 @@ bool CaracterAceptado(char formato, char codigo) {
     return formato == 'X' || formato == codigo;
 }
 
-std::string NombreFicheroVenta() {
-    std::time_t ahora = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&ahora, &local);
-    char hora[7];
-    std::strftime(hora, sizeof hora, "%H%M%S", &local);
-    return std::string("VEAN13") + hora + ".txt";
+// "VEAN13" and the local time hhmmss, `segundos` after `momento`.
+std::string NombreFicheroVenta(std::chrono::system_clock::time_point momento, int segundos) {
+    return "VEAN13" +
+           platform::FormatLocalTime(momento + std::chrono::seconds(segundos), "%H%M%S") + ".txt";
 }
 
 }  // namespace
@@ -64,10 +61,12 @@ std::optional<int64_t> TBLInterpretarEAN13::ObtenerImporte() const {
     return unidades * 100 + centesimas;
 }
 
-bool TBLInterpretarEAN13::GenerarFicheroVenta(const std::filesystem::path& PathFichero) const {
+bool TBLInterpretarEAN13::GenerarFicheroVenta(const std::filesystem::path& PathFichero,
+                                              std::chrono::system_clock::time_point momento) const {
     if (!IsFormatoCorrecto()) return false;
     auto importe = ObtenerImporte();
     if (!importe) return false;
-    return EscribirFicheroPeticion(PathFichero, NombreFicheroVenta(),
-                                   std::to_string(*importe) + "\r\n0\r\n");
+    auto nombre = [momento](int segundos) { return NombreFicheroVenta(momento, segundos); };
+    return EscribirFicheroPeticion(PathFichero, nombre, std::to_string(*importe) + "\r\n0\r\n")
+        .has_value();
 }

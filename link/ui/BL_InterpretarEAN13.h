@@ -1,5 +1,6 @@
 #pragma once
 // Turns a price-embedded EAN-13 code, read by the scanner, into a sale request file.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -21,10 +22,14 @@ class TBLInterpretarEAN13 {
     // True when the code matches the layout.
     bool IsFormatoCorrecto() const;
 
-    // Writes the sale request "VEAN13hhmmss.txt" (current local time) into `PathFichero`
-    // when the code matches and holds an amount. True when a file was written; false when
-    // the code does not qualify or the file could not be written.
-    bool GenerarFicheroVenta(const std::filesystem::path& PathFichero) const;
+    // Writes the sale request "VEAN13hhmmss.txt" (local time of `momento`) into `PathFichero`
+    // when the code matches and holds an amount; when a file has that name (a code scanned in
+    // the same second, or the clock stepped back) the next free second is used, so no scan
+    // replaces another. True when a file was written; false when the code does not qualify or
+    // the file could not be written.
+    bool GenerarFicheroVenta(
+        const std::filesystem::path& PathFichero,
+        std::chrono::system_clock::time_point momento = std::chrono::system_clock::now()) const;
 
     // The amount in hundredths; empty when the layout has neither "I" nor "D".
     // Only meaningful for a code that matches the layout.

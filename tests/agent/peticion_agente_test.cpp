@@ -83,7 +83,7 @@ TEST(PeticionAgente, NamesAndLinesThatTheLinkProgramTakes) {
         const auto peticion =
             c.menu ? PeticionMenu(c.id, kMomento)
                    : PeticionVenta(Teclear(c.teclas).Centimos(), c.primerPlano, c.id, kMomento);
-        EXPECT_EQ(peticion.nombre, c.nombre);
+        EXPECT_EQ(peticion.Nombre(), c.nombre);
         EXPECT_EQ(peticion.contenido, c.contenido);
 
         TempDir dir;
@@ -106,6 +106,28 @@ TEST(PeticionAgente, NamesAndLinesThatTheLinkProgramTakes) {
                                                     : TTipoEjecucion::teAutomatica);
         }
     }
+}
+
+// Requests made in one second (or after the clock stepped back into a second already used)
+// each keep their own file: the next free second is taken.
+TEST(PeticionAgente, RequestsMadeInOneSecondEachStay) {
+    TempDir dir;
+    const QString carpeta = QString::fromStdString(dir.path().string());
+    const QDateTime atras = kMomento.addSecs(-6);
+    for (int32_t centimos : {100, 200}) {
+        ASSERT_EQ(EscribirPeticion(carpeta, "C1", PeticionVenta(centimos, true, "C1", kMomento)),
+                  QString());
+    }
+    ASSERT_EQ(EscribirPeticion(carpeta, "C1", PeticionMenu("C1", kMomento)), QString());
+    ASSERT_EQ(EscribirPeticion(carpeta, "C1", PeticionVenta(300, true, "C1", atras)), QString());
+    ASSERT_EQ(EscribirPeticion(carpeta, "C1", PeticionVenta(400, true, "C1", atras.addSecs(6))),
+              QString());
+    EXPECT_EQ(ReadFile(dir / "VC120240115103000.txt"), "100\r\n1\r\nC1\r\n");
+    EXPECT_EQ(ReadFile(dir / "VC120240115103001.txt"), "200\r\n1\r\nC1\r\n");
+    EXPECT_TRUE(fs::exists(dir / "MC120240115103000.txt"));
+    EXPECT_EQ(ReadFile(dir / "VC120240115102954.txt"), "300\r\n1\r\nC1\r\n");
+    EXPECT_EQ(ReadFile(dir / "VC120240115103002.txt"), "400\r\n1\r\nC1\r\n");
+    EXPECT_EQ(testutil::FileNames(dir.path()).size(), 5u);
 }
 
 TEST(PeticionAgente, NothingIsWrittenForABadIdentifierOrAMissingFolder) {

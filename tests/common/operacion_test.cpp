@@ -203,7 +203,8 @@ TEST(RegistroEnCurso, EveryNameAndDeliveryComesBackAsWritten) {
         r.Respondida = nombre.size() % 2 == 0;
         r.Entregas = {
             {TEntregaEnCurso::Carpeta::Respuestas, ".x.abc", nombre + ".OK", true},
-            {TEntregaEnCurso::Carpeta::Spool, ".y.abc", "0000000001_N_" + nombre + ".cd", false}};
+            {TEntregaEnCurso::Carpeta::Spool, ".y.abc", "0000000001_N_" + nombre + ".cd", false},
+            {TEntregaEnCurso::Carpeta::Respuestas, ".z.abc", "P20261213143005.cd", false, true}};
         if (nombre.find('\0') != std::string::npos) r.Entregas.clear();   // not a file name
         r.Peticion = nombre.size() % 3 == 0 ? "" : nombre + "\r\n0\r\n";  // bytes as read
         auto leido = TRegistroEnCurso::Leer(r.Texto(), "CP1252");
@@ -227,6 +228,7 @@ TEST(RegistroEnCurso, RecordsOfTheEarlierFormatAndDamagedOnes) {
         {"1\r\nV%4\r\ntxt\r\n3\r\n1\r\nTVX2\r\n", false, "", 0},               // bad escape
         {"1\r\nV2\r\ntxt\r\n3\r\n1\r\nTVX2\r\nE R ../x V2.OK L\r\n", false, "", 0},  // a path
         {"1\r\nV2\r\ntxt\r\n3\r\n1\r\nTVX2\r\nE Q .a V2.OK L\r\n", false, "", 0},    // folder
+        {"1\r\nV2\r\ntxt\r\n3\r\n1\r\nTVX2\r\nE R .a V2.OK L R\r\n", false, "", 0},  // flag
     };
     for (const auto& c : casos) {
         auto r = TRegistroEnCurso::Leer(c.texto, "CP1252");
@@ -278,6 +280,11 @@ TEST(RegistroEnCurso, AppendedStatesAndAnAppendCutAnywhere) {
     auto leido = TRegistroEnCurso::Leer(previo + "S 40 - - 0\r\nS 41 - F 1\r\nE R .a", "CP1252");
     ASSERT_TRUE(leido);
     EXPECT_EQ(leido->OperationId, 40);
+    // Their deliveries replaced whatever had the name.
+    leido = TRegistroEnCurso::Leer(previo + "S 41 - F 1\r\nE R .a V7.cd N\r\n", "CP1252");
+    ASSERT_TRUE(leido);
+    ASSERT_EQ(leido->Entregas.size(), 1u);
+    EXPECT_FALSE(leido->Entregas[0].SinReemplazar);
     EXPECT_FALSE(TRegistroEnCurso::Leer(previo + "S 4 X - 0\r\n", "CP1252"));
     EXPECT_FALSE(TRegistroEnCurso::Leer(previo + "S 4 - - 1\r\nE R ../x V7.OK L\r\n", "CP1252"));
 }

@@ -146,6 +146,38 @@ TEST_F(Trabajador, ProgressAlertsAndChangeNotAvailable) {
         EXPECT_FALSE(Contains(f, "VEAN13")) << f;  // manual: journal only
 }
 
+// Journals named from the clock (here of barcode sales, which run without a reply) take the
+// next free second when their name is taken: sales answered in one second, and a sale after the
+// clock stepped back into seconds already used, each keep their own journal.
+TEST_F(Trabajador, JournalsNamedFromTheClockNeverReplaceOneAnother) {
+    const auto base = testutil::LocalTime(2026, 3, 15, 14, 30, 5);
+    std::atomic<int> desfase{0};  // seconds from `base`
+    auto o = Opciones(link);
+    o.Reloj = [&] { return base + std::chrono::seconds(desfase.load()); };
+    TBLThreadFiles fijo(std::move(o));
+    fijo.SetConfig(config);
+    fijo.ResumeEjecucion();
+    fijo.Start();
+    platform::ScopeExit parar([&] { fijo.Stop(); });
+    auto venta = [&](const std::string& peticion, const std::string& importe,
+                     const std::string& diario) {
+        link.Request(peticion, importe);
+        EXPECT_TRUE(link.WaitFor(diario)) << diario;
+        EXPECT_TRUE(Contains(link.Reply(diario),
+                             "<ImporteTransaccion>" + importe + "</ImporteTransaccion>"))
+            << diario;
+    };
+    venta("VEAN13143005.txt", "100", "V20260315143005.cd");
+    venta("VEAN13143006.txt", "200", "V20260315143006.cd");
+    venta("VEAN13143007.txt", "300", "V20260315143007.cd");
+    desfase = -6;  // stepped back: its second is free
+    venta("VEAN13143008.txt", "400", "V20260315142959.cd");
+    desfase = 1;  // and on again into seconds already used
+    venta("VEAN13143009.txt", "500", "V20260315143008.cd");
+    EXPECT_TRUE(Contains(link.Reply("V20260315143005.cd"), "<ImporteTransaccion>100<"));
+    EXPECT_TRUE(Contains(link.Reply("V20260315143006.cd"), "<ImporteTransaccion>200<"));
+}
+
 TEST_F(Trabajador, EarlyReplyThenSettlementWithoutNativeAmounts) {
     config.SetGenerarRespuestaVentaAlSuperarTotal(true);
     link.sim.Control("rounding", {{"step", 5}});

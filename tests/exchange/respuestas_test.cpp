@@ -624,3 +624,74 @@ TEST_F(Respuestas, AnInterruptedDeliveryIsFinishedOnceAndNeverRepeated) {
         EXPECT_TRUE(std::filesystem::is_empty(dir / "spool"));
     }
 }
+
+// Journals named from the clock never replace one another: a name taken moves on to the next
+// free second (two in one second, the clock stepped back, anything under the name), also when
+// they wait in the spool and meet the folder's files later. A staged journal keeps the name its
+// record holds. Journals named after their request replace as before.
+TEST_F(Respuestas, JournalsNamedFromTheClockNeverReplace) {
+    auto ahora = Marzo15a143005();
+    generador.SetReloj([&] { return ahora; });
+    auto escaneada = [&](int32_t importe) {
+        auto op = Op(T::toVenta, "VEAN13143005.txt", E::teManual, importe);
+        op.Response.ImporteIn = importe;
+        generador.GenerarRespuesta(op);
+    };
+    auto importe = [&](const std::string& nombre) {
+        auto cuerpo = ReadFile(dir / "out" / nombre);
+        auto p = cuerpo.find("<ImporteTransaccion>");
+        return p == std::string::npos ? std::string("?") : cuerpo.substr(p + 20, 3);
+    };
+    std::filesystem::create_symlink(dir / "nowhere", dir / "out/V20240315143007.cd");
+    escaneada(100);
+    escaneada(200);
+    escaneada(300);
+    ahora -= std::chrono::seconds(6);  // an NTP correction, then the same seconds again
+    escaneada(400);
+    ahora += std::chrono::seconds(6);
+    escaneada(500);
+    generador.GenerarFicheroAutomaticoCDPago(3);
+    generador.GenerarFicheroAutomaticoCDPago(4);
+    EXPECT_EQ(importe("V20240315143005.cd"), "100");
+    EXPECT_EQ(importe("V20240315143006.cd"), "200");
+    EXPECT_EQ(importe("V20240315143008.cd"), "300");  // 07 is taken by a link
+    EXPECT_EQ(importe("V20240315142959.cd"), "400");
+    EXPECT_EQ(importe("V20240315143009.cd"), "500");
+    EXPECT_EQ(importe("P20240315143005.cd"), "3</");
+    EXPECT_EQ(importe("P20240315143006.cd"), "4</");
+    EXPECT_EQ(Salida().size(), 8u);
+
+    // A journal named after its request is replaced by the next of that request.
+    for (int32_t i : {100, 200}) {
+        auto op = Op(T::toVenta, "V123.txt", E::teAutomatica, i);
+        generador.GenerarRespuesta(op);
+    }
+    EXPECT_EQ(importe("V123.cd"), "200");
+
+    // Waiting in the spool, names are kept apart from each other, and chosen again when they
+    // meet files that were in the folder meanwhile (here P..05, which they were named after).
+    std::filesystem::rename(dir / "out", dir / "out-away");
+    platform::SetDiagnosticSink([](std::string_view) {});
+    ahora = Marzo15a143005() + std::chrono::hours(1);
+    generador.GenerarFicheroAutomaticoCDPago(5);
+    generador.GenerarFicheroAutomaticoCDPago(6);
+    platform::SetDiagnosticSink({});
+    std::filesystem::create_directories(dir / "out");
+    testutil::WriteFile(dir / "out/P20240315153005.cd", "earlier");
+    EXPECT_EQ(generador.EntregarPendientes(), 0u);
+    EXPECT_EQ(ReadFile(dir / "out/P20240315153005.cd"), "earlier");
+    EXPECT_EQ(importe("P20240315153006.cd"), "5</");
+    EXPECT_EQ(importe("P20240315153007.cd"), "6</");
+
+    // Staged under the first free name and recorded: put in place under that name even when
+    // the one it was made from is free again by then.
+    auto entregas = generador.Entrega().Preparar({{"P20240315153005.cd", "staged", false, true}});
+    ASSERT_TRUE(entregas);
+    ASSERT_EQ(entregas->size(), 1u);
+    EXPECT_EQ((*entregas)[0].Nombre, "P20240315153008.cd");
+    EXPECT_TRUE((*entregas)[0].SinReemplazar);
+    std::filesystem::remove(dir / "out/P20240315153005.cd");  // the POS takes it
+    EXPECT_TRUE(generador.Entrega().Colocar(*entregas));
+    EXPECT_EQ(ReadFile(dir / "out/P20240315153008.cd"), "staged");
+    EXPECT_FALSE(std::filesystem::exists(dir / "out/P20240315153005.cd"));
+}

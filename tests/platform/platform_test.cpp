@@ -259,6 +259,48 @@ TEST(Files, FilesStagedTogether) {
     EXPECT_FALSE(platform::StageFiles(other / "missing", {{"V3.OK", "reply"}}));
 }
 
+// A name that must never be replaced: placed only while free, through the rename flag or its
+// fallback (a hard link, then the staged name removed), and a fallback cut short by a crash
+// (both names on one file) counts as placed.
+TEST(Files, PlacingANewNameNeverReplaces) {
+    enum class Antes { Libre, Ocupado, EnlaceOcupado, MitadHecha, SinPreparado };
+    // clang-format off
+    const struct { Antes antes; platform::Placing esperado; std::string final; bool preparadoQueda; } casos[] = {
+        {Antes::Libre,         platform::Placing::Placed, "new", false},
+        {Antes::Ocupado,       platform::Placing::Taken,  "old", true},
+        {Antes::EnlaceOcupado, platform::Placing::Taken,  "",    true},   // a dangling link counts
+        {Antes::MitadHecha,    platform::Placing::Placed, "new", false},
+        {Antes::SinPreparado,  platform::Placing::Gone,   "",    false},
+    };
+    // clang-format on
+    for (bool porEnlace : {false, true}) {
+        for (const auto& c : casos) {
+            TempDir dir;
+            auto staged = platform::StageFile(dir / "P1.cd", "new");
+            ASSERT_TRUE(staged);
+            if (c.antes == Antes::Ocupado) testutil::WriteFile(dir / "P1.cd", "old");
+            if (c.antes == Antes::EnlaceOcupado)
+                std::filesystem::create_symlink(dir / "nowhere", dir / "P1.cd");
+            if (c.antes == Antes::MitadHecha) {
+                ASSERT_EQ(::link((dir / *staged).c_str(), (dir / "P1.cd").c_str()), 0);
+            }
+            if (c.antes == Antes::SinPreparado) std::filesystem::remove(dir / *staged);
+            auto colocado = porEnlace ? platform::PutInPlaceNewByLink(dir.path(), *staged, "P1.cd")
+                                      : platform::PutInPlaceNew(dir.path(), *staged, "P1.cd");
+            const int caso = static_cast<int>(c.antes);
+            EXPECT_EQ(colocado, c.esperado) << caso << " " << porEnlace;
+            if (c.antes != Antes::EnlaceOcupado && c.antes != Antes::SinPreparado) {
+                EXPECT_EQ(testutil::ReadFile(dir / "P1.cd"), c.final) << caso << " " << porEnlace;
+            }
+            EXPECT_EQ(std::filesystem::exists(dir / *staged), c.preparadoQueda) << caso;
+        }
+    }
+    // A folder that is not there is no delivery made.
+    TempDir dir;
+    EXPECT_EQ(platform::PutInPlaceNew(dir / "missing", ".P1.cd.x", "P1.cd"),
+              platform::Placing::Failed);
+}
+
 // Temporaries a killed write left are removed; nothing else is, a link to one included.
 TEST(Files, StaleTemporariesAreRemovedAndNothingElse) {
     TempDir dir, outside;

@@ -74,6 +74,33 @@ TEST(InterpretarEAN13, WritesTheSaleRequest) {
     EXPECT_EQ(testutil::ReadFile(fichero), "1250\r\n0\r\n");
 }
 
+// Codes scanned in one second (or after the clock stepped back) each leave their own sale: the
+// name takes the next free second, past midnight too.
+TEST(InterpretarEAN13, ScansInOneSecondEachLeaveASale) {
+    TempDir dir;
+    const auto a143005 = testutil::LocalTime(2026, 3, 15, 14, 30, 5);
+    const auto a235959 = testutil::LocalTime(2026, 3, 15, 23, 59, 59);
+    // clang-format off
+    const struct { const char* codigo; std::chrono::system_clock::time_point momento; const char* nombre; } casos[] = {
+        {"1230001250ABC", a143005, "VEAN13143005.txt"},
+        {"1230000700ABC", a143005, "VEAN13143006.txt"},
+        {"1230000300ABC", a143005 - std::chrono::seconds(6), "VEAN13142959.txt"},
+        {"1230000900ABC", a143005, "VEAN13143007.txt"},
+        {"1230000100ABC", a235959, "VEAN13235959.txt"},
+        {"1230000200ABC", a235959, "VEAN13000000.txt"},
+    };
+    // clang-format on
+    for (const auto& c : casos) {
+        ASSERT_TRUE(TBLInterpretarEAN13(c.codigo, kDisenoPropuesto)
+                        .GenerarFicheroVenta(dir.path(), c.momento));
+        std::string codigo = c.codigo;
+        EXPECT_EQ(testutil::ReadFile(dir / c.nombre),
+                  std::to_string(std::stoi(codigo.substr(3, 7))) + "\r\n0\r\n")
+            << c.nombre;
+    }
+    EXPECT_EQ(testutil::FileNames(dir.path()).size(), std::size(casos));
+}
+
 TEST(InterpretarEAN13, WritesNothingForACodeThatDoesNotQualify) {
     TempDir dir;
     EXPECT_FALSE(
