@@ -322,7 +322,8 @@ void TBLThreadFiles::ListarPeticiones() {
     if (peticiones.empty() || respuestas.empty() || !std::filesystem::is_directory(peticiones, ec))
         return;
     if (!llegada_.MustList(peticiones)) return;
-    carpetaRespuestas_.Ensure(respuestas);
+    // Never made on a bare mount point: its share would hide it, and the replies in it.
+    if (generador_.Entrega().CarpetaRespuestasMontada()) carpetaRespuestas_.Ensure(respuestas);
     std::vector<std::string> intratables;
     auto todas = ::ListarPeticiones(peticiones, &intratables);
     std::set<std::string> presentes(intratables.begin(), intratables.end());
@@ -419,7 +420,7 @@ bool TBLThreadFiles::Tomar(const TBEFicheroTavorix& fichero, const TBEOperacionT
 // A request name used again: the reply of its earlier run goes before this one runs, so the
 // POS never finds an old reply beside (or instead of) the new one. Journals stay.
 void TBLThreadFiles::BorrarRespuestasAnteriores(const TBEFicheroTavorix& fichero) {
-    if (!platform::IsFolderReachable(CarpetaRespuestas())) return;
+    if (!generador_.Entrega().CarpetaRespuestasDisponible()) return;
     for (const char* extension : {".OK", ".KO"}) {
         std::error_code ec;
         std::filesystem::remove(CarpetaRespuestas() / (fichero.Nombre + extension), ec);
@@ -636,7 +637,7 @@ void TBLThreadFiles::EscribirMarcaOcupado() {
     std::string nombre = std::to_string(tm.tm_year + 1900) + std::to_string(tm.tm_mon + 1) +
                          std::to_string(tm.tm_mday) + std::to_string(tm.tm_hour) +
                          std::to_string(tm.tm_min) + std::to_string(tm.tm_sec) + ".blc";
-    if (!platform::IsFolderReachable(CarpetaRespuestas())) return;
+    if (!generador_.Entrega().CarpetaRespuestasDisponible()) return;
     hayMarcas_ = true;
     platform::WriteWhole(CarpetaRespuestas() / nombre,
                          platform::ToCodePage("FICHERO BLOQUEO\r\n", config_->CodePage()));
@@ -646,7 +647,7 @@ void TBLThreadFiles::BorrarMarcas() {
     if (!config_ || config_->DirRespuestas().empty()) return;
     // The flag is cleared only once the markers are really gone: a folder away (or one that
     // cannot be listed) keeps it, and the markers are removed when it is back.
-    if (!platform::IsFolderReachable(CarpetaRespuestas())) return;
+    if (!generador_.Entrega().CarpetaRespuestasDisponible()) return;
     std::error_code ec;
     bool todas = true;
     std::filesystem::directory_iterator it(CarpetaRespuestas(), ec), fin;
