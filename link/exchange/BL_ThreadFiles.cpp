@@ -427,8 +427,44 @@ void TBLThreadFiles::BorrarRespuestasAnteriores(const TBEFicheroTavorix& fichero
     }
 }
 
+bool TBLThreadFiles::Retenida(const TBEFicheroTavorix& fichero) {
+    auto it = respondidasPorBase_.find(fichero.Nombre);
+    if (it == respondidasPorBase_.end()) return false;
+    const auto& anterior = it->second;
+    // The same name again is the POS reusing its own name: the usual rule applies.
+    if (anterior.Peticion == fichero.NombreCompleto() ||
+        std::chrono::steady_clock::now() - anterior.Cuando >= opciones_.RetencionMismaBase)
+        return false;
+    bool presente = false;
+    for (const char* extension : {".OK", ".KO"}) {
+        const std::string respuesta = fichero.Nombre + extension;
+        std::error_code ec;
+        presente = presente ||
+                   std::filesystem::exists(
+                       std::filesystem::symlink_status(CarpetaRespuestas() / respuesta, ec)) ||
+                   generador_.Entrega().EnCola(respuesta);
+    }
+    // A folder that cannot be looked at may hold it still.
+    if (!presente && generador_.Entrega().CarpetaRespuestasDisponible()) return false;
+    avisados_.Report(fichero.NombreCompleto(),
+                     "Petición " + PrintableName(fichero.NombreCompleto()) +
+                         " retenida: la respuesta de " + PrintableName(anterior.Peticion) +
+                         ", con el mismo nombre base, sigue en la carpeta de respuestas; se "
+                         "tomará cuando el TPV la retire o a los diez minutos de darla");
+    return true;
+}
+
+void TBLThreadFiles::AnotarRespondida() {
+    const auto ahora = std::chrono::steady_clock::now();
+    std::erase_if(respondidasPorBase_, [&](const auto& r) {
+        return ahora - r.second.Cuando >= opciones_.RetencionMismaBase;
+    });
+    if (!registro_.Nombre.empty())
+        respondidasPorBase_[registro_.Nombre] = {registro_.NombreCompleto(), ahora};
+}
+
 bool TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero) {
-    if (!EnCursoUtilizable()) return true;
+    if (!EnCursoUtilizable() || Retenida(*fichero)) return true;
     std::string leido;
     auto op = LeerPeticion(fichero, leido);
     if (!op) return true;
@@ -511,6 +547,7 @@ bool TBLThreadFiles::Concluir(TBEOperacionTavorix& op, const std::function<void(
         return false;
     }
     entregaDetenida_ = false;
+    AnotarRespondida();
     // After the reply, outside its latency: a copy of this record that comes back later (its
     // folder moved away and put back) must not answer the operation again.
     respondidas_.Anadir(op.OperationId, PeticionRespondida(), registro_.OperationId > 0);

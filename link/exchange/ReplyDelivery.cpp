@@ -207,3 +207,10 @@ std::vector<std::string> ReplyDelivery::PreparadosEnCamino() const {
         if (!p.preparado.empty()) nombres.push_back(p.preparado);
     return nombres;
 }
+
+bool ReplyDelivery::EnCola(const std::string& nombre) const {
+    if (!puedeHaberPendientes_) return false;
+    for (const auto& p : Pendientes(spool_))
+        if (p.nombre == nombre) return true;
+    return false;
+}

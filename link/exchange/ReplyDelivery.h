@@ -64,6 +64,8 @@ class ReplyDelivery {
     bool CarpetaRespuestasDisponible();
     // Every mount point the responses folder depends on is mounted (the folder may be missing).
     bool CarpetaRespuestasMontada();
+    // A file of this final name waits in the spool.
+    bool EnCola(const std::string& nombre) const;
     // The staged copies in the responses folder that spooled files being moved still need.
     std::vector<std::string> PreparadosEnCamino() const;
 
