@@ -31,6 +31,13 @@ std::string Unescape(const std::string& s) {
     return out;
 }
 
+// The path as the mount table writes it: normal, without a trailing separator.
+std::string AsMountPath(const std::filesystem::path& path) {
+    std::string text = path.lexically_normal().string();
+    if (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
 bool IsUnder(const std::string& path, const std::string& mountPoint) {
     if (mountPoint == "/") return true;
     return path == mountPoint || (path.rfind(mountPoint + "/", 0) == 0);
@@ -58,8 +65,7 @@ std::optional<NetworkMount> NetworkFileSystem(const std::string& device, const s
 
 std::optional<MountEntry> FindMount(const std::filesystem::path& path,
                                     const std::string& mountTable) {
-    std::string target = path.lexically_normal().string();
-    if (target.size() > 1 && target.back() == '/') target.pop_back();
+    std::string target = AsMountPath(path);
     std::istringstream lines(mountTable);
     std::string line;
     std::optional<MountEntry> best;
@@ -131,6 +137,30 @@ std::string MountTable() {
     while (n > 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0) table.append(buffer, size_t(n));
     read = n == 0;
     return table;
+}
+
+bool IsMountPoint(const std::filesystem::path& point, const std::string& mountTable) {
+    auto mount = FindMount(point, mountTable);
+    return mount && mount->point == AsMountPath(point);
+}
+
+std::vector<std::filesystem::path> ConfiguredMountPoints(const std::string& fsTab) {
+    std::vector<std::filesystem::path> points;
+    std::istringstream lines(fsTab);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream f(line);
+        std::string device, point, type;
+        if (!(f >> device >> point >> type) || device.front() == '#') continue;
+        point = Unescape(point);
+        if (point.front() != '/' || type == "swap") continue;
+        points.emplace_back(AsMountPath(point));
+    }
+    return points;
+}
+
+std::string FsTab() {
+    return ReadWholeFile("/etc/fstab", size_t(1) << 20).value_or("");
 }
 
 bool IsFolderReachable(const std::filesystem::path& folder, std::chrono::milliseconds limit) {

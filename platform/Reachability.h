@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -30,6 +31,16 @@ std::optional<NetworkMount> FindNetworkMount(const std::filesystem::path& path,
 
 // The system's mount table (/proc/mounts), read again only after a mount or an unmount.
 std::string MountTable();
+
+// Whether `point` is where something is mounted, in a mount table in /proc/mounts form.
+bool IsMountPoint(const std::filesystem::path& point, const std::string& mountTable);
+
+// The mount points a table in /etc/fstab form configures (absolute paths; "none", swap and
+// comments left out).
+std::vector<std::filesystem::path> ConfiguredMountPoints(const std::string& fsTab);
+
+// The text of /etc/fstab; empty when it cannot be read.
+std::string FsTab();
 
 // True when `host` answers on `port` within the limit (a refused connection counts: the host
 // is up). False when the name does not resolve or nothing answers in time.

@@ -324,7 +324,8 @@ void TBLThreadFiles::ListarPeticiones() {
     if (peticiones.empty() || respuestas.empty() || !std::filesystem::is_directory(peticiones, ec))
         return;
     if (!llegada_.MustList(peticiones)) return;
-    carpetaRespuestas_.Ensure(respuestas);
+    // Never made on a bare mount point: its share would hide it, and the replies in it.
+    if (generador_.Entrega().CarpetaRespuestasMontada()) carpetaRespuestas_.Ensure(respuestas);
     std::vector<std::string> intratables;
     auto todas = ::ListarPeticiones(peticiones, &intratables);
     std::set<std::string> presentes(intratables.begin(), intratables.end());
@@ -421,7 +422,7 @@ bool TBLThreadFiles::Tomar(const TBEFicheroTavorix& fichero, const TBEOperacionT
 // A request name used again: the reply of its earlier run goes before this one runs, so the
 // POS never finds an old reply beside (or instead of) the new one. Journals stay.
 void TBLThreadFiles::BorrarRespuestasAnteriores(const TBEFicheroTavorix& fichero) {
-    if (!platform::IsFolderReachable(CarpetaRespuestas())) return;
+    if (!generador_.Entrega().CarpetaRespuestasDisponible()) return;
     for (const char* extension : {".OK", ".KO"}) {
         std::error_code ec;
         std::filesystem::remove(CarpetaRespuestas() / (fichero.Nombre + extension), ec);
@@ -441,8 +442,44 @@ void TBLThreadFiles::AvisarCancelacionAnterior(const TBEFicheroTavorix& peticion
                          "peticiones; cancelará esta venta");
 }
 
+bool TBLThreadFiles::Retenida(const TBEFicheroTavorix& fichero) {
+    auto it = respondidasPorBase_.find(fichero.Nombre);
+    if (it == respondidasPorBase_.end()) return false;
+    const auto& anterior = it->second;
+    // The same name again is the POS reusing its own name: the usual rule applies.
+    if (anterior.Peticion == fichero.NombreCompleto() ||
+        std::chrono::steady_clock::now() - anterior.Cuando >= opciones_.RetencionMismaBase)
+        return false;
+    bool presente = false;
+    for (const char* extension : {".OK", ".KO"}) {
+        const std::string respuesta = fichero.Nombre + extension;
+        std::error_code ec;
+        presente = presente ||
+                   std::filesystem::exists(
+                       std::filesystem::symlink_status(CarpetaRespuestas() / respuesta, ec)) ||
+                   generador_.Entrega().EnCola(respuesta);
+    }
+    // A folder that cannot be looked at may hold it still.
+    if (!presente && generador_.Entrega().CarpetaRespuestasDisponible()) return false;
+    avisados_.Report(fichero.NombreCompleto(),
+                     "Petición " + fichero.NombreCompleto() + " retenida: la respuesta de " +
+                         anterior.Peticion +
+                         ", con el mismo nombre base, sigue en la carpeta de respuestas; se "
+                         "tomará cuando el TPV la retire o a los diez minutos de darla");
+    return true;
+}
+
+void TBLThreadFiles::AnotarRespondida() {
+    const auto ahora = std::chrono::steady_clock::now();
+    std::erase_if(respondidasPorBase_, [&](const auto& r) {
+        return ahora - r.second.Cuando >= opciones_.RetencionMismaBase;
+    });
+    if (!registro_.Nombre.empty())
+        respondidasPorBase_[registro_.Nombre] = {registro_.NombreCompleto(), ahora};
+}
+
 bool TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero) {
-    if (!EnCursoUtilizable()) return true;
+    if (!EnCursoUtilizable() || Retenida(*fichero)) return true;
     std::string leido;
     auto op = LeerPeticion(fichero, leido);
     if (!op) return true;
@@ -526,6 +563,7 @@ bool TBLThreadFiles::Concluir(TBEOperacionTavorix& op, const std::function<void(
         return false;
     }
     entregaDetenida_ = false;
+    AnotarRespondida();
     // After the reply, outside its latency: a copy of this record that comes back later (its
     // folder moved away and put back) must not answer the operation again.
     respondidas_.Anadir(op.OperationId, PeticionRespondida(), registro_.OperationId > 0);
@@ -652,7 +690,7 @@ void TBLThreadFiles::EscribirMarcaOcupado() {
     std::string nombre = std::to_string(tm.tm_year + 1900) + std::to_string(tm.tm_mon + 1) +
                          std::to_string(tm.tm_mday) + std::to_string(tm.tm_hour) +
                          std::to_string(tm.tm_min) + std::to_string(tm.tm_sec) + ".blc";
-    if (!platform::IsFolderReachable(CarpetaRespuestas())) return;
+    if (!generador_.Entrega().CarpetaRespuestasDisponible()) return;
     hayMarcas_ = true;
     platform::WriteWhole(CarpetaRespuestas() / nombre,
                          platform::ToCodePage("FICHERO BLOQUEO\r\n", config_->CodePage()));
@@ -662,7 +700,7 @@ void TBLThreadFiles::BorrarMarcas() {
     if (!config_ || config_->DirRespuestas().empty()) return;
     // The flag is cleared only once the markers are really gone: a folder away (or one that
     // cannot be listed) keeps it, and the markers are removed when it is back.
-    if (!platform::IsFolderReachable(CarpetaRespuestas())) return;
+    if (!generador_.Entrega().CarpetaRespuestasDisponible()) return;
     std::error_code ec;
     bool todas = true;
     std::filesystem::directory_iterator it(CarpetaRespuestas(), ec), fin;
@@ -851,7 +889,7 @@ bool TBLThreadFiles::RecuperarSinRespuesta() {
 
 bool TBLThreadFiles::RecuperarCierre(TBEOperacionTavorix& op) {
     platform::Diagnostic("Cierre " + std::to_string(registro_.Lote) + " de " +
-                         PrintableName(registro_.NombreCompleto()) +
+                         registro_.NombreCompleto() +
                          " en curso al arrancar; se sigue hasta su fin");
     operacion_ = &op;
     platform::ScopeExit limpiar([this] { operacion_ = nullptr; });

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -94,6 +95,9 @@ class TBLThreadFiles {
         // How long a request its writer withholds (a lock held, not readable) may wait
         // before it is answered as unreadable; the other requests are taken meanwhile.
         std::chrono::milliseconds EsperaRetenida{3000};
+        // How long after its answer a reply still in the responses folder holds back a request
+        // of another name with the same base name (whose reply would take its place).
+        std::chrono::milliseconds RetencionMismaBase{std::chrono::minutes(10)};
         // How long a request written in place must be left alone before it is taken.
         std::chrono::milliseconds Asentamiento{100};
         // The file-event calls (tests make them fail to run the worker on the listing alone).
@@ -170,6 +174,11 @@ class TBLThreadFiles {
         const std::shared_ptr<TBEFicheroTavorix>& fichero, std::string& leido);
     void BorrarRespuestasAnteriores(const TBEFicheroTavorix& fichero);
     void AvisarCancelacionAnterior(const TBEFicheroTavorix& peticion) const;
+    // Another request of the same base name was answered less than RetencionMismaBase ago and
+    // its reply is still there for the POS (or on its way in the spool, or the folder cannot be
+    // looked at): this one waits in the requests folder, reported once, and the next ones run.
+    bool Retenida(const TBEFicheroTavorix& fichero);
+    void AnotarRespondida();
     bool Autorizar(TBEOperacionTavorix& op, bool& credencialesCambiadas,
                    std::pair<std::string, std::string>& configuradas);
     void EjecutarOperacion(TBEOperacionTavorix& op);
@@ -252,6 +261,13 @@ class TBLThreadFiles {
     platform::RepeatedDiagnostic dispositivoCallado_;  // cycles the device did not answer
     WithheldRequests retenidas_;  // requests waiting for their writer, with the time first seen
     ReportedOnce avisados_;       // entries of the requests folder already reported
+    // The requests answered less than RetencionMismaBase ago, by base name: the full name and
+    // when.
+    struct TRespondida {
+        std::string Peticion;
+        std::chrono::steady_clock::time_point Cuando;
+    };
+    std::map<std::string, TRespondida> respondidasPorBase_;
     ResponsesFolderGuard carpetaRespuestas_;
     std::string errorAlertas_;  // the failure of the alerts check last written
     uint32_t pidAppPadre_ = 0;

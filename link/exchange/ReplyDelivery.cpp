@@ -114,7 +114,17 @@ std::string Secuencia(unsigned long long n) {
 
 }  // namespace
 
-ReplyDelivery::ReplyDelivery(std::filesystem::path spool) : spool_(std::move(spool)) {}
+ReplyDelivery::ReplyDelivery(std::filesystem::path spool)
+    : spool_(std::move(spool)), montajes_(MemoriaMontajes(spool_)) {}
+
+bool ReplyDelivery::CarpetaRespuestasMontada() {
+    return montajes_.Mounted(CarpetaDe(Carpeta::Respuestas));
+}
+
+bool ReplyDelivery::CarpetaRespuestasDisponible() {
+    return CarpetaRespuestasMontada() &&
+           platform::IsFolderReachable(CarpetaDe(Carpeta::Respuestas));
+}
 
 std::filesystem::path ReplyDelivery::CarpetaDe(Carpeta carpeta) const {
     if (carpeta == Carpeta::Spool) return spool_;
@@ -183,7 +193,7 @@ std::optional<std::vector<TEntregaEnCurso>> ReplyDelivery::PrepararEn(
 std::optional<std::vector<TEntregaEnCurso>> ReplyDelivery::Preparar(
     const std::vector<ReplyFile>& ficheros) {
     // Files that wait keep their order: new ones go behind them.
-    if (EntregarPendientes() == 0 && platform::IsFolderReachable(CarpetaDe(Carpeta::Respuestas)))
+    if (EntregarPendientes() == 0 && CarpetaRespuestasDisponible())
         if (auto entregas = PrepararEn(Carpeta::Respuestas, ficheros)) return entregas;
     auto entregas = PrepararEn(Carpeta::Spool, ficheros);
     if (entregas) {
@@ -203,7 +213,17 @@ std::optional<std::vector<TEntregaEnCurso>> ReplyDelivery::Preparar(
 bool ReplyDelivery::Colocar(const std::vector<TEntregaEnCurso>& entregas) {
     bool todas = true;
     std::vector<Carpeta> usadas;
+    // A staged file missing from a bare mount point was not delivered: nothing is put in place
+    // there, and nothing counts as done, until the share is mounted again.
+    std::optional<bool> montada;  // asked once, when a file goes there
     for (const auto& e : entregas) {
+        if (e.Destino == Carpeta::Respuestas) {
+            if (!montada) montada = CarpetaRespuestasMontada();
+            if (!*montada) {
+                todas = false;
+                continue;
+            }
+        }
         auto colocado =
             platform::PutInPlaceOnce(CarpetaDe(e.Destino), e.Preparado, e.Nombre, !e.SinReemplazar);
         if (colocado == platform::Placing::Gone) continue;  // delivered before
@@ -233,7 +253,7 @@ size_t ReplyDelivery::EntregarPendientes() {
     puedeHaberPendientes_ = !pendientes.empty();
     if (pendientes.empty()) return 0;
     const auto carpeta = CarpetaDe(Carpeta::Respuestas);
-    if (!platform::IsFolderReachable(carpeta)) return pendientes.size();
+    if (!CarpetaRespuestasDisponible()) return pendientes.size();
     size_t entregados = 0;
     for (auto& p : pendientes) {
         std::error_code ec;
@@ -278,4 +298,11 @@ std::vector<std::string> ReplyDelivery::PreparadosEnCamino() const {
     for (const auto& p : Pendientes(spool_))
         if (!p.preparado.empty()) nombres.push_back(p.preparado);
     return nombres;
+}
+
+bool ReplyDelivery::EnCola(const std::string& nombre) const {
+    if (!puedeHaberPendientes_) return false;
+    for (const auto& p : Pendientes(spool_))
+        if (p.nombre == nombre) return true;
+    return false;
 }

@@ -8,7 +8,9 @@
 // written again.
 //
 // When the responses folder cannot be reached the files are staged in a local spool instead,
-// and moved to the folder, in order, once it is back; that move follows the same rule.
+// and moved to the folder, in order, once it is back; that move follows the same rule. A
+// folder whose share is not mounted (see FolderMounts) cannot be reached: a staged file missing
+// from a bare mount point is still to be delivered.
 //
 // A name made from the clock is chosen free when its file is staged (in the responses folder,
 // or again when it leaves the spool), recorded with the staged name, and placed by a rename that
@@ -22,6 +24,7 @@
 
 #include "common/RegistroEnCurso.h"
 #include "link/exchange/BL_LogOperaciones.h"
+#include "link/exchange/FolderMounts.h"
 #include "platform/Diagnostics.h"
 
 struct ReplyFile {
@@ -46,6 +49,7 @@ class ReplyDelivery {
     }
     void SetSpool(std::filesystem::path spool) {
         spool_ = std::move(spool);
+        montajes_.SetMemory(MemoriaMontajes(spool_));
         puedeHaberPendientes_ = true;
     }
     const std::filesystem::path& Spool() const { return spool_; }
@@ -63,10 +67,20 @@ class ReplyDelivery {
     // Moves spooled files into the responses folder, oldest first, while it is reachable.
     // Returns how many are still waiting.
     size_t EntregarPendientes();
+    // The responses folder can take files now: it is reachable and its share is mounted.
+    bool CarpetaRespuestasDisponible();
+    // Every mount point the responses folder depends on is mounted (the folder may be missing).
+    bool CarpetaRespuestasMontada();
+    // A file of this final name waits in the spool.
+    bool EnCola(const std::string& nombre) const;
     // The staged copies in the responses folder that spooled files being moved still need.
     std::vector<std::string> PreparadosEnCamino() const;
 
   private:
+    // Beside the spool: the mount points seen holding the responses folder.
+    static std::filesystem::path MemoriaMontajes(const std::filesystem::path& spool) {
+        return spool.parent_path() / "Montajes.txt";
+    }
     std::filesystem::path CarpetaDe(TEntregaEnCurso::Carpeta carpeta) const;
     std::optional<std::vector<TEntregaEnCurso>> PrepararEn(TEntregaEnCurso::Carpeta carpeta,
                                                            const std::vector<ReplyFile>& ficheros);
@@ -80,6 +94,7 @@ class ReplyDelivery {
 
     std::filesystem::path spool_;
     std::function<std::filesystem::path()> carpetaRespuestas_;
+    FolderMounts montajes_;
     std::shared_ptr<TLogOperaciones> log_;
     std::function<std::string()> codePage_;
     bool sinCarpeta_ = false;  // no folder could take files, already reported

@@ -507,3 +507,42 @@ TEST(Link, SettingsThatAreNotTheUsersOwnStopTheStart) {
             << fin->err;
     }
 }
+
+// Two requests with one base name share their reply's name. While the reply of the first one
+// taken is still there for the POS, the other waits in the requests folder (one diagnostic line)
+// and later requests run meanwhile; once the POS has taken that reply, the other runs.
+TEST(Link, ASecondRequestOfTheSameBaseWaitsUntilThePosHasTakenTheFirstsReply) {
+    LinkSetup link({"--mode", "instant"});
+    link.StartLink();
+    link.Request("V7.txt", "1000");
+    link.Request("V7.dat", "2500");
+    auto retenidas = [&] {
+        std::istringstream lineas(link.LinkLog());
+        int n = 0;
+        for (std::string l; std::getline(lineas, l);) n += Contains(l, "retenida");
+        return n;
+    };
+    ASSERT_TRUE(testutil::WaitUntil([&] { return retenidas() > 0; })) << link.LinkLog();
+    const bool txtPrimero = !std::filesystem::exists(link.In() / "V7.txt");
+    const std::string primera = txtPrimero ? "1000" : "2500",
+                      segunda = txtPrimero ? "2500" : "1000";
+    ASSERT_NE(txtPrimero, !std::filesystem::exists(link.In() / "V7.dat"));
+    link.Request("V8.txt", "300");  // not held up by the one waiting
+    ASSERT_TRUE(link.WaitFor("V8.OK"));
+    ASSERT_TRUE(link.WaitCalls());
+    for (const char* fichero : {"V7.OK", "V7.cd"})
+        EXPECT_TRUE(Contains(link.Reply(fichero),
+                             "<ImporteTransaccion>" + primera + "</ImporteTransaccion>"))
+            << fichero;
+    EXPECT_EQ(retenidas(), 1) << link.LinkLog();
+    EXPECT_EQ(link.sim.Requests("startOperation").size(), 2u);
+
+    std::filesystem::remove(link.Out() / "V7.OK");  // the POS takes the first's files
+    std::filesystem::remove(link.Out() / "V7.cd");
+    ASSERT_TRUE(link.WaitFor("V7.OK"));
+    ASSERT_TRUE(link.WaitFor("V7.cd"));
+    EXPECT_TRUE(
+        Contains(link.Reply("V7.OK"), "<ImporteTransaccion>" + segunda + "</ImporteTransaccion>"));
+    EXPECT_FALSE(std::filesystem::exists(link.In() / (txtPrimero ? "V7.dat" : "V7.txt")));
+    EXPECT_EQ(link.sim.Requests("startOperation").size(), 3u);
+}

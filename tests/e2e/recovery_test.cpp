@@ -2,6 +2,7 @@
 // device faults and kills: every request gets exactly one reply and nothing is left half-done.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 
 #include <algorithm>
 #include <atomic>
@@ -506,4 +507,99 @@ TEST(Recovery, AStopEndsTheProgramWhenTheRequestsFolderHangs) {
     link.Signal(SIGTERM);
     ASSERT_TRUE(link.WaitExit(std::chrono::seconds(30))) << link.LinkLog();
     EXPECT_EQ(link.ExitCode(), kExitForcedStop) << link.LinkLog();
+}
+
+namespace {
+
+// A share for the responses folder: a tmpfs mounted on it. Unmounting leaves the bare mount
+// point; mounting again gives a new file system (another device number) into which the test
+// puts back what the share held, as a network share keeps its files on its server.
+class ResponsesShare {
+  public:
+    explicit ResponsesShare(std::filesystem::path point) : point_(std::move(point)) {
+        mounted_ = ::mount("tavorix-share", point_.c_str(), "tmpfs", 0, "mode=0755") == 0;
+    }
+    ~ResponsesShare() {
+        if (mounted_) ::umount2(point_.c_str(), MNT_DETACH);
+    }
+    bool Mounted() const { return mounted_; }
+    // Unmounts it, keeping a copy of its files (but those `leave` names) in `keep`.
+    void Unmount(const std::filesystem::path& keep, const std::set<std::string>& leave) {
+        std::filesystem::create_directories(keep);
+        for (const auto& e : std::filesystem::directory_iterator(point_))
+            if (!leave.count(e.path().filename().string()))
+                std::filesystem::copy(e.path(), keep / e.path().filename());
+        ASSERT_EQ(::umount2(point_.c_str(), 0), 0);
+        mounted_ = false;
+    }
+    void MountAgain(const std::filesystem::path& keep) {
+        ASSERT_EQ(::mount("tavorix-share", point_.c_str(), "tmpfs", 0, "mode=0755"), 0);
+        mounted_ = true;
+        for (const auto& e : std::filesystem::directory_iterator(keep))
+            std::filesystem::copy(e.path(), point_ / e.path().filename());
+    }
+
+  private:
+    std::filesystem::path point_;
+    bool mounted_ = false;
+};
+
+bool HasHidden(const std::filesystem::path& dir) {
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().front() == '.') return true;
+    return false;
+}
+
+}  // namespace
+
+// The responses folder is a share's mount point. A reply staged there when the link is killed is
+// still to be delivered after a start with the share away (a staged file missing from the bare
+// mount point was not delivered), and so is a new reply; nothing is written on the bare mount
+// point. Once the share is mounted again (another device number) each reply arrives once.
+TEST(Recovery, RepliesWaitWhileTheResponsesShareIsNotMounted) {
+    LinkSetup link({"--mode", "instant"});
+    ResponsesShare share(link.Out());
+    if (!share.Mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here";
+    const auto kept = link.home / "share-files";
+    // The reply's name taken by a folder: its staging is done, its placing fails.
+    std::filesystem::create_directories(link.Out() / "V1.OK/taken");
+    link.StartLink();
+    link.Request("V1.txt", "1000");
+    ASSERT_TRUE(link.WaitFor("V1.cd"));
+    ASSERT_TRUE(WaitUntil([&] { return HasHidden(link.Out()); }));
+    link.StopLink(SIGKILL);
+    ASSERT_EQ(testutil::RequestInProgress(link.In()), "V1.txt");
+    share.Unmount(kept, {"V1.OK"});
+    ASSERT_TRUE(std::filesystem::is_empty(link.Out()));
+
+    link.StartLink();
+    ASSERT_TRUE(WaitUntil([&] {
+        return Contains(link.LinkLog(), "que no está montado") ||
+               testutil::NothingInProgress(link.In());
+    })) << link.LinkLog();
+    EXPECT_EQ(testutil::RequestInProgress(link.In()), "V1.txt") << link.LinkLog();
+    EXPECT_FALSE(testutil::NothingInProgress(link.In()));
+    EXPECT_TRUE(std::filesystem::is_empty(link.Out()));
+
+    share.MountAgain(kept);
+    ASSERT_TRUE(link.WaitFor("V1.OK")) << link.LinkLog();
+    EXPECT_TRUE(Contains(link.Reply("V1.OK"), "<ImporteTransaccion>1000</ImporteTransaccion>"));
+    ASSERT_TRUE(WaitUntil([&] { return testutil::NothingInProgress(link.In()); }));
+    std::filesystem::remove(link.Out() / "V1.OK");  // the POS takes the replies
+    std::filesystem::remove(link.Out() / "V1.cd");
+
+    // A new reply while the share is away waits in the spool, not on the bare mount point.
+    share.Unmount(kept / "second", {});
+    link.Request("V2.txt", "500");
+    ASSERT_TRUE(WaitUntil([&] { return !std::filesystem::exists(link.In() / "V2.txt"); }));
+    ASSERT_TRUE(WaitUntil([&] { return testutil::NothingInProgress(link.In()); }));
+    ASSERT_TRUE(link.WaitCalls());
+    EXPECT_TRUE(std::filesystem::is_empty(link.Out()));
+    share.MountAgain(kept / "second");
+    ASSERT_TRUE(link.WaitFor("V2.OK")) << link.LinkLog();
+    ASSERT_TRUE(link.WaitFor("V2.cd"));
+    ASSERT_TRUE(link.WaitCalls());
+    link.StopLink();
+    EXPECT_EQ(link.OutFiles(), (std::set<std::string>{"V2.OK", "V2.cd"}));
+    ExpectNothingTemporary(link);
 }

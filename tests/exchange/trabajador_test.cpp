@@ -879,6 +879,37 @@ TEST_F(TrabajadorFalso, AnEarlierReplyOfTheSameNameGoesWhenTheRequestIsTaken) {
     }
 }
 
+// A request of the same base name as one answered a moment ago waits while that reply is still
+// there, but only for the hold's bound; the same name again is the POS reusing its own name and
+// runs at once. Either way the earlier reply goes when the request is taken.
+TEST_F(TrabajadorFalso, ASecondRequestOfTheSameBaseWaitsOnlyForTheHoldsBound) {
+    Nuevo([](TBLThreadFiles::Opciones& o) {
+        o.RetencionMismaBase = std::chrono::seconds(3);
+    }).estado = "F";
+    RecogerDiagnosticos();
+    Arrancar();
+    auto importe = [&](const std::string& cents) {
+        return testutil::ReadFile(Out() / "V7.OK").find(">" + cents + "</ImporteTransaccion>") !=
+               std::string::npos;
+    };
+    auto retenidas = [&] {
+        auto l = Diagnosticos();
+        return std::count_if(l.begin(), l.end(), [](const std::string& s) {
+            return s.find("V7.dat retenida") != std::string::npos;
+        });
+    };
+    Peticion("V7.txt", "100");
+    ASSERT_TRUE(Esperar([&] { return importe("100"); }));
+    Peticion("V7.txt", "200");
+    ASSERT_TRUE(Esperar([&] { return importe("200"); }));
+    Peticion("V7.dat", "300");
+    ASSERT_TRUE(Esperar([&] { return retenidas() == 1; }));
+    EXPECT_TRUE(importe("200"));
+    ASSERT_TRUE(Esperar([&] { return !Existe(In() / "V7.dat"); }));  // the bound is over
+    ASSERT_TRUE(Esperar([&] { return importe("300"); }));
+    EXPECT_EQ(retenidas(), 1);
+}
+
 // Markers left while the responses folder could not be listed are removed once it is back:
 // the worker forgets them only after they were really deleted.
 TEST_F(TrabajadorFalso, BusyMarkersAreRemovedOnceTheFolderIsBack) {

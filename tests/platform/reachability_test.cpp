@@ -37,6 +37,35 @@ TEST(Reachability, FindsTheNetworkMountThatHoldsAFolder) {
     }
 }
 
+// Where shares are mounted now, and where the system's configuration mounts them.
+TEST(Reachability, MountPointsMountedAndConfigured) {
+    const std::string table =
+        "/dev/vda1 / ext4 rw 0 0\n"
+        "srv1:/export/pos /mnt/pos nfs4 rw 0 0\n"
+        "user@host9:/data /mnt/ssh\\040dir fuse.sshfs rw 0 0\n";
+    for (const auto& [path, mounted] :
+         std::vector<std::pair<std::string, bool>>{{"/mnt/pos", true},
+                                                   {"/mnt/pos/", true},
+                                                   {"/mnt/pos/out", false},
+                                                   {"/mnt/ssh dir", true},
+                                                   {"/mnt/caja", false},
+                                                   {"/", true}})
+        EXPECT_EQ(platform::IsMountPoint(path, table), mounted) << path;
+
+    const std::string fsTab =
+        "# /etc/fstab\n"
+        "UUID=1234 / ext4 defaults 0 1\n"
+        "\n"
+        "  //fileserver/caja  /mnt/caja/  cifs  credentials=/root/c,noauto 0 0\n"
+        "/dev/vdb2 none swap sw 0 0\n"
+        "/swapfile swap swap defaults 0 0\n"
+        "srv1:/export/pos /mnt/ssh\\040dir nfs4 rw 0 0\n"
+        "#srv2:/old /mnt/old nfs rw 0 0\n"
+        "broken-line\n";
+    EXPECT_EQ(platform::ConfiguredMountPoints(fsTab),
+              (std::vector<std::filesystem::path>{"/", "/mnt/caja", "/mnt/ssh dir"}));
+}
+
 TEST(Reachability, ProbeCountsAnsweringAndRefusingHostsAsUp) {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
