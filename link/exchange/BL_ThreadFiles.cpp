@@ -323,7 +323,9 @@ void TBLThreadFiles::ListarPeticiones() {
         return;
     if (!llegada_.MustList(peticiones)) return;
     // Never made on a bare mount point: its share would hide it, and the replies in it.
-    if (generador_.Entrega().CarpetaRespuestasMontada()) carpetaRespuestas_.Ensure(respuestas);
+    if (std::filesystem::is_directory(respuestas, ec) ||
+        generador_.Entrega().CarpetaRespuestasMontada())
+        carpetaRespuestas_.Ensure(respuestas);
     std::vector<std::string> intratables;
     auto todas = ::ListarPeticiones(peticiones, &intratables);
     std::set<std::string> presentes(intratables.begin(), intratables.end());
