@@ -160,7 +160,7 @@ std::vector<std::filesystem::path> ConfiguredMountPoints(const std::string& fsTa
 }
 
 std::string FsTab() {
-    return ReadWholeFile("/etc/fstab", size_t(1) << 20).value_or("");
+    return ReadWholeFile(kFsTabPath, size_t(1) << 20).value_or("");
 }
 
 bool IsFolderReachable(const std::filesystem::path& folder, std::chrono::milliseconds limit) {

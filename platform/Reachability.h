@@ -40,6 +40,7 @@ bool IsMountPoint(const std::filesystem::path& point, const std::string& mountTa
 std::vector<std::filesystem::path> ConfiguredMountPoints(const std::string& fsTab);
 
 // The text of /etc/fstab; empty when it cannot be read.
+inline constexpr const char* kFsTabPath = "/etc/fstab";
 std::string FsTab();
 
 // True when `host` answers on `port` within the limit (a refused connection counts: the host

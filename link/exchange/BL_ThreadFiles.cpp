@@ -1,11 +1,14 @@
 #include "link/exchange/BL_ThreadFiles.h"
 
+#include <sys/stat.h>
+
 #include <QString>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <set>
 
+#include "common/XmlText.h"
 #include "link/exchange/BL_FicherosPeticion.h"
 #include "link/exchange/RecoveryRecords.h"
 #include "platform/CodePage.h"
@@ -325,7 +328,9 @@ void TBLThreadFiles::ListarPeticiones() {
         return;
     if (!llegada_.MustList(peticiones)) return;
     // Never made on a bare mount point: its share would hide it, and the replies in it.
-    if (generador_.Entrega().CarpetaRespuestasMontada()) carpetaRespuestas_.Ensure(respuestas);
+    if (std::filesystem::is_directory(respuestas, ec) ||
+        generador_.Entrega().CarpetaRespuestasMontada())
+        carpetaRespuestas_.Ensure(respuestas);
     std::vector<std::string> intratables;
     auto todas = ::ListarPeticiones(peticiones, &intratables);
     std::set<std::string> presentes(intratables.begin(), intratables.end());
@@ -442,12 +447,43 @@ void TBLThreadFiles::AvisarCancelacionAnterior(const TBEFicheroTavorix& peticion
                          "peticiones; cancelará esta venta");
 }
 
+std::optional<TBLThreadFiles::TRespondida> TBLThreadFiles::RespondidaAntes(
+    const std::string& base) const {
+    for (const char* extension : {".OK", ".KO"}) {
+        const auto ruta = CarpetaRespuestas() / (base + extension);
+        struct stat st {};
+        if (::lstat(ruta.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        // Its age by the clock, none when the clock went back since.
+        auto dada = std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec);
+        auto edad = std::max(std::chrono::system_clock::duration::zero(),
+                             std::chrono::system_clock::now() - dada);
+        if (edad >= opciones_.RetencionMismaBase) continue;
+        auto texto = platform::UntrustedFile(ruta).Read(kMaxRegistro).value_or("");
+        const std::string inicio = "<FicheroOrigen>", fin = "</FicheroOrigen>";
+        auto desde = texto.find(inicio);
+        auto hasta = desde == std::string::npos ? desde : texto.find(fin, desde);
+        if (hasta == std::string::npos || hasta == desde + inicio.size()) continue;
+        desde += inicio.size();
+        return TRespondida{
+            texto.substr(desde, hasta - desde),
+            std::chrono::steady_clock::now() -
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(edad)};
+    }
+    return std::nullopt;
+}
+
 bool TBLThreadFiles::Retenida(const TBEFicheroTavorix& fichero) {
     auto it = respondidasPorBase_.find(fichero.Nombre);
-    if (it == respondidasPorBase_.end()) return false;
+    if (it == respondidasPorBase_.end()) {
+        // Answered before this start: known by the reply it left.
+        auto antes = RespondidaAntes(fichero.Nombre);
+        if (!antes) return false;
+        it = respondidasPorBase_.emplace(fichero.Nombre, std::move(*antes)).first;
+    }
     const auto& anterior = it->second;
     // The same name again is the POS reusing its own name: the usual rule applies.
     if (anterior.Peticion == fichero.NombreCompleto() ||
+        anterior.Peticion == XmlEscape(fichero.NombreCompleto()) ||
         std::chrono::steady_clock::now() - anterior.Cuando >= opciones_.RetencionMismaBase)
         return false;
     bool presente = false;

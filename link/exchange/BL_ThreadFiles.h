@@ -178,6 +178,15 @@ class TBLThreadFiles {
     // its reply is still there for the POS (or on its way in the spool, or the folder cannot be
     // looked at): this one waits in the requests folder, reported once, and the next ones run.
     bool Retenida(const TBEFicheroTavorix& fichero);
+    // A request answered: its full name and when.
+    struct TRespondida {
+        std::string Peticion;
+        std::chrono::steady_clock::time_point Cuando;
+    };
+    // After a start: the request a reply of `base` still in the responses folder answered (its
+    // FicheroOrigen, as written), and when by the reply's time, when that is less than
+    // RetencionMismaBase ago.
+    std::optional<TRespondida> RespondidaAntes(const std::string& base) const;
     void AnotarRespondida();
     bool Autorizar(TBEOperacionTavorix& op, bool& credencialesCambiadas,
                    std::pair<std::string, std::string>& configuradas);
@@ -261,12 +270,7 @@ class TBLThreadFiles {
     platform::RepeatedDiagnostic dispositivoCallado_;  // cycles the device did not answer
     WithheldRequests retenidas_;  // requests waiting for their writer, with the time first seen
     ReportedOnce avisados_;       // entries of the requests folder already reported
-    // The requests answered less than RetencionMismaBase ago, by base name: the full name and
-    // when.
-    struct TRespondida {
-        std::string Peticion;
-        std::chrono::steady_clock::time_point Cuando;
-    };
+    // The requests answered less than RetencionMismaBase ago, by base name.
     std::map<std::string, TRespondida> respondidasPorBase_;
     ResponsesFolderGuard carpetaRespuestas_;
     std::string errorAlertas_;  // the failure of the alerts check last written

@@ -1,5 +1,7 @@
 #include "link/exchange/FolderMounts.h"
 
+#include <sys/stat.h>
+
 #include <sstream>
 
 #include "common/RegistroEnCurso.h"
@@ -48,6 +50,19 @@ void FolderMounts::Remember(const std::string& point) {
     unwritable_ = !written;
 }
 
+const std::set<std::string>& FolderMounts::Configured() {
+    struct stat st {};
+    std::pair<int64_t, int64_t> stamp{-1, -1};
+    if (::stat(platform::kFsTabPath, &st) == 0)
+        stamp = {int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, st.st_size};
+    if (stamp == fsTabStamp_) return configured_;
+    fsTabStamp_ = stamp;
+    configured_.clear();
+    for (const auto& p : platform::ConfiguredMountPoints(platform::FsTab()))
+        configured_.insert(p.string());
+    return configured_;
+}
+
 bool FolderMounts::Mounted(const std::filesystem::path& folder) {
     if (folder.empty()) return true;
     Load();
@@ -57,8 +72,7 @@ bool FolderMounts::Mounted(const std::filesystem::path& folder) {
     const std::string text = path.string();
     const std::string table = platform::MountTable();
     std::set<std::string> needed(seen_.begin(), seen_.end());
-    for (const auto& p : platform::ConfiguredMountPoints(platform::FsTab()))
-        needed.insert(p.string());
+    needed.insert(Configured().begin(), Configured().end());
     for (const auto& point : needed) {
         if (!Holds(point, text) || platform::IsMountPoint(point, table)) continue;
         if (missing_ != point)

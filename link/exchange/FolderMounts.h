@@ -6,9 +6,11 @@
 // path and those seen holding it. The ones seen are remembered in a file (one percent-escaped
 // path a line), so a start while the share is away knows them too. A share mounted again may
 // get another device number: only whether something is mounted there counts.
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 
 class FolderMounts {
   public:
@@ -22,11 +24,15 @@ class FolderMounts {
 
   private:
     void Load();
+    // The mount points /etc/fstab lists, read again only when the file changed.
+    const std::set<std::string>& Configured();
     void Remember(const std::string& point);
 
     std::filesystem::path memory_;
     bool loaded_ = false;
     std::set<std::string> seen_;
-    std::string missing_;      // the mount point last reported missing
+    std::set<std::string> configured_;
+    std::pair<int64_t, int64_t> fsTabStamp_{-1, -1};  // modification time and size when read
+    std::string missing_;                             // the mount point last reported missing
     bool unwritable_ = false;  // the memory could not be written, already reported
 };

@@ -536,6 +536,13 @@ TEST(Link, ASecondRequestOfTheSameBaseWaitsUntilThePosHasTakenTheFirstsReply) {
             << fichero;
     EXPECT_EQ(retenidas(), 1) << link.LinkLog();
     EXPECT_EQ(link.sim.Requests("startOperation").size(), 2u);
+    // A restart knows the first's reply by what it left in the responses folder.
+    link.StopLink();
+    link.StartLink();
+    ASSERT_TRUE(testutil::WaitUntil([&] { return retenidas() == 2; })) << link.LinkLog();
+    ASSERT_TRUE(link.WaitCalls());
+    EXPECT_TRUE(
+        Contains(link.Reply("V7.OK"), "<ImporteTransaccion>" + primera + "</ImporteTransaccion>"));
 
     std::filesystem::remove(link.Out() / "V7.OK");  // the POS takes the first's files
     std::filesystem::remove(link.Out() / "V7.cd");
