@@ -3,8 +3,8 @@
 #include <map>
 #include <variant>
 
-#include "link/config/Class_Encrypt.h"
 #include "common/PasswordHash.h"
+#include "link/config/Class_Encrypt.h"
 #include "link/config/SettingValidation.h"
 #include "platform/Diagnostics.h"
 

@@ -15,13 +15,13 @@
 #include <QTimer>
 
 #include "BuildVersion.h"
+#include "common/PasswordHash.h"
 #include "common/widgets/DlgAskTipoPieza.h"
 #include "common/widgets/DlgEntradaTecladoAlfa.h"
 #include "common/widgets/DlgMensaje.h"
 #include "common/widgets/frm_FondoTransparente.h"
 #include "common/widgets/frm_MsgTavorix.h"
 #include "common/widgets/frm_UsuarioPassword.h"
-#include "common/PasswordHash.h"
 #include "link/desktop/PagoQR.h"
 #include "link/exchange/BL_LogOperaciones.h"
 #include "link/exchange/ForcedStop.h"

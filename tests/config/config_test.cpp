@@ -5,9 +5,9 @@
 #include <functional>
 #include <thread>
 
+#include "common/PasswordHash.h"
 #include "link/config/Class_Encrypt.h"
 #include "link/config/Class_RegWinTavorix5.h"
-#include "common/PasswordHash.h"
 #include "link/config/SettingValidation.h"
 #include "tests/TestUtil.h"
 

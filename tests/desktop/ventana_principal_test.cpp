@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "common/PasswordHash.h"
 #include "common/widgets/AjustesPropios.h"
 #include "common/widgets/DlgAskTipoPieza.h"
 #include "common/widgets/DlgEntradaTecladoAlfa.h"
 #include "common/widgets/frm_MsgTavorix.h"
 #include "common/widgets/frm_UsuarioPassword.h"
-#include "common/PasswordHash.h"
 #include "link/desktop/frm_Main.h"
 #include "link/exchange/BL_LogOperaciones.h"
 #include "link/ui/DlgBarraAlertas.h"

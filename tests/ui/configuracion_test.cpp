@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/PasswordHash.h"
 #include "common/widgets/DlgEntradaTecladoAlfa.h"
 #include "common/widgets/EstiloTactil.h"
 #include "common/widgets/TecladoPantalla.h"
@@ -19,7 +20,6 @@
 #include "common/widgets/frm_MsgTavorix.h"
 #include "common/widgets/frm_ProgressTavorix.h"
 #include "link/config/Class_RegWinTavorix5.h"
-#include "common/PasswordHash.h"
 #include "link/ui/BL_InterpretarEAN13.h"
 #include "link/ui/DlgfConfiguracion.h"
 #include "link/ui/EditorEAN13.h"
