@@ -87,13 +87,29 @@ std::string LineasEntregas(const std::vector<TEntregaEnCurso>& entregas) {
     return texto;
 }
 
-// A state line "S <id> <A|-> <F|-> <deliveries>" and its delivery lines from `lineas[i]` on,
-// applied to `r`. Returns the lines it took, 0 when the text ends inside it (an append cut
-// short, which is ignored) and nullopt when it cannot be read.
+// The early reply's mark: "A", or "A" and the rounding it booked when that is not 0.
+std::string MarcaAnticipada(const TRegistroEnCurso& r) {
+    return r.RedondeoAnotado != 0 ? "A" + std::to_string(r.RedondeoAnotado) : "A";
+}
+
+// Reads a mark MarcaAnticipada wrote into `r`; false when `marca` is none.
+bool LeerMarcaAnticipada(const std::string& marca, TRegistroEnCurso& r) {
+    if (marca.empty() || marca[0] != 'A') return false;
+    auto redondeo = marca.size() == 1 ? std::optional<int32_t>(0) : WholeInt32(marca.substr(1));
+    if (!redondeo) return false;
+    r.RespuestaAnticipada = true;
+    r.RedondeoAnotado = *redondeo;
+    return true;
+}
+
+// A state line "S <id> <A[rounding]|-> <F|-> <deliveries>" and its delivery lines from
+// `lineas[i]` on, applied to `r`. Returns the lines it took, 0 when the text ends inside it (an
+// append cut short, which is ignored) and nullopt when it cannot be read.
 std::optional<size_t> LeerEstado(const std::vector<std::string>& lineas, size_t i,
                                  TRegistroEnCurso& r) {
     auto c = Campos(lineas[i]);
-    if (!c || c->size() != 5 || ((*c)[2] != "A" && (*c)[2] != "-") ||
+    TRegistroEnCurso anticipada;
+    if (!c || c->size() != 5 || ((*c)[2] != "-" && !LeerMarcaAnticipada((*c)[2], anticipada)) ||
         ((*c)[3] != "F" && (*c)[3] != "-"))
         return std::nullopt;
     auto id = WholeInt32((*c)[1]);
@@ -107,7 +123,8 @@ std::optional<size_t> LeerEstado(const std::vector<std::string>& lineas, size_t 
         entregas.push_back(*e);
     }
     r.OperationId = *id;
-    r.RespuestaAnticipada = (*c)[2] == "A";
+    r.RespuestaAnticipada = anticipada.RespuestaAnticipada;
+    r.RedondeoAnotado = anticipada.RedondeoAnotado;
     r.Respondida = (*c)[3] == "F";
     r.Entregas = std::move(entregas);
     return *n + 1;
@@ -149,7 +166,7 @@ std::string TRegistroEnCurso::TextoCuerpo() const {
                         EscaparNombre(Extension) + "\r\n" + std::to_string(OperationId) + "\r\n" +
                         std::to_string(Fecha) + "\r\n" + kVersion + "\r\n";
     if (Peticion) texto += "P " + EscaparNombre(*Peticion) + "\r\n";
-    if (RespuestaAnticipada) texto += "A\r\n";
+    if (RespuestaAnticipada) texto += MarcaAnticipada(*this) + "\r\n";
     if (Respondida) texto += "F\r\n";
     return texto + LineasEntregas(Entregas);
 }
@@ -162,9 +179,10 @@ std::string TRegistroEnCurso::Texto() const {
 }
 
 std::string TRegistroEnCurso::TextoEstado() const {
-    std::string bloque = "S " + std::to_string(OperationId) +
-                         (RespuestaAnticipada ? " A " : " - ") + (Respondida ? "F " : "- ") +
-                         std::to_string(Entregas.size()) + "\r\n" + LineasEntregas(Entregas);
+    std::string bloque = "S " + std::to_string(OperationId) + " " +
+                         (RespuestaAnticipada ? MarcaAnticipada(*this) : "-") + " " +
+                         (Respondida ? "F " : "- ") + std::to_string(Entregas.size()) + "\r\n" +
+                         LineasEntregas(Entregas);
     return bloque + "C " + Hex(Suma(Sello, bloque)) + "\r\n";
 }
 
@@ -243,8 +261,7 @@ std::optional<TRegistroEnCurso> TRegistroEnCurso::LeerCuerpo(const std::string& 
         } else if (lineas[i].rfind("P ", 0) == 0) {
             r.Peticion = DesescaparNombre(lineas[i].substr(2));
             if (!r.Peticion) return std::nullopt;
-        } else if (lineas[i] == "A") {
-            r.RespuestaAnticipada = true;
+        } else if (LeerMarcaAnticipada(lineas[i], r)) {
         } else if (lineas[i] == "F") {
             r.Respondida = true;
         } else if (auto entrega = LeerEntrega(lineas[i])) {
