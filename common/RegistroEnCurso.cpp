@@ -87,13 +87,30 @@ std::string LineasEntregas(const std::vector<TEntregaEnCurso>& entregas) {
     return texto;
 }
 
-// A state line "S <id> <A|-> <F|-> <deliveries> [<batch>]" and its delivery lines from
+// The early reply's mark: "A", or "A" and the rounding it booked when that is not 0.
+std::string MarcaAnticipada(const TRegistroEnCurso& r) {
+    return r.RedondeoAnotado != 0 ? "A" + std::to_string(r.RedondeoAnotado) : "A";
+}
+
+// Reads a mark MarcaAnticipada wrote into `r`; false when `marca` is none.
+bool LeerMarcaAnticipada(const std::string& marca, TRegistroEnCurso& r) {
+    if (marca.empty() || marca[0] != 'A') return false;
+    auto redondeo = marca.size() == 1 ? std::optional<int32_t>(0) : WholeInt32(marca.substr(1));
+    if (!redondeo) return false;
+    r.RespuestaAnticipada = true;
+    r.RedondeoAnotado = *redondeo;
+    return true;
+}
+
+// A state line "S <id> <A[rounding]|-> <F|-> <deliveries> [<batch>]" and its delivery lines from
 // `lineas[i]` on, applied to `r`. Returns the lines it took, 0 when the text ends inside it (an
 // append cut short, which is ignored) and nullopt when it cannot be read.
 std::optional<size_t> LeerEstado(const std::vector<std::string>& lineas, size_t i,
                                  TRegistroEnCurso& r) {
     auto c = Campos(lineas[i]);
-    if (!c || (c->size() != 5 && c->size() != 6) || ((*c)[2] != "A" && (*c)[2] != "-") ||
+    TRegistroEnCurso anticipada;
+    if (!c || (c->size() != 5 && c->size() != 6) ||
+        ((*c)[2] != "-" && !LeerMarcaAnticipada((*c)[2], anticipada)) ||
         ((*c)[3] != "F" && (*c)[3] != "-"))
         return std::nullopt;
     auto id = WholeInt32((*c)[1]);
@@ -109,7 +126,8 @@ std::optional<size_t> LeerEstado(const std::vector<std::string>& lineas, size_t 
     }
     r.OperationId = *id;
     r.Lote = *lote;
-    r.RespuestaAnticipada = (*c)[2] == "A";
+    r.RespuestaAnticipada = anticipada.RespuestaAnticipada;
+    r.RedondeoAnotado = anticipada.RedondeoAnotado;
     r.Respondida = (*c)[3] == "F";
     r.Entregas = std::move(entregas);
     return *n + 1;
@@ -152,7 +170,7 @@ std::string TRegistroEnCurso::TextoCuerpo() const {
                         std::to_string(Fecha) + "\r\n" + kVersion + "\r\n";
     if (Peticion) texto += "P " + EscaparNombre(*Peticion) + "\r\n";
     if (Lote > 0) texto += "L " + std::to_string(Lote) + "\r\n";
-    if (RespuestaAnticipada) texto += "A\r\n";
+    if (RespuestaAnticipada) texto += MarcaAnticipada(*this) + "\r\n";
     if (Respondida) texto += "F\r\n";
     return texto + LineasEntregas(Entregas);
 }
@@ -165,10 +183,11 @@ std::string TRegistroEnCurso::Texto() const {
 }
 
 std::string TRegistroEnCurso::TextoEstado() const {
-    std::string bloque =
-        "S " + std::to_string(OperationId) + (RespuestaAnticipada ? " A " : " - ") +
-        (Respondida ? "F " : "- ") + std::to_string(Entregas.size()) +
-        (Lote > 0 ? " " + std::to_string(Lote) : "") + "\r\n" + LineasEntregas(Entregas);
+    std::string bloque = "S " + std::to_string(OperationId) + " " +
+                         (RespuestaAnticipada ? MarcaAnticipada(*this) : "-") + " " +
+                         (Respondida ? "F " : "- ") + std::to_string(Entregas.size()) +
+                         (Lote > 0 ? " " + std::to_string(Lote) : "") + "\r\n" +
+                         LineasEntregas(Entregas);
     return bloque + "C " + Hex(Suma(Sello, bloque)) + "\r\n";
 }
 
@@ -251,8 +270,7 @@ std::optional<TRegistroEnCurso> TRegistroEnCurso::LeerCuerpo(const std::string& 
             auto lote = WholeInt32(lineas[i].substr(2));
             if (!lote) return std::nullopt;
             r.Lote = *lote;
-        } else if (lineas[i] == "A") {
-            r.RespuestaAnticipada = true;
+        } else if (LeerMarcaAnticipada(lineas[i], r)) {
         } else if (lineas[i] == "F") {
             r.Respondida = true;
         } else if (auto entrega = LeerEntrega(lineas[i])) {

@@ -10,6 +10,8 @@
 // percent-escaped, so any name survives. Later changes are state blocks (a line
 // "S <id> <A|-> <F|-> <count>", with " <batch>" once a closing's batch is open, and that many
 // delivery lines), each replacing the id, the batch, the flags and the deliveries before it.
+// "A" is followed by the rounding the early reply booked when that is not 0 ("A-3"); a delivery
+// line ends in " U" when it never replaces.
 //
 // The file is written in place (platform::InPlaceFile), so a crash in a write may leave any
 // mix of the old and the new bytes. This version's records are therefore sealed: a first line
@@ -55,6 +57,7 @@ struct TRegistroEnCurso {
     int32_t Lote = -1;
     int32_t Fecha = 0;
     bool RespuestaAnticipada = false;  // a sale answered before its end (the early reply)
+    int32_t RedondeoAnotado = 0;       // the rounding the early reply's journals booked
     // The operation's answer is among the deliveries: what remains is putting them in place
     // and marking the operation (OperationId, when above 0) imported on the device.
     bool Respondida = false;

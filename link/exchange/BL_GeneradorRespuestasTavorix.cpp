@@ -304,9 +304,10 @@ std::string TGeneradorRespuestasTavorix::NombreDiario(const TBEOperacionTavorix&
     return nombre;
 }
 
-void TGeneradorRespuestasTavorix::GenerarRespuesta(TBEOperacionTavorix& op) {
+int32_t TGeneradorRespuestasTavorix::GenerarRespuesta(TBEOperacionTavorix& op,
+                                                      int32_t redondeoAnotado) {
     Ficheros ficheros = QueFicheros(op.Tipo);
-    if (ficheros == Ficheros::Nada) return;
+    if (ficheros == Ficheros::Nada) return redondeoAnotado;
     if (op.Tipo == T::toCambioNoDisponible) {
         op.FicheroCorrecto = true;
         op.TipoEjecucion = TTipoEjecucion::teManual;
@@ -317,7 +318,10 @@ void TGeneradorRespuestasTavorix::GenerarRespuesta(TBEOperacionTavorix& op) {
     if (venta)
         AjustarRedondeo(op, alSuperarTotal,
                         !configService_ || configService_->RedondeoFavorCliente);
-    if (op.Tipo == T::toMenuTavorix) return EscribirRespuestaMenu(op);
+    if (op.Tipo == T::toMenuTavorix) {
+        EscribirRespuestaMenu(op);
+        return redondeoAnotado;
+    }
     std::string cuerpo = ConstruirCuerpo(op, TBEOperacionTavorix::Fecha());
     bool automatica = op.TipoEjecucion != TTipoEjecucion::teManual;
     bool respuesta = ficheros == Ficheros::SoloRespuesta ||
@@ -328,9 +332,15 @@ void TGeneradorRespuestasTavorix::GenerarRespuesta(TBEOperacionTavorix& op) {
     // recovery, which stops at an existing reply, never leaves an operation without one.
     if (ficheros != Ficheros::SoloRespuesta) EscribirDiario(op, cuerpo);
     if (respuesta) EscribirRespuesta(op, cuerpo);
-    // A sale answered as soon as the total was reached books its rounding apart.
-    if (venta && alSuperarTotal && redondeo < 0) GenerarFicheroAutomaticoCDPago(-redondeo);
-    if (venta && alSuperarTotal && redondeo > 0) GenerarFicheroAutomaticoCDIngreso(redondeo);
+    // A sale answered as soon as the total was reached books its rounding apart, once.
+    if (!venta || !alSuperarTotal) return redondeoAnotado;
+    AnotarRedondeo(int64_t{redondeo} - redondeoAnotado);
+    return redondeo;
+}
+
+void TGeneradorRespuestasTavorix::AnotarRedondeo(int64_t redondeo) {
+    if (redondeo < 0) GenerarAutomatico(T::toPago, redondeo);
+    if (redondeo > 0) GenerarAutomatico(T::toIngreso, redondeo);
 }
 
 void TGeneradorRespuestasTavorix::EscribirRespuesta(const TBEOperacionTavorix& op,
@@ -357,9 +367,9 @@ void TGeneradorRespuestasTavorix::EscribirDiario(const TBEOperacionTavorix& op,
     Entregar(NombreDiario(op) + ".cd", kBom + cuerpo + "\r\n", op.EsImportada, DiarioDeReloj(op));
 }
 
-void TGeneradorRespuestasTavorix::GenerarAutomatico(TTipoOperacionTavorix tipo, int32_t importe) {
+void TGeneradorRespuestasTavorix::GenerarAutomatico(TTipoOperacionTavorix tipo, int64_t importe) {
     TBEOperacionTavorix op(tipo, TTipoEjecucion::teManual, 0);
-    std::string a = Num(std::abs(int64_t{importe}));
+    std::string a = Num(std::abs(importe));
     std::string fecha = Num(TBEOperacionTavorix::Fecha());
     std::string cola =
         "  <TipoEjecucion>0</TipoEjecucion>  "

@@ -44,8 +44,14 @@ class TGeneradorRespuestasTavorix {
     void SetReloj(std::function<Reloj::time_point()> reloj) { reloj_ = std::move(reloj); }
 
     // Builds the body for the operation's kind and writes the files its kind calls for.
-    // Sale and charge-by-amount replies first settle their rounding fields.
-    void GenerarRespuesta(TBEOperacionTavorix& op);
+    // Sale and charge-by-amount replies first settle their rounding fields. A sale answered as
+    // soon as its total is reached books its rounding in an automatic journal, less
+    // `redondeoAnotado`, what its earlier journals booked (those of its early reply); returns
+    // what its journals have booked in all.
+    int32_t GenerarRespuesta(TBEOperacionTavorix& op, int32_t redondeoAnotado = 0);
+    // The automatic journal of a rounding (or of a change of one): a payment of its size when
+    // it is negative, in the customer's favour; an income when positive; nothing for 0.
+    void AnotarRedondeo(int64_t redondeo);
     void GenerarFicheroAutomaticoCDPago(int32_t importe);
     void GenerarFicheroAutomaticoCDIngreso(int32_t importe);
 
@@ -70,7 +76,7 @@ class TGeneradorRespuestasTavorix {
     // The menu's reply, named by its result: empty when the menu opened; when it did not, a
     // MenuResponse with the MensajeError that says why.
     void EscribirRespuestaMenu(const TBEOperacionTavorix& op);
-    void GenerarAutomatico(TTipoOperacionTavorix tipo, int32_t importe);
+    void GenerarAutomatico(TTipoOperacionTavorix tipo, int64_t importe);
     // Into the open batch, or delivered at once.
     void Entregar(const std::string& nombre, const std::string& contenido, bool anotarEnLog,
                   bool deReloj = false);

@@ -39,14 +39,20 @@ void TBLThreadFiles::RespuestaVentaAnticipada(const TVentaPagada& venta) {
     copia.Response.ImporteRedondeado = valorRedondeado;
     copia.Response.PiezasOperacion = venta.Piezas;
     copia.Response.NivelesOperacion = venta.Niveles;
-    // Recorded with the delivery, so that recovery owes only the settlement.
+    // Recorded with the delivery, with the rounding its journals book, so that recovery owes
+    // only the settlement.
     registro_.RespuestaAnticipada = true;
-    if (EntregarRegistrado([&] { generador_.GenerarRespuesta(copia); }, false) ==
-        TEntrega::NoPreparada) {
+    auto generar = [&] { registro_.RedondeoAnotado = generador_.GenerarRespuesta(copia); };
+    if (EntregarRegistrado(generar, false) == TEntrega::NoPreparada) {
         registro_.RespuestaAnticipada = false;  // the whole reply comes at the end
+        registro_.RedondeoAnotado = 0;
         return;
     }
     respuestaAnticipadaHecha_ = true;
+}
+
+int32_t TBLThreadFiles::RedondeoAnotado() const {
+    return respuestaAnticipadaHecha_ ? registro_.RedondeoAnotado : 0;
 }
 
 void TBLThreadFiles::ResponderFinVenta(TBEOperacionTavorix& op) {
@@ -60,17 +66,15 @@ void TBLThreadFiles::ResponderFinVenta(TBEOperacionTavorix& op) {
         return;
     }
     // Without native amounts an ended sale was answered early; one that was never answered
-    // early gets its reply now, so the POS always has one.
+    // early gets its reply now, so the POS always has one. The early reply booked the
+    // rounding it knew: only a change of it is booked now.
     if (!nativas && r.Resultado == RO::roOK && respuestaAnticipadaHecha_) {
-        int32_t redondeo = r.ImporteRedondeado;
-        if (Abs32(r.ImporteOut) > 0 && redondeo < 0)
-            generador_.GenerarFicheroAutomaticoCDPago(Abs32(redondeo));
-        if (Abs32(r.ImporteOut) > 0 && redondeo > 0)
-            generador_.GenerarFicheroAutomaticoCDIngreso(redondeo);
+        if (Abs32(r.ImporteOut) > 0)
+            generador_.AnotarRedondeo(int64_t{r.ImporteRedondeado} - RedondeoAnotado());
         return;
     }
     BorrarMarcaVenta();
-    generador_.GenerarRespuesta(op);
+    generador_.GenerarRespuesta(op, RedondeoAnotado());
 }
 
 void TBLThreadFiles::ImportarOperaciones() {

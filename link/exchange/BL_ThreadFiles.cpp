@@ -695,7 +695,7 @@ bool TBLThreadFiles::Responder(TBEOperacionTavorix& op) {
             ResponderFinVenta(op);
         } else {
             BorrarMarcaVenta();
-            generador_.GenerarRespuesta(op);
+            generador_.GenerarRespuesta(op, RedondeoAnotado());
         }
     });
     if (respondida && op.Response.CambioNoDisponible && callbacks_.OnShowCambioNoDisponible)

@@ -194,6 +194,8 @@ class TBLThreadFiles {
     bool Responder(TBEOperacionTavorix& op);
     void ResponderFinVenta(TBEOperacionTavorix& op);
     void RespuestaVentaAnticipada(const TVentaPagada& venta);
+    // The rounding the early reply of the request under way booked (0 without one).
+    int32_t RedondeoAnotado() const;
     // Replies are delivered as recorded steps (see ReplyDelivery): the files `generar` makes
     // are staged, listed in the in-progress record, then put in place.
     enum class TEntrega { NoPreparada, Preparada, Colocada };

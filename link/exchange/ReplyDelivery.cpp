@@ -137,11 +137,14 @@ void ReplyDelivery::Anotar(const std::string& nombre) const {
 
 std::optional<std::string> ReplyDelivery::NombreLibre(const std::string& nombre,
                                                       const std::vector<std::string>& elegidos,
-                                                      bool conSpool) const {
+                                                      Carpeta carpeta) const {
+    // The responses folder is not looked into while the spool stands in for it (it may not
+    // answer): the name is chosen again when the file leaves the spool.
     const auto respuestas = CarpetaDe(Carpeta::Respuestas);
-    const auto pendientes = conSpool ? Pendientes(spool_) : std::vector<TPendiente>{};
+    const auto pendientes =
+        carpeta == Carpeta::Spool ? Pendientes(spool_) : std::vector<TPendiente>{};
     auto ocupado = [&](const std::string& n) {
-        return Ocupado(respuestas, n) ||
+        return (carpeta == Carpeta::Respuestas && Ocupado(respuestas, n)) ||
                std::find(elegidos.begin(), elegidos.end(), n) != elegidos.end() ||
                std::any_of(pendientes.begin(), pendientes.end(),
                            [&](const TPendiente& p) { return p.nombre == n; });
@@ -169,7 +172,7 @@ std::optional<std::vector<TEntregaEnCurso>> ReplyDelivery::PrepararEn(
     std::vector<std::string> finales;
     std::vector<std::pair<std::string, std::string_view>> aPreparar;
     for (const auto& f : ficheros) {
-        auto final = f.DeReloj ? NombreLibre(f.Nombre, finales, true) : f.Nombre;
+        auto final = f.DeReloj ? NombreLibre(f.Nombre, finales, carpeta) : f.Nombre;
         if (!final) return std::nullopt;
         finales.push_back(*final);
         std::string nombre = *final;
@@ -259,7 +262,7 @@ size_t ReplyDelivery::EntregarPendientes() {
         std::error_code ec;
         if (p.preparado.empty()) {
             // A name made from the clock is chosen again here, free in the folder it reaches.
-            auto libre = p.deReloj ? NombreLibre(p.nombre, {}, false) : p.nombre;
+            auto libre = p.deReloj ? NombreLibre(p.nombre, {}, Carpeta::Respuestas) : p.nombre;
             auto contenido = platform::ReadWholeFile(p.ruta);
             auto preparado = contenido && libre ? platform::StageFile(carpeta / *libre, *contenido)
                                                 : std::nullopt;

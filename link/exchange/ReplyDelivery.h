@@ -85,12 +85,12 @@ class ReplyDelivery {
     std::optional<std::vector<TEntregaEnCurso>> PrepararEn(TEntregaEnCurso::Carpeta carpeta,
                                                            const std::vector<ReplyFile>& ficheros);
     void Anotar(const std::string& nombre) const;
-    // `nombre` or, when something in the responses folder (or, with `conSpool`, a file waiting
-    // in the spool) has it or it is in `elegidos`, the first later second that is free;
-    // nullopt when none is.
+    // `nombre` or, when it is in `elegidos` or something has it where the file is staged (the
+    // responses folder, or among the files waiting in the spool), the first later second that
+    // is free; nullopt when none is.
     std::optional<std::string> NombreLibre(const std::string& nombre,
                                            const std::vector<std::string>& elegidos,
-                                           bool conSpool) const;
+                                           TEntregaEnCurso::Carpeta carpeta) const;
 
     std::filesystem::path spool_;
     std::function<std::filesystem::path()> carpetaRespuestas_;

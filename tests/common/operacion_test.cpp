@@ -200,6 +200,7 @@ TEST(RegistroEnCurso, EveryNameAndDeliveryComesBackAsWritten) {
         r.Lote = nombre.size() % 2 == 0 ? 31 : -1;  // a closing's batch
         r.Fecha = 20261213;
         r.RespuestaAnticipada = true;
+        r.RedondeoAnotado = nombre.size() % 2 == 0 ? -3 : 0;
         r.Respondida = nombre.size() % 2 == 0;
         r.Entregas = {
             {TEntregaEnCurso::Carpeta::Respuestas, ".x.abc", nombre + ".OK", true},
@@ -252,6 +253,8 @@ TEST(RegistroEnCurso, AppendedStatesAndAnAppendCutAnywhere) {
     texto += r.TextoEstado();
     const TRegistroEnCurso antes = r;
     r.Respondida = true;
+    r.RespuestaAnticipada = true;
+    r.RedondeoAnotado = 2;
     r.Entregas = {{TEntregaEnCurso::Carpeta::Respuestas, ".V7.cd.abc", "V7.cd", false},
                   {TEntregaEnCurso::Carpeta::Respuestas, ".V7.OK.abc", "V7.OK", true}};
     const std::string completo = texto + r.TextoEstado();

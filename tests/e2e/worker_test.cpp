@@ -178,29 +178,47 @@ TEST_F(Trabajador, JournalsNamedFromTheClockNeverReplaceOneAnother) {
     EXPECT_TRUE(Contains(link.Reply("V20260315143006.cd"), "<ImporteTransaccion>200<"));
 }
 
-TEST_F(Trabajador, EarlyReplyThenSettlementWithoutNativeAmounts) {
+// A sale answered early books its rounding once in all: the early reply's automatic journal,
+// and nothing more at the end when the rounding has not changed, whether the end is a
+// settlement only (without native amounts) or a final reply under the same name (with them, and
+// for a charge by amount). The clock is fixed, so journals of one second all stay to be counted.
+TEST_F(Trabajador, ASaleAnsweredEarlyBooksItsRoundingOnce) {
     config.SetGenerarRespuestaVentaAlSuperarTotal(true);
     link.sim.Control("rounding", {{"step", 5}});
     link.sim.Control("customer", {{"pays", 2000}});
-    Arrancar();
-    link.Request("V1.txt", "1003");
-    ASSERT_TRUE(link.WaitFor("V1.OK"));
-    ASSERT_TRUE(link.WaitCalls());
-    auto cuerpo = link.Reply("V1.OK");
-    EXPECT_TRUE(Contains(
-        cuerpo,
-        "<ImporteTransaccion>1003</ImporteTransaccion>  <ImporteCobrado>1003</ImporteCobrado>"
-        "  <ImporteCambio>0</ImporteCambio>  <RedondeoCambio>false</RedondeoCambio>"))
-        << cuerpo;
-    EXPECT_TRUE(Contains(cuerpo, "<ImporteRedondeado>0</ImporteRedondeado>"));
-    // The rounding of -3 is booked as an automatic payment journal (twice: by the early
-    // reply, and by the settlement since change was given).
-    int pagos = 0;
-    for (const auto& f : link.OutFiles())
-        if (f.front() == 'P' && Contains(link.Reply(f), "<ImportePagado>3</ImportePagado>"))
-            ++pagos;
-    EXPECT_GE(pagos, 1);
-    EXPECT_EQ(link.OutFiles().count("V1.KO"), 0u);
+    auto o = Opciones(link);
+    o.Reloj = [] { return testutil::LocalTime(2026, 3, 15, 14, 30, 5); };
+    TBLThreadFiles fijo(std::move(o));
+    fijo.SetConfig(config);
+    fijo.ResumeEjecucion();
+    fijo.Start();
+    platform::ScopeExit parar([&] { fijo.Stop(); });
+    const struct {
+        std::string peticion;
+        bool nativas;
+    } casos[] = {{"V1", false}, {"V2", true}, {"E3", false}};
+    size_t marcadas = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.peticion);
+        config.SetUsarRespuestasNativasWS(c.nativas);
+        for (const auto& f : link.OutFiles()) std::filesystem::remove(link.Out() / f);
+        link.Request(c.peticion + ".txt", "1003");
+        ASSERT_TRUE(link.WaitFor(c.peticion + ".OK"));
+        // Everything of the sale is out once the device has been told it was imported.
+        ++marcadas;
+        ASSERT_TRUE(testutil::WaitUntil(
+            [&] { return link.sim.Requests("setOperationImported").size() >= marcadas; }));
+        auto cuerpo = link.Reply(c.peticion + ".OK");
+        EXPECT_TRUE(Contains(cuerpo, "<ImporteTransaccion>1003</ImporteTransaccion>")) << cuerpo;
+        EXPECT_TRUE(Contains(cuerpo, "<RedondeoCambio>false</RedondeoCambio>")) << cuerpo;
+        EXPECT_TRUE(Contains(cuerpo, "<ImporteRedondeado>0</ImporteRedondeado>"));
+        std::vector<std::string> apuntes;
+        for (const auto& f : link.OutFiles())
+            if (f.front() == 'P' || f.front() == 'G') apuntes.push_back(f);
+        ASSERT_EQ(apuntes, std::vector<std::string>{"P20260315143005.cd"});
+        EXPECT_TRUE(Contains(link.Reply(apuntes[0]), "<ImportePagado>3</ImportePagado>"));
+        EXPECT_EQ(link.OutFiles().count(c.peticion + ".KO"), 0u);
+    }
 }
 
 TEST_F(Trabajador, SettlementWithNativeAmountsAndShortChange) {

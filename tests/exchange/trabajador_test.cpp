@@ -41,6 +41,17 @@ class DispositivoFalso : public IDeviceClient {
     std::deque<TResultado<TNada>> confirmaciones;
     // Whether an ended operation moved money (took its amount in).
     bool movido = true;
+    // The amounts and the rounding the operation reports, while it runs and once ended, when
+    // set (otherwise it takes its amount in at the end, without change or rounding).
+    struct Importes {
+        int32_t in = 0, out = 0, redondeo = 0;
+    };
+    std::optional<Importes> enCurso, terminada;
+    void SetImportes(std::optional<Importes> e, std::optional<Importes> t) {
+        std::lock_guard l(m_);
+        enCurso = e;
+        terminada = t;
+    }
     // The operation this till is running on the device (while "E"), and the ended ones not yet
     // imported.
     int32_t ejecutando = -1;
@@ -127,6 +138,11 @@ class DispositivoFalso : public IDeviceClient {
             info.State = estado;
             info.Importe = info.ImporteOperacionRedondeado = importe_;
             info.ImporteIn = estado == "F" && movido ? importe_ : 0;
+            if (auto importes = estado == "F" ? terminada : enCurso) {
+                info.ImporteIn = importes->in;
+                info.ImporteOut = importes->out;
+                info.ValorRedondeado = importes->redondeo;
+            }
         }
         return Ver("askOperation", info);
     }
@@ -1084,4 +1100,63 @@ TEST_F(TrabajadorFalso, AClosingWaitsForASilentDeviceAndIsFollowedAgainAfterASto
               std::string::npos);
     EXPECT_EQ(dispositivo->Llamadas("startBatch"), 0);
     ASSERT_TRUE(Esperar([&] { return testutil::NothingInProgress(In()); }));
+}
+
+// A sale answered early books the rounding the device reported then; when the ended sale
+// reports another, only the difference is booked, so its journals book the final rounding once
+// in all. The same when the link stopped between the early reply and the end: the record keeps
+// what was booked.
+TEST_F(TrabajadorFalso, ARoundingThatChangesAfterTheEarlyReplyBooksOnlyTheDifference) {
+    config.SetGenerarRespuestaVentaAlSuperarTotal(true);
+    // clang-format off
+    const struct { int32_t antes, despues; bool parada; std::vector<std::string> apuntes; } casos[] = {
+        {-3, -3, false, {"P20260315143005.cd 3"}},
+        {-3, -5, false, {"P20260315143005.cd 3", "P20260315143006.cd 2"}},
+        {-3, -2, false, {"G20260315143005.cd 1", "P20260315143005.cd 3"}},
+        {2,  2,  false, {"G20260315143005.cd 2"}},
+        {-3, -3, true,  {"P20260315143005.cd 3"}},
+        {-3, -5, true,  {"P20260315143005.cd 3", "P20260315143006.cd 2"}},
+    };
+    // clang-format on
+    auto nuevo = [&] {
+        return &Nuevo([](TBLThreadFiles::Opciones& o) {
+            o.Pausas.VentaAnticipada = std::chrono::milliseconds(1);
+            o.Reloj = [] { return testutil::LocalTime(2026, 3, 15, 14, 30, 5); };
+        });  // the worker before is stopped
+    };
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::to_string(c.antes) + " " + std::to_string(c.despues) +
+                     (c.parada ? " stopped" : ""));
+        // Each fake device numbers its operations from the same id: one request name each, so
+        // a recovered one is not taken for an earlier case's, already answered.
+        const std::string peticion = "V" + std::to_string(++n);
+        auto* d = nuevo();
+        std::filesystem::remove_all(Out());
+        std::filesystem::create_directories(Out());
+        d->SetImportes(DispositivoFalso::Importes{1000, 0, c.antes},
+                       DispositivoFalso::Importes{1000, -500, c.despues});
+        Arrancar();
+        Peticion(peticion + ".txt", "500");
+        ASSERT_TRUE(Esperar([&] { return Existe(Out() / (peticion + ".OK")); }));
+        if (c.parada) {
+            d = nuevo();
+            EXPECT_EQ(testutil::RequestInProgress(In()), peticion + ".txt");
+            d->SetImportes(std::nullopt, DispositivoFalso::Importes{1000, -500, c.despues});
+            Arrancar();
+        }
+        d->SetEstado("F");
+        ASSERT_TRUE(Esperar([&] { return d->Llamadas("setOperationImported") >= 1; }));
+        std::vector<std::string> apuntes;
+        for (const auto& e : std::filesystem::directory_iterator(Out())) {
+            std::string nombre = e.path().filename().string();
+            if (nombre.front() != 'P' && nombre.front() != 'G') continue;
+            std::string cuerpo = testutil::ReadFile(e.path());
+            auto p = cuerpo.find(nombre.front() == 'P' ? "<ImportePagado>" : "<ImporteIngreso>");
+            auto desde = cuerpo.find('>', p) + 1;
+            apuntes.push_back(nombre + " " + cuerpo.substr(desde, cuerpo.find('<', desde) - desde));
+        }
+        std::sort(apuntes.begin(), apuntes.end());
+        EXPECT_EQ(apuntes, c.apuntes);
+    }
 }
