@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 // clang-format off
 // After Qt: Xlib's macros (Status, Bool) break Qt's headers.
@@ -131,6 +132,16 @@ uint32_t HoraServidor() {
             return reinterpret_cast<xcb_property_notify_event_t*>(evento.get())->time;
     }
     return XCB_CURRENT_TIME;
+}
+
+bool ComposicionActiva() {
+    auto* x11 = Aplicacion();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !x11->display()) return false;
+    const std::string seleccion = "_NET_WM_CM_S" + std::to_string(DefaultScreen(x11->display()));
+    auto r = Tomar(xcb_get_selection_owner_reply(
+        c, xcb_get_selection_owner(c, Atomo(c, seleccion.c_str())), nullptr));
+    return r && r->owner != XCB_NONE;
 }
 
 }  // namespace x11

@@ -32,6 +32,11 @@ uint32_t ProcesoDeVentana(IdVentana ventana);
 // True when the window is mapped and shown (not withdrawn or minimised).
 bool Visible(IdVentana ventana);
 
+// True when a compositing manager runs on the application's screen (the selection
+// _NET_WM_CM_Sn has an owner). Only then is a translucent window shown translucent: without
+// one, X paints it opaque. False off X11.
+bool ComposicionActiva();
+
 // The server's current time, read from a property change made for the purpose.
 uint32_t HoraServidor();
 

@@ -1,32 +1,60 @@
 #include "common/widgets/frm_FondoTransparente.h"
 
+#include <QEvent>
+#include <QPainter>
 #include <QPointer>
 
 #include "common/widgets/EstiloTactil.h"
+#include "x11/VentanasX11.h"
 
 namespace {
 QPointer<TfrmFondoTransparente> oscurecedor;
 }  // namespace
 
 // The layer takes the clicks meant for the windows behind it and does nothing with them.
-TfrmFondoTransparente::TfrmFondoTransparente(int opacidad) {
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                   Qt::WindowDoesNotAcceptFocus);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet("TfrmFondoTransparente { background: black; }");
+TfrmFondoTransparente::TfrmFondoTransparente(int opacidad, QWidget* propietario)
+    : QWidget(propietario) {
     setFocusPolicy(Qt::NoFocus);
-    setGeometry(estilo::Pantalla());
+    if (propietario) {
+        setGeometry(propietario->rect());
+        propietario->installEventFilter(this);
+        hide();
+    } else {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                       Qt::WindowDoesNotAcceptFocus);
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setGeometry(estilo::Pantalla());
+    }
     PonerOpacidad(opacidad);
 }
 
 void TfrmFondoTransparente::PonerOpacidad(int opacidad) {
     opacidad_ = qBound(0, opacidad, 255);
-    setWindowOpacity(opacidad_ / 255.0);
+    if (isWindow())
+        setWindowOpacity(opacidad_ / 255.0);
+    else
+        update();
+}
+
+void TfrmFondoTransparente::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), QColor(0, 0, 0, isWindow() ? 255 : opacidad_));
+}
+
+// A child layer follows its owner's size and stays above the owner's other children.
+bool TfrmFondoTransparente::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == parent() && evento->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+        raise();
+    }
+    return false;
+}
+
+bool OscurecimientoTranslucido() {
+    return !x11::EnX11() || x11::ComposicionActiva();
 }
 
 void OscurecerFondo() {
-    if (oscurecedor) return;
+    if (oscurecedor || !OscurecimientoTranslucido()) return;
     oscurecedor = new TfrmFondoTransparente(0);
     oscurecedor->show();
 }

@@ -106,7 +106,8 @@ TfrmMain::TfrmMain(TArranquePrincipal arranque) : arranque_(std::move(arranque))
     CrearControles();
     PonerTitulo();
     FPidAppPadre = ProcesoPadre();
-    FFormularioFondo = std::make_unique<TfrmFondoTransparente>(200);
+    // The menu's dimmer is the window's own: a child over it, not a window of its own.
+    FFormularioFondo = std::make_unique<TfrmFondoTransparente>(200, this);
     (arranque_.Trabajador.Log ? *arranque_.Trabajador.Log : TLogOperaciones()).Purgar(7);
     FThreadFiles = std::make_unique<TBLThreadFiles>(std::move(arranque_.Trabajador), FPidAppPadre);
     FReg = std::make_unique<TRegWinTavorix5>(arranque_.Almacen);

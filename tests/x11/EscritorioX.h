@@ -115,11 +115,16 @@ class EscritorioX {
 class VentanaAjena {
   public:
     // The window says it belongs to process `pid` when one is given (_NET_WM_PID).
-    explicit VentanaAjena(uint32_t pid = 0) : c_(xcb_connect(nullptr, nullptr)) {
+    // It is white, at (x, y), `ancho` by `alto`.
+    explicit VentanaAjena(uint32_t pid = 0, int16_t x = 100, int16_t y = 100, uint16_t ancho = 300,
+                          uint16_t alto = 200)
+        : c_(xcb_connect(nullptr, nullptr)) {
         const xcb_screen_t* pantalla = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
         id_ = xcb_generate_id(c_);
-        xcb_create_window(c_, XCB_COPY_FROM_PARENT, id_, pantalla->root, 100, 100, 300, 200, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, pantalla->root_visual, 0, nullptr);
+        const uint32_t fondo = pantalla->white_pixel;
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, id_, pantalla->root, x, y, ancho, alto, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, pantalla->root_visual, XCB_CW_BACK_PIXEL,
+                          &fondo);
         const char* titulo = "TPV";
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, id_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                             static_cast<uint32_t>(std::strlen(titulo)), titulo);
@@ -139,6 +144,45 @@ class VentanaAjena {
   private:
     xcb_connection_t* c_;
     xcb_window_t id_ = 0;
+};
+
+// A compositing manager (xcompmgr) on the private X server while the object lives; Listo()
+// once it owns the selection _NET_WM_CM_S0, as programs look for it.
+class Compositor {
+  public:
+    Compositor() {
+        if (std::system("command -v xcompmgr >/dev/null") != 0) return;
+        pid_ = Lanzar({"xcompmgr"});
+        listo_ = pid_ > 0 && EsperarDueno(true);
+    }
+    ~Compositor() {
+        Terminar(pid_);
+        if (listo_) EsperarDueno(false);
+    }
+    bool Listo() const { return listo_; }
+
+  private:
+    static bool EsperarDueno(bool conDueno) {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        bool llegado = false;
+        if (!xcb_connection_has_error(c)) {
+            auto* atomo =
+                xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 13, "_NET_WM_CM_S0"), nullptr);
+            for (int intento = 0; atomo && intento < 1200 && !llegado; ++intento) {
+                auto* dueno = xcb_get_selection_owner_reply(
+                    c, xcb_get_selection_owner(c, atomo->atom), nullptr);
+                llegado = dueno && (dueno->owner != XCB_NONE) == conDueno;
+                std::free(dueno);
+                if (!llegado) ::usleep(25000);
+            }
+            std::free(atomo);
+        }
+        xcb_disconnect(c);
+        return llegado;
+    }
+
+    pid_t pid_ = -1;
+    bool listo_ = false;
 };
 
 // Position in the stacking order, bottom 0; -1 when the window manager does not manage it.

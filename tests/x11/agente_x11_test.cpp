@@ -10,11 +10,13 @@
 #include <memory>
 
 #include "tests/TestUtil.h"
+#include "tests/x11/CapturaX.h"
 #include "tests/x11/EscritorioX.h"
 
 namespace fs = std::filesystem;
 using testutil::TempDir;
 using testx11::Altura;
+using testx11::Captura;
 
 namespace {
 
@@ -46,13 +48,6 @@ std::vector<x11::IdVentana> VentanasDe(qint64 pid) {
     for (x11::IdVentana v : x11::Gestionadas())
         if (x11::ProcesoDeVentana(v) == pid && x11::Visible(v)) suyas.push_back(v);
     return suyas;
-}
-
-// The whole screen as a PNG; the picture, null when it could not be taken.
-QImage Captura(const fs::path& png) {
-    Ejecutar("sh", {"-c", QStringLiteral("xwd -root -silent | /usr/bin/convert xwd:- png:'%1'")
-                              .arg(QString::fromStdString(png.string()))});
-    return QImage(QString::fromStdString(png.string()));
 }
 
 // A real TavorixAgent on the private X server, in temporary per-user folders, its button at
@@ -144,6 +139,37 @@ TEST_F(AgenteX11, ADragMovesTheButtonWithoutOpeningThePadAndAClickOpensIt) {
     EXPECT_EQ(Geometria(pad).size(), QSize(264, 358));
     EXPECT_FALSE(Captura("agente_x11_pad.png").isNull());
 }
+
+// The pad over the whole-screen window of another program, without and with a compositing
+// manager: the pad shows its texts and the till's window around it is not turned black.
+class PadSobreOtroPrograma : public AgenteX11, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PadSobreOtroPrograma, ThePadShowsItsTextsAndTheTillAroundIt) {
+    std::unique_ptr<testx11::Compositor> compositor;
+    if (GetParam()) {
+        compositor = std::make_unique<testx11::Compositor>();
+        if (!compositor->Listo()) GTEST_SKIP() << "xcompmgr is not installed (scripts/setup)";
+    }
+    testx11::VentanaAjena tpv(0, 0, 0, 1024, 768);
+    ASSERT_TRUE(testutil::WaitUntil([&] { return Altura(tpv.Id()) >= 0; }));
+    ASSERT_TRUE(Ejecutar("xdotool", {"mousemove", "124", "124", "click", "1"}));
+    ASSERT_TRUE(testutil::WaitUntil([&] { return VentanasDe(agente_.processId()).size() == 2; }))
+        << "the click opens the pad";
+    const auto ventanas = VentanasDe(agente_.processId());
+    const x11::IdVentana pad = ventanas.front() == boton_ ? ventanas.back() : ventanas.front();
+    const fs::path png =
+        GetParam() ? "agente_x11_pad_con_composicion.png" : "agente_x11_pad_sin_composicion.png";
+    QString fallo;
+    EXPECT_TRUE(testutil::WaitUntil([&] {
+        fallo = testx11::FalloPantalla(Captura(png), Geometria(pad));
+        return fallo.isEmpty();
+    })) << fallo.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Composicion, PadSobreOtroPrograma, ::testing::Bool(),
+                         [](const auto& info) {
+                             return info.param ? "WithACompositor" : "WithoutACompositor";
+                         });
 
 }  // namespace
 

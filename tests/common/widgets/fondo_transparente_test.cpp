@@ -13,6 +13,27 @@ class FondoTransparenteTest : public QObject {
         QCOMPARE(capa.windowOpacity(), 200 / 255.0);
     }
 
+    // The main window's own dimmer: a child painted over the window's picture, translucent
+    // with or without a compositing manager, following the window's size.
+    void aLayerOwnedByAWindowIsATranslucentChildCoveringIt() {
+        QWidget ventana;
+        ventana.setAutoFillBackground(true);
+        ventana.setPalette(QPalette(Qt::white));
+        ventana.resize(300, 200);
+        TfrmFondoTransparente capa(200, &ventana);
+        QVERIFY(!capa.isWindow());
+        QVERIFY(!(capa.windowFlags() & Qt::WindowStaysOnTopHint));
+        QCOMPARE(capa.geometry(), ventana.rect());
+        ventana.show();
+        ventana.resize(400, 300);
+        QCOMPARE(capa.geometry(), ventana.rect());
+        capa.show();
+        const int luz = qGray(ventana.grab().toImage().pixel(200, 150));
+        QVERIFY2(luz > 40 && luz < 70, qPrintable(QString::number(luz)));  // 255 * 55 / 255
+        capa.PonerOpacidad(0);
+        QCOMPARE(qGray(ventana.grab().toImage().pixel(200, 150)), 255);
+    }
+
     void theDimmerStartsInvisibleCoversTheScreenAndTakesItsOpacity() {
         OscurecerFondo();
         QPointer<TfrmFondoTransparente> capa = Oscurecedor();
