@@ -681,6 +681,22 @@ Contact your dealer to update your Tavorix.</translation>
 <context>
     <name>TfrmMain</name>
     <message>
+        <source>no se puede escribir en la carpeta</source>
+        <translation>the folder cannot be written</translation>
+    </message>
+    <message>
+        <source>la carpeta no existe</source>
+        <translation>the folder does not exist</translation>
+    </message>
+    <message>
+        <source>No se ha podido escribir la venta del código de barras en %1: %2</source>
+        <translation>The barcode sale could not be written in %1: %2</translation>
+    </message>
+    <message>
+        <source>Código QR de pago no válido: no se paga</source>
+        <translation>Invalid QR payment code: nothing is paid</translation>
+    </message>
+    <message>
         <source>No tiene permiso para ejecutar esta operación</source>
         <translation>You are not allowed to run this operation</translation>
     </message>

@@ -7,7 +7,8 @@
 
 TResultadoPagoQR EjecutarPagoQR(TRegWinTavorix5& config, const std::string& usuario,
                                 const std::string& password, const std::string& piezas,
-                                const std::atomic<bool>& detener) {
+                                const std::atomic<bool>& detener,
+                                const std::function<void()>& alAutorizar) {
     using Estado = TResultadoPagoQR::Estado;
     auto parar = [&detener] { return detener.load(); };
     TBLHttpClientTavorix cliente(parar);
@@ -16,6 +17,7 @@ TResultadoPagoQR EjecutarPagoQR(TRegWinTavorix5& config, const std::string& usua
     if (!cliente.UsuarioTienePermiso(usuario, password, TTipoOperacionTavorix::toPago, false,
                                      existe))
         return {existe ? Estado::SinPermiso : Estado::UsuarioNoExiste, {}};
+    if (alAutorizar) alAutorizar();
     OperationRunner ejecutor(cliente, config, {}, {}, parar);
     std::string error;
     try {

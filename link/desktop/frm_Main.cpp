@@ -425,9 +425,7 @@ void TfrmMain::texEntradaEAN13Intro() {
     if (FReg->UsarEAN13()) {
         TBLInterpretarEAN13 ean(codigo, FReg->ConfigEAN13());
         if (ean.IsFormatoCorrecto()) {
-            if (!ean.GenerarFicheroVenta(FReg->DirPeticiones()))
-                platform::Diagnostic("No se pudo escribir la venta del código de barras en " +
-                                     FReg->DirPeticiones());
+            if (!ean.GenerarFicheroVenta(FReg->DirPeticiones())) AvisarVentaNoEscrita();
             return;
         }
     }
@@ -435,6 +433,20 @@ void TfrmMain::texEntradaEAN13Intro() {
         FsInfoBidiPagDenominacion = QString::fromStdString(codigo);
         TimerQRRecibido->start();
     }
+}
+
+// The operator scanned a sale that could not become a request: told, not only logged.
+void TfrmMain::AvisarVentaNoEscrita() {
+    const std::filesystem::path carpeta = FReg->DirPeticiones();
+    std::error_code ec;
+    const QString motivo = std::filesystem::is_directory(carpeta, ec)
+                               ? tr("no se puede escribir en la carpeta")
+                               : tr("la carpeta no existe");
+    platform::Diagnostic("No se pudo escribir la venta del código de barras en " +
+                         carpeta.string() + ": " + motivo.toStdString());
+    MostrarMensaje(tr("No se ha podido escribir la venta del código de barras en %1: %2")
+                       .arg(QString::fromStdString(carpeta.string()), motivo),
+                   this);
 }
 
 // ---------------------------------------------------------------- QR payment
@@ -445,6 +457,7 @@ void TfrmMain::TimerQRRecibidoTimer() {
     auto piezas = PiezasPagoQR(FsInfoBidiPagDenominacion.toStdString());
     if (!piezas) {
         platform::Diagnostic("Código QR de pago no válido: no se paga");
+        MostrarMensaje(tr("Código QR de pago no válido: no se paga"), this);
         return;
     }
     PagarQR(*piezas);
@@ -460,12 +473,21 @@ void TfrmMain::PagarQR(const std::string& piezas) {
         PedirCredenciales(usuario, password);
     }
     if (terminando_) return;
-    MostrarEspera(tr("Pagando").toUpper() + QStringLiteral(" ..."));
     pagoQREnCurso_ = true;
     detenerPagoQR_ = false;
     if (pagoQR_.joinable()) pagoQR_.join();
     pagoQR_ = std::thread([this, piezas, u = usuario.toStdString(), p = password.toStdString()] {
-        TResultadoPagoQR resultado = EjecutarPagoQR(*FReg, u, p, piezas, detenerPagoQR_);
+        // "Paying" only once the user may pay: queued before the end, so it never outlives it.
+        auto pagando = [this] {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (pagoQREnCurso_ && !terminando_)
+                        MostrarEspera(tr("Pagando").toUpper() + QStringLiteral(" ..."));
+                },
+                Qt::QueuedConnection);
+        };
+        TResultadoPagoQR resultado = EjecutarPagoQR(*FReg, u, p, piezas, detenerPagoQR_, pagando);
         QMetaObject::invokeMethod(
             this, [this, resultado] { TerminarPagoQR(resultado); }, Qt::QueuedConnection);
     });

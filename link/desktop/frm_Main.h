@@ -85,6 +85,7 @@ class TfrmMain : public QWidget {
     bool PedirPasswordConfiguracion();
     void Reconfigurar();
     void texEntradaEAN13Intro();
+    void AvisarVentaNoEscrita();
     void TimerQRRecibidoTimer();
     void PagarQR(const std::string& piezas);
     void TerminarPagoQR(const TResultadoPagoQR& resultado);

@@ -12,6 +12,7 @@
 #include "common/widgets/AjustesPropios.h"
 #include "common/widgets/DlgAskTipoPieza.h"
 #include "common/widgets/DlgEntradaTecladoAlfa.h"
+#include "common/widgets/DlgMensaje.h"
 #include "common/widgets/frm_MsgTavorix.h"
 #include "common/widgets/frm_UsuarioPassword.h"
 #include "link/desktop/frm_Main.h"
@@ -292,6 +293,67 @@ class VentanaPrincipalTest : public QObject {
             escrita = escrita || e.path().filename().string().rfind("VEAN13", 0) == 0;
         QCOMPARE(escrita, venta);
         QCOMPARE(Esperar([&] { return pide; }, pago ? 5000 : 500), pago);
+    }
+
+    // What the operator scanned and cannot be done is told on screen, with the reason.
+    void unEscaneoQueNoSePuedeHacerSeDice_data() {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("EAN-13 sale, requests folder missing")
+            << "2012345012508"
+            << "No se ha podido escribir la venta del código de barras en %1: la carpeta no existe";
+        QTest::newRow("QR payment that does not parse")
+            << R"({"pay":[{"t":"C","d":"200","q":"0x1"}]})"
+            << "Código QR de pago no válido: no se paga";
+    }
+    void unEscaneoQueNoSePuedeHacerSeDice() {
+        QFETCH(QString, codigo);
+        QFETCH(QString, mensaje);
+        Instalar([](TRegWinTavorix5& c) {
+            c.SetUsarEAN13(true);
+            c.SetConfigEAN13("20XXXXXIIIDD");
+            c.SetUsarQRPagos(true);
+        });
+        Arrancar();
+        ventana_->Trabajador()->PausarEjecucion();
+        fs::remove_all(Peticiones());
+        QString visto;
+        ventanas_test::AlAparecer<TfrmMsgTavorix>([&](TfrmMsgTavorix* caja) {
+            visto = caja->findChild<QLabel*>("lblMensaje")->text();
+            caja->accept();
+        });
+        QTest::keyClicks(ventana_->EntradaEscaner(), codigo);
+        QTest::keyClick(ventana_->EntradaEscaner(), Qt::Key_Return);
+        QVERIFY(Esperar([&] { return !visto.isEmpty(); }, 5000));
+        QCOMPARE(visto, mensaje.arg(QString::fromStdString(Peticiones().string())));
+    }
+
+    // A user who may not pay is told so, and "paying" is never shown.
+    void unPagoQRSinPermisoNoMuestraPagando() {
+        Instalar([](TRegWinTavorix5& c) { c.SetUsarQRPagos(true); });
+        Arrancar();
+        ventanas_test::AlAparecer<TfrmUsuarioPassword>([](TfrmUsuarioPassword* d) {
+            d->findChild<QLineEdit*>("EUsuario")->setText("cajero");
+            d->findChild<QLineEdit*>("EPassword")->setText("cajero");
+            d->accept();
+        });
+        bool pagando = false;
+        QString visto;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            pagando = pagando || (VentanaEspera() && VentanaEspera()->isVisible());
+            if (auto* caja = Visible<TfrmMsgTavorix>()) {
+                visto = caja->findChild<QLabel*>("lblMensaje")->text();
+                caja->accept();
+            }
+        });
+        vigia.start(1);
+        QTest::keyClicks(ventana_->EntradaEscaner(), R"({"pay":[{"t":"C","d":"200","q":"1"}]})");
+        QTest::keyClick(ventana_->EntradaEscaner(), Qt::Key_Return);
+        QVERIFY(Esperar([&] { return !visto.isEmpty(); }));
+        QCOMPARE(visto, QStringLiteral("No tiene permiso para ejecutar esta operación"));
+        QVERIFY(!pagando);
+        QVERIFY(TiposIniciados(*sim_).empty());
     }
 
     void unPagoQRPagaLasPiezasDelCodigo() {
