@@ -3,8 +3,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
-#include <cstring>
-#include <iostream>
+#include <filesystem>
 
 #include "BuildVersion.h"
 #include "agent/Agente.h"
@@ -13,19 +12,9 @@
 #include "common/widgets/frm_MsgTavorix.h"
 #include "platform/SingleInstance.h"
 
-int main(int argc, char** argv) {
-    // Answered before any window system is needed: a package check runs it without a display.
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::cout << "TavorixAgent " << TavorixVersionText() << '\n';
-        return 0;
-    }
-    QApplication aplicacion(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("TavorixAgent"));
-    QApplication::setApplicationVersion(QString::fromUtf8(TavorixVersionText()));
-    const auto fichero =
-        TBLConfigTavorixAgent::FicheroPorDefecto(QApplication::applicationDirPath().toStdString());
+namespace {
 
-    QCommandLineParser opciones;
+void DescribirOpciones(QCommandLineParser& opciones, const std::filesystem::path& fichero) {
     opciones.setApplicationDescription(
         QStringLiteral("A floating button that opens an amount pad and writes sale and menu "
                        "requests for Tavorix.\nSettings file: %1\n(a writable %2 beside the "
@@ -35,6 +24,40 @@ int main(int argc, char** argv) {
                  QLatin1String(kNombreFicheroConfigAgente)));
     opciones.addHelpOption();
     opciones.addVersionOption();
+}
+
+// --help and --version are answered here, before any window system is needed: a package check
+// or a technician over ssh runs them without a display. Other options wait for the window
+// system, which takes its own (-platform...).
+void ResponderAyuda(int argc, char** argv, const std::filesystem::path& fichero) {
+    QCoreApplication nucleo(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("TavorixAgent"));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(TavorixVersionText()));
+    QCommandLineParser opciones;
+    DescribirOpciones(opciones, fichero);
+    if (!opciones.parse(QCoreApplication::arguments())) return;
+    if (opciones.isSet(QStringLiteral("help"))) opciones.showHelp(0);
+    if (opciones.isSet(QStringLiteral("version"))) opciones.showVersion();
+}
+
+std::filesystem::path FicheroDeAjustes(char** argv) {
+    // The executable's folder, as the application would tell it, without one yet.
+    std::error_code ec;
+    auto ejecutable = std::filesystem::canonical("/proc/self/exe", ec);
+    if (ec) ejecutable = std::filesystem::absolute(argv[0], ec);
+    return TBLConfigTavorixAgent::FicheroPorDefecto(ejecutable.parent_path());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto fichero = FicheroDeAjustes(argv);
+    ResponderAyuda(argc, argv, fichero);
+    QApplication aplicacion(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("TavorixAgent"));
+    QApplication::setApplicationVersion(QString::fromUtf8(TavorixVersionText()));
+    QCommandLineParser opciones;
+    DescribirOpciones(opciones, fichero);
     opciones.process(aplicacion);
 
     // A lock that cannot be made at all leaves the agent running without the guard.

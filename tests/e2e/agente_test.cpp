@@ -84,6 +84,19 @@ TEST(AgenteVersion, VersionNamesTheCommitWithoutAnyDisplay) {
     EXPECT_EQ(salida.back(), '\n');
 }
 
+TEST(AgenteVersion, HelpNeedsNoDisplayEither) {
+    auto entorno = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) entorno.remove(v);
+    QProcess p;
+    p.setProcessEnvironment(entorno);
+    p.start(TAVORIX_AGENT_BIN, {"--help"});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const std::string salida = p.readAllStandardOutput().toStdString();
+    EXPECT_NE(salida.find("Settings file: "), std::string::npos) << salida;
+    EXPECT_NE(salida.find("--version"), std::string::npos) << salida;
+}
+
 int main(int argc, char** argv) {
     QCoreApplication aplicacion(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
