@@ -663,6 +663,39 @@ TEST_F(TrabajadorFalso, UnfinishedOperationFilesWithNamesThatLeaveTheFolderAreDr
     }
 }
 
+// The busy markers a stopped run left are gone once its unfinished operations are answered at
+// start-up: a POS that sees those answers never sees the link still busy.
+TEST_F(TrabajadorFalso, StaleMarkersGoBeforeTheLeftOverAnswers) {
+    Nuevo();
+    testutil::WriteFile(Out() / "20240101000000.blc", "FICHERO BLOQUEO\r\n");
+    testutil::WriteFile(Out() / "B.ttt", "V55\r\n1\r\n1000\r\n500\r\n0\r\n");
+    trabajador->CrearRespuestasOperacionesNoFinalizadas();
+    EXPECT_TRUE(Existe(Out() / "V55.KO"));
+    EXPECT_FALSE(Existe(Out() / "20240101000000.blc"));
+}
+
+// Settings reloaded while the worker runs (as the menu's configuration does): before the next
+// request it looks for an in-progress record in the new requests folder and answers it, without
+// a restart; the request waiting there is taken after it.
+TEST_F(TrabajadorFalso, AReconfigurationRecoversTheRecordInTheNewRequestsFolder) {
+    Nuevo().estado = "F";
+    Arrancar();
+    ASSERT_TRUE(EsperarCiclos());  // the old folder was seen without a record
+    const auto nueva = dir / "in2";
+    testutil::WriteFile(nueva / "EnCurso/V1.txt", "500");
+    testutil::WriteFile(nueva / "EnCurso/EnCurso.txt",
+                        "1\r\nV1\r\ntxt\r\n-1\r\n20261213\r\nTVX2\r\n");
+    testutil::WriteFile(dir / ".V2.txt", "500");
+    std::filesystem::rename(dir / ".V2.txt", nueva / "V2.txt");
+    trabajador->PausarEjecucion();
+    config.SetDirPeticiones(nueva.string());
+    trabajador->Reconfigurar();
+    trabajador->ResumeEjecucion();
+    EXPECT_TRUE(Esperar([&] { return Existe(Out() / "V1.KO"); }));
+    EXPECT_TRUE(Esperar([&] { return Existe(Out() / "V2.OK"); }));
+    EXPECT_TRUE(Esperar([&] { return testutil::NothingInProgress(nueva); }));
+}
+
 // Interrupted before the device's id was recorded: recovery asks the device for an operation
 // of this till with the request's kind and amount, running or ended and not yet imported, and
 // answers from it; only when there is none is the answer KO.
