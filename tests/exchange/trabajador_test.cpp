@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -663,14 +664,32 @@ TEST_F(TrabajadorFalso, UnfinishedOperationFilesWithNamesThatLeaveTheFolderAreDr
     }
 }
 
-// The busy markers a stopped run left are gone once its unfinished operations are answered at
-// start-up: a POS that sees those answers never sees the link still busy.
+// The busy markers a stopped run left are removed before its unfinished operations are answered
+// at start-up: a POS that sees those answers never sees the link still busy. The responses
+// folder's own events tell the order.
 TEST_F(TrabajadorFalso, StaleMarkersGoBeforeTheLeftOverAnswers) {
     Nuevo();
     testutil::WriteFile(Out() / "20240101000000.blc", "FICHERO BLOQUEO\r\n");
     testutil::WriteFile(Out() / "B.ttt", "V55\r\n1\r\n1000\r\n500\r\n0\r\n");
+    int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    platform::ScopeExit cerrar([fd] { ::close(fd); });
+    ASSERT_GE(::inotify_add_watch(fd, Out().c_str(), IN_CREATE | IN_MOVED_TO | IN_DELETE), 0);
     trabajador->CrearRespuestasOperacionesNoFinalizadas();
-    EXPECT_TRUE(Existe(Out() / "V55.KO"));
+    // The events of the call, in the order they happened (queued before it returned).
+    std::vector<std::string> nombres;
+    alignas(inotify_event) char buf[64 * 1024];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        for (char* p = buf; p < buf + n;) {
+            auto* e = reinterpret_cast<inotify_event*>(p);
+            if (e->len > 0) nombres.emplace_back(e->name);
+            p += sizeof(inotify_event) + e->len;
+        }
+    auto marca = std::find(nombres.begin(), nombres.end(), "20240101000000.blc");
+    auto respuesta = std::find(nombres.begin(), nombres.end(), "V55.KO");
+    ASSERT_NE(marca, nombres.end());
+    ASSERT_NE(respuesta, nombres.end());
+    EXPECT_LT(marca - nombres.begin(), respuesta - nombres.begin());
     EXPECT_FALSE(Existe(Out() / "20240101000000.blc"));
 }
 
