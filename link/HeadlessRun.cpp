@@ -181,7 +181,6 @@ int RunHeadless(int argc, char** argv) {
             "No hay dirección del dispositivo (IP): configure con 'Tavorix config set IP ...'");
     auto trabajador = std::make_unique<TBLThreadFiles>();
     trabajador->SetConfig(config);
-    trabajador->EliminarFicherosSemaforo();
     trabajador->CrearRespuestasOperacionesNoFinalizadas();
     trabajador->ResumeEjecucion();
     TBLThreadFiles::Callbacks callbacks;
@@ -194,6 +193,7 @@ int RunHeadless(int argc, char** argv) {
     // SIGHUP reloads the settings, as daemons do; SIGINT and SIGTERM stop.
     while (sigwait(&senales, &senal) == 0 && senal == SIGHUP) {
         config.Load();
+        trabajador->Reconfigurar();
         trabajador->CargarConfigService();
         std::cerr << "Tavorix: settings reloaded\n";
     }

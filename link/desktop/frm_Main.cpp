@@ -119,7 +119,6 @@ TfrmMain::TfrmMain(TArranquePrincipal arranque) : arranque_(std::move(arranque))
         return;
     }
     FThreadFiles->SetConfig(*FReg);
-    FThreadFiles->EliminarFicherosSemaforo();
     FThreadFiles->CrearRespuestasOperacionesNoFinalizadas();
     arrancarMinimizado_ = FReg->ArrancarMinimizado();
     if (!arranque_.Argumentos.isEmpty() && arranque_.Argumentos.front() == QLatin1String("-m")) {
@@ -382,8 +381,10 @@ void TfrmMain::Reconfigurar() {
     bool reiniciar = false;
     if (!EjecutarConfiguracion(reiniciar, arranque_.Almacen)) return;
     if (reiniciar) MostrarAvisoReinicio();
-    // The worker reads the same settings object; the device's parameters are read again.
+    // The worker reads the same settings object; it takes them on its own thread before its
+    // next request (never waited for here), and the device's parameters are read again.
     FReg->Load();
+    FThreadFiles->Reconfigurar();
     FThreadFiles->CargarConfigService();
 }
 

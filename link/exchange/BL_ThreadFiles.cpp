@@ -257,7 +257,15 @@ std::set<std::string> TBLThreadFiles::PreparadosEnUso() const {
 void TBLThreadFiles::AtenderPeticiones() {
     if (alertasPedidas_.exchange(false)) MostrarAlertas();
     if (recargarServicioPedida_.exchange(false)) CargarServicio();
-    if (eliminarMarcasPedida_.exchange(false)) BorrarMarcas();
+}
+
+void TBLThreadFiles::AplicarReconfiguracion() {
+    if (!reconfiguracionPedida_.exchange(false)) return;
+    // The folders may have changed: the record and the markers are looked for again there
+    // (file events follow the requests folder when it is next listed).
+    puedeHaberRegistro_ = true;
+    hayMarcas_ = true;
+    interprete_.CodePage = config_->CodePage();
 }
 
 void TBLThreadFiles::Pasada() {
@@ -281,6 +289,9 @@ void TBLThreadFiles::AlTerminar() {
 void TBLThreadFiles::Ciclo() {
     if (!config_) return;
     if (!paused_) {
+        // Checked once the worker is seen resumed: a reconfiguration asked before the resume
+        // is applied before any request is taken.
+        AplicarReconfiguracion();
         if (!piezasCargadas_) CargarMoneda();
         if (!parametrosCargados_) CargarServicio();
         listaFicheros_.clear();
@@ -303,7 +314,7 @@ void TBLThreadFiles::Ciclo() {
         std::stable_sort(listaFicheros_.begin(), listaFicheros_.end(),
                          [](const auto& a, const auto& b) { return a->Fecha < b->Fecha; });
         for (const auto& fichero : listaFicheros_) {
-            if (paused_ || Parar()) break;
+            if (paused_ || Parar() || reconfiguracionPedida_) break;
             pidAppPadre_ = callbacks_.ProcesoEnPrimerPlano ? callbacks_.ProcesoEnPrimerPlano() : 0;
             bool respondida = TratarFichero(fichero);
             if (pidAppPadre_ != 0 && callbacks_.DevolverFoco) callbacks_.DevolverFoco(pidAppPadre_);
@@ -782,6 +793,7 @@ void TBLThreadFiles::MostrarAlertas() {
 
 void TBLThreadFiles::CrearRespuestasOperacionesNoFinalizadas() {
     if (!config_ || config_->DirRespuestas().empty()) return;
+    BorrarMarcas();
     std::error_code ec;
     std::vector<std::filesystem::path> pendientes;
     for (std::filesystem::directory_iterator it(CarpetaRespuestas(), ec), fin; !ec && it != fin;

@@ -138,9 +138,12 @@ class TBLThreadFiles {
     // Asks the worker's thread to do these at the start of its next cycle.
     void ComprobarAlertas() { alertasPedidas_ = true; }
     void CargarConfigService() { recargarServicioPedida_ = true; }
-    void EliminarFicherosSemaforo() { eliminarMarcasPedida_ = true; }
+    // The settings were reloaded: the worker takes them before it takes another request and
+    // looks for an in-progress record in the requests folder they name.
+    void Reconfigurar() { reconfiguracionPedida_ = true; }
 
-    // Before Start: answers the unfinished operations the last run left (".ttt" files).
+    // Before Start: removes the busy markers a stopped run left, then answers the unfinished
+    // operations it left (".ttt" files).
     void CrearRespuestasOperacionesNoFinalizadas();
 
     // The thread: Start runs the cycle with these callbacks until Stop (a Start while it runs
@@ -161,6 +164,8 @@ class TBLThreadFiles {
     void AlTerminar();
     void AtenderPeticiones();
     void Ciclo();
+    // Applies a reconfiguration asked for, if any.
+    void AplicarReconfiguracion();
     void ListarPeticiones();
     // One diagnostic line when the device stops or starts answering again.
     void InformarEstadoDispositivo(const TResultado<int32_t>& respuesta);
@@ -287,7 +292,7 @@ class TBLThreadFiles {
     std::atomic<bool> tratandoFicheros_{false};
     std::atomic<bool> alertasPedidas_{false};
     std::atomic<bool> recargarServicioPedida_{false};
-    std::atomic<bool> eliminarMarcasPedida_{false};
+    std::atomic<bool> reconfiguracionPedida_{false};
     std::atomic<bool> abandonar_{false};
     std::atomic<std::chrono::steady_clock::rep> plazoParada_{0};
     std::atomic<bool> terminado_{false};

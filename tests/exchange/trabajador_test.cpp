@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -661,6 +662,57 @@ TEST_F(TrabajadorFalso, UnfinishedOperationFilesWithNamesThatLeaveTheFolderAreDr
         EXPECT_TRUE(std::filesystem::is_empty(Out() / "sub"));
         std::filesystem::remove(Out() / "V55.KO");
     }
+}
+
+// The busy markers a stopped run left are removed before its unfinished operations are answered
+// at start-up: a POS that sees those answers never sees the link still busy. The responses
+// folder's own events tell the order.
+TEST_F(TrabajadorFalso, StaleMarkersGoBeforeTheLeftOverAnswers) {
+    Nuevo();
+    testutil::WriteFile(Out() / "20240101000000.blc", "FICHERO BLOQUEO\r\n");
+    testutil::WriteFile(Out() / "B.ttt", "V55\r\n1\r\n1000\r\n500\r\n0\r\n");
+    int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    platform::ScopeExit cerrar([fd] { ::close(fd); });
+    ASSERT_GE(::inotify_add_watch(fd, Out().c_str(), IN_CREATE | IN_MOVED_TO | IN_DELETE), 0);
+    trabajador->CrearRespuestasOperacionesNoFinalizadas();
+    // The events of the call, in the order they happened (queued before it returned).
+    std::vector<std::string> nombres;
+    alignas(inotify_event) char buf[64 * 1024];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        for (char* p = buf; p < buf + n;) {
+            auto* e = reinterpret_cast<inotify_event*>(p);
+            if (e->len > 0) nombres.emplace_back(e->name);
+            p += sizeof(inotify_event) + e->len;
+        }
+    auto marca = std::find(nombres.begin(), nombres.end(), "20240101000000.blc");
+    auto respuesta = std::find(nombres.begin(), nombres.end(), "V55.KO");
+    ASSERT_NE(marca, nombres.end());
+    ASSERT_NE(respuesta, nombres.end());
+    EXPECT_LT(marca - nombres.begin(), respuesta - nombres.begin());
+    EXPECT_FALSE(Existe(Out() / "20240101000000.blc"));
+}
+
+// Settings reloaded while the worker runs (as the menu's configuration does): before the next
+// request it looks for an in-progress record in the new requests folder and answers it, without
+// a restart; the request waiting there is taken after it.
+TEST_F(TrabajadorFalso, AReconfigurationRecoversTheRecordInTheNewRequestsFolder) {
+    Nuevo().estado = "F";
+    Arrancar();
+    ASSERT_TRUE(EsperarCiclos());  // the old folder was seen without a record
+    const auto nueva = dir / "in2";
+    testutil::WriteFile(nueva / "EnCurso/V1.txt", "500");
+    testutil::WriteFile(nueva / "EnCurso/EnCurso.txt",
+                        "1\r\nV1\r\ntxt\r\n-1\r\n20261213\r\nTVX2\r\n");
+    testutil::WriteFile(dir / ".V2.txt", "500");
+    std::filesystem::rename(dir / ".V2.txt", nueva / "V2.txt");
+    trabajador->PausarEjecucion();
+    config.SetDirPeticiones(nueva.string());
+    trabajador->Reconfigurar();
+    trabajador->ResumeEjecucion();
+    EXPECT_TRUE(Esperar([&] { return Existe(Out() / "V1.KO"); }));
+    EXPECT_TRUE(Esperar([&] { return Existe(Out() / "V2.OK"); }));
+    EXPECT_TRUE(Esperar([&] { return testutil::NothingInProgress(nueva); }));
 }
 
 // Interrupted before the device's id was recorded: recovery asks the device for an operation
