@@ -69,32 +69,38 @@ TEST_F(Agente, ASecondAgentEndsAtOnceWithZeroAndTheFirstGoesOn) {
     EXPECT_EQ(Arranques(), "-m\n") << "the second agent started nothing";
 }
 
-TEST(AgenteVersion, VersionNamesTheCommitWithoutAnyDisplay) {
+// What the agent prints when run with `argumentos` and no display at all.
+struct SinPantalla {
+    int codigo = -1;
+    std::string salida, error;
+};
+SinPantalla EjecutarSinPantalla(const QStringList& argumentos) {
     auto entorno = QProcessEnvironment::systemEnvironment();
     for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) entorno.remove(v);
     QProcess p;
     p.setProcessEnvironment(entorno);
-    p.start(TAVORIX_AGENT_BIN, {"--version"});
-    ASSERT_TRUE(p.waitForFinished(10000));
-    EXPECT_EQ(p.exitCode(), 0);
-    const std::string salida = p.readAllStandardOutput().toStdString();
+    p.start(TAVORIX_AGENT_BIN, argumentos);
+    if (!p.waitForFinished(10000)) return {};
+    return {p.exitCode(), p.readAllStandardOutput().toStdString(),
+            p.readAllStandardError().toStdString()};
+}
+
+TEST(AgenteVersion, VersionNamesTheCommitWithoutAnyDisplay) {
+    const auto r = EjecutarSinPantalla({"--version"});
+    EXPECT_EQ(r.codigo, 0);
+    const std::string& salida = r.salida;
     EXPECT_EQ(salida.rfind("TavorixAgent 5.0", 0), 0u) << salida;
     // The tests are built from a git checkout, whose commit the build writes in.
     EXPECT_NE(salida.find(" (commit "), std::string::npos) << salida;
+    ASSERT_FALSE(salida.empty());
     EXPECT_EQ(salida.back(), '\n');
 }
 
 TEST(AgenteVersion, HelpNeedsNoDisplayEither) {
-    auto entorno = QProcessEnvironment::systemEnvironment();
-    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) entorno.remove(v);
-    QProcess p;
-    p.setProcessEnvironment(entorno);
-    p.start(TAVORIX_AGENT_BIN, {"--help"});
-    ASSERT_TRUE(p.waitForFinished(10000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    const std::string salida = p.readAllStandardOutput().toStdString();
-    EXPECT_NE(salida.find("Settings file: "), std::string::npos) << salida;
-    EXPECT_NE(salida.find("--version"), std::string::npos) << salida;
+    const auto r = EjecutarSinPantalla({"--help"});
+    EXPECT_EQ(r.codigo, 0) << r.error;
+    EXPECT_NE(r.salida.find("Settings file: "), std::string::npos) << r.salida;
+    EXPECT_NE(r.salida.find("--version"), std::string::npos) << r.salida;
 }
 
 int main(int argc, char** argv) {
