@@ -146,6 +146,30 @@ TEST_P(DialogosX11, TheCredentialsQuestion) {
     Comprobar(*link, "credenciales");
 }
 
+// Two questions in a row, the kind of piece and then a user allowed to take it, refused:
+// each time the main window, minimised before the request, is minimised again after it.
+TEST_P(DialogosX11, TheMainWindowGoesBackAfterTwoQuestionsInARow) {
+    auto link = std::make_unique<testutil::LinkSetup>();
+    Arrancar(link, [](TRegWinTavorix5& config) { config.SetCredenciales("cajero", "cajero"); });
+    ASSERT_TRUE(Pulsar({100, 19 + 34}));  // the logo minimises the window
+    for (int vez = 1; vez <= 3; ++vez) {
+        SCOPED_TRACE(vez);
+        ASSERT_TRUE(testutil::WaitUntil([&] { return !x11::Visible(principal_); },
+                                        std::chrono::seconds(30)));
+        const std::string peticion = "U" + std::to_string(vez);
+        link->Request(peticion + ".txt", "\r\n");
+        const QRect tipo = Comprobar(*link, "tipo_pieza");
+        ASSERT_TRUE(Pulsar(tipo.topLeft() + QPoint(tipo.width() / 2, 130)));  // coins
+        Comprobar(*link, "credenciales");
+        ASSERT_EQ(QProcess::execute("xdotool", {"key", "Escape"}), 0);
+        ASSERT_TRUE(link->WaitFor(peticion + ".KO", std::chrono::seconds(30)));
+        EXPECT_NE(link->Reply(peticion + ".KO").find("El usuario no tiene permiso"),
+                  std::string::npos);
+    }
+    EXPECT_TRUE(
+        testutil::WaitUntil([&] { return !x11::Visible(principal_); }, std::chrono::seconds(30)));
+}
+
 // A scanned sale that cannot be written (its requests folder is gone) is told in a message.
 TEST_P(DialogosX11, TheMessageOfAScanThatCannotBeWritten) {
     auto link = std::make_unique<testutil::LinkSetup>();
