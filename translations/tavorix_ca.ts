@@ -41,7 +41,7 @@ Corregiu-ho amb: %2</translation>
     </message>
     <message>
         <source>CASETE DE MONEDAS CASI LLENO. PULSE SOBRE ESTA BARRA PARA RETIRAR EL CASETE DE MONEDAS</source>
-        <translation>CASSET DE MONEDES GAIREBÉ PLE. PREMEU AQUESTA BARRA PER RETIRAR EL CASSET DE MONEDES</translation>
+        <translation>CASSET DE MONEDES QUASI PLE. PREMEU AQUESTA BARRA PER RETIRAR EL CASSET DE MONEDES</translation>
     </message>
     <message>
         <source>SISTEMA DETENIDO. EL CASETE DE BILLETES ESTA LLENO. PULSE SOBRE ESTA BARRA PARA RETIRAR EL CASETE DE BILLETES</source>
@@ -49,7 +49,7 @@ Corregiu-ho amb: %2</translation>
     </message>
     <message>
         <source>CASETE DE BILLETES CASI LLENO. PULSE SOBRE ESTA BARRA PARA RETIRAR EL CASETE DE BILLETES</source>
-        <translation>CASSET DE BITLLETS GAIREBÉ PLE. PREMEU AQUESTA BARRA PER RETIRAR EL CASSET DE BITLLETS</translation>
+        <translation>CASSET DE BITLLETS QUASI PLE. PREMEU AQUESTA BARRA PER RETIRAR EL CASSET DE BITLLETS</translation>
     </message>
     <message>
         <source>SISTEMA DETENIDO. EL DISPENSADOR DE MONEDAS ESTA LLENO. PULSE SOBRE ESTA BARRA PARA AJUSTAR NIVELES</source>
@@ -57,7 +57,7 @@ Corregiu-ho amb: %2</translation>
     </message>
     <message>
         <source>DISPENSADOR DE MONEDAS CASI LLENO. PULSE SOBRE ESTA BARRA PARA AJUSTAR NIVELES</source>
-        <translation>DISPENSADOR DE MONEDES GAIREBÉ PLE. PREMEU AQUESTA BARRA PER AJUSTAR ELS NIVELLS</translation>
+        <translation>DISPENSADOR DE MONEDES QUASI PLE. PREMEU AQUESTA BARRA PER AJUSTAR ELS NIVELLS</translation>
     </message>
     <message>
         <source>NIVELES DE MONEDAS DESCOMPENSADOS</source>
@@ -91,7 +91,7 @@ Corregiu-ho amb: %2</translation>
     <name>TDlgAskTipoPieza</name>
     <message>
         <source>Seleccione Tipo</source>
-        <translation>Seleccioneu el tipus</translation>
+        <translation>Trieu el tipus</translation>
     </message>
     <message>
         <source>Monedas</source>
@@ -241,7 +241,7 @@ Corregiu-ho amb: %2</translation>
     </message>
     <message>
         <source>Lanzar splash cuando se solicite ajuste</source>
-        <translation>Mostrar el splash en demanar un ajust</translation>
+        <translation>Mostrar la pàgina splash en demanar un ajust</translation>
     </message>
     <message>
         <source>Visualización</source>
@@ -475,7 +475,7 @@ Contacteu amb el vostre distribuïdor per actualitzar el Tavorix.</translation>
     </message>
     <message>
         <source>Password de configuración</source>
-        <translation>Contrasenya de configuració</translation>
+        <translation>Clau de configuració</translation>
     </message>
     <message>
         <source>Mostrar venta en primer plano</source>
@@ -503,7 +503,7 @@ Contacteu amb el vostre distribuïdor per actualitzar el Tavorix.</translation>
     </message>
     <message>
         <source>No se ha podido guardar el password</source>
-        <translation>No s&apos;ha pogut desar la contrasenya</translation>
+        <translation>No s&apos;ha pogut desar la clau</translation>
     </message>
     <message>
         <source>Seleccionar un directorio</source>
@@ -522,7 +522,7 @@ Contacteu amb el vostre distribuïdor per actualitzar el Tavorix.</translation>
     <name>TEEntradaImporte</name>
     <message>
         <source>Password de configuración</source>
-        <translation>Contrasenya de configuració</translation>
+        <translation>Clau de configuració</translation>
     </message>
     <message>
         <source>Importe</source>
@@ -542,7 +542,7 @@ Contacteu amb el vostre distribuïdor per actualitzar el Tavorix.</translation>
     </message>
     <message>
         <source>Configurar</source>
-        <translation>Configuració</translation>
+        <translation>Configura</translation>
     </message>
     <message>
         <source>Menú</source>
@@ -558,7 +558,7 @@ Contacteu amb el vostre distribuïdor per actualitzar el Tavorix.</translation>
     </message>
     <message>
         <source>Password incorrecto</source>
-        <translation>Contrasenya incorrecta</translation>
+        <translation>Clau incorrecta</translation>
     </message>
 </context>
 <context>
@@ -706,11 +706,11 @@ Contacteu amb el vostre distribuïdor per actualitzar el Tavorix.</translation>
     </message>
     <message>
         <source>Introduzca el password de configuración</source>
-        <translation>Introduïu la contrasenya de configuració</translation>
+        <translation>Introduïu la clau de configuració</translation>
     </message>
     <message>
         <source>Password incorrecto</source>
-        <translation>Contrasenya incorrecta</translation>
+        <translation>Clau incorrecta</translation>
     </message>
     <message>
         <source>no se puede escribir en la carpeta</source>

@@ -37,27 +37,27 @@ Beheben Sie es mit: %2</translation>
     <name>TBEAlerta</name>
     <message>
         <source>SISTEMA DETENIDO. EL CASETE DE MONEDAS ESTA LLENO. PULSE SOBRE ESTA BARRA PARA RETIRAR EL CASETE DE MONEDAS</source>
-        <translation>SYSTEM GESTOPPT. DIE MÜNZKASSETTE IST VOLL. TIPPEN SIE AUF DIESE LEISTE, UM DIE MÜNZKASSETTE ZU ENTNEHMEN</translation>
+        <translation>SYSTEM GESTOPPT. DIE MÜNZKASSETTE IST VOLL. TIPPEN SIE HIER, UM DIE MÜNZKASSETTE ZU ENTNEHMEN</translation>
     </message>
     <message>
         <source>CASETE DE MONEDAS CASI LLENO. PULSE SOBRE ESTA BARRA PARA RETIRAR EL CASETE DE MONEDAS</source>
-        <translation>MÜNZKASSETTE FAST VOLL. TIPPEN SIE AUF DIESE LEISTE, UM DIE MÜNZKASSETTE ZU ENTNEHMEN</translation>
+        <translation>MÜNZKASSETTE FAST VOLL. TIPPEN SIE HIER, UM DIE MÜNZKASSETTE ZU ENTNEHMEN</translation>
     </message>
     <message>
         <source>SISTEMA DETENIDO. EL CASETE DE BILLETES ESTA LLENO. PULSE SOBRE ESTA BARRA PARA RETIRAR EL CASETE DE BILLETES</source>
-        <translation>SYSTEM GESTOPPT. DIE BANKNOTENKASSETTE IST VOLL. TIPPEN SIE AUF DIESE LEISTE, UM DIE BANKNOTENKASSETTE ZU ENTNEHMEN</translation>
+        <translation>SYSTEM GESTOPPT. DIE BANKNOTENKASSETTE IST VOLL. TIPPEN SIE HIER, UM DIE BANKNOTENKASSETTE ZU ENTNEHMEN</translation>
     </message>
     <message>
         <source>CASETE DE BILLETES CASI LLENO. PULSE SOBRE ESTA BARRA PARA RETIRAR EL CASETE DE BILLETES</source>
-        <translation>BANKNOTENKASSETTE FAST VOLL. TIPPEN SIE AUF DIESE LEISTE, UM DIE BANKNOTENKASSETTE ZU ENTNEHMEN</translation>
+        <translation>BANKNOTENKASSETTE FAST VOLL. TIPPEN SIE HIER, UM DIE BANKNOTENKASSETTE ZU ENTNEHMEN</translation>
     </message>
     <message>
         <source>SISTEMA DETENIDO. EL DISPENSADOR DE MONEDAS ESTA LLENO. PULSE SOBRE ESTA BARRA PARA AJUSTAR NIVELES</source>
-        <translation>SYSTEM GESTOPPT. DIE MÜNZAUSGABE IST VOLL. TIPPEN SIE AUF DIESE LEISTE, UM DIE FÜLLSTÄNDE ANZUPASSEN</translation>
+        <translation>SYSTEM GESTOPPT. DIE MÜNZAUSGABE IST VOLL. TIPPEN SIE HIER, UM DIE FÜLLSTÄNDE ANZUPASSEN</translation>
     </message>
     <message>
         <source>DISPENSADOR DE MONEDAS CASI LLENO. PULSE SOBRE ESTA BARRA PARA AJUSTAR NIVELES</source>
-        <translation>MÜNZAUSGABE FAST VOLL. TIPPEN SIE AUF DIESE LEISTE, UM DIE FÜLLSTÄNDE ANZUPASSEN</translation>
+        <translation>MÜNZAUSGABE FAST VOLL. TIPPEN SIE HIER, UM DIE FÜLLSTÄNDE ANZUPASSEN</translation>
     </message>
     <message>
         <source>NIVELES DE MONEDAS DESCOMPENSADOS</source>
@@ -65,15 +65,15 @@ Beheben Sie es mit: %2</translation>
     </message>
     <message>
         <source>NIVELES DE MONEDAS DESCOMPENSADOS. PULSE SOBRE ESTA BARRA PARA AJUSTAR NIVELES</source>
-        <translation>MÜNZFÜLLSTÄNDE UNAUSGEGLICHEN. TIPPEN SIE AUF DIESE LEISTE, UM DIE FÜLLSTÄNDE ANZUPASSEN</translation>
+        <translation>MÜNZFÜLLSTÄNDE UNAUSGEGLICHEN. TIPPEN SIE HIER, UM DIE FÜLLSTÄNDE ANZUPASSEN</translation>
     </message>
     <message>
         <source>MONEDA INHIBIDA. PULSE SOBRE ESTA BARRA PARA AJUSTAR NIVELES</source>
-        <translation>MÜNZE GESPERRT. TIPPEN SIE AUF DIESE LEISTE, UM DIE FÜLLSTÄNDE ANZUPASSEN</translation>
+        <translation>MÜNZE GESPERRT. TIPPEN SIE HIER, UM DIE FÜLLSTÄNDE ANZUPASSEN</translation>
     </message>
     <message>
         <source>NIVEL DE MONEDAS / BILLETES BAJO MINIMO. PULSE SOBRE ESTA BARRA PARA AJUSTAR NIVELES</source>
-        <translation>MÜNZ- / BANKNOTENFÜLLSTAND UNTER MINIMUM. TIPPEN SIE AUF DIESE LEISTE, UM DIE FÜLLSTÄNDE ANZUPASSEN</translation>
+        <translation>MÜNZ- / BANKNOTENFÜLLSTAND UNTER MINIMUM. TIPPEN SIE HIER, UM DIE FÜLLSTÄNDE ANZUPASSEN</translation>
     </message>
 </context>
 <context>
@@ -133,7 +133,7 @@ Beheben Sie es mit: %2</translation>
     </message>
     <message>
         <source>No se pueden crear ficheros en el directorio de peticiones «%1». Compruebe sus permisos.</source>
-        <translation>Im Anfrageordner „%1“ können keine Dateien angelegt werden. Prüfen Sie seine Berechtigungen.</translation>
+        <translation>Im Anfrageordner „%1“ können keine Dateien angelegt werden. Prüfen Sie die Berechtigungen.</translation>
     </message>
     <message>
         <source>Configuración</source>
@@ -313,7 +313,7 @@ Beheben Sie es mit: %2</translation>
     </message>
     <message>
         <source>El código EAN13 necesita las 12 posiciones y al menos una (I) o una (D).</source>
-        <translation>Der EAN13-Aufbau braucht alle 12 Stellen und mindestens ein (I) oder ein (D).</translation>
+        <translation>Der EAN13-Aufbau erfordert alle 12 Stellen und mindestens ein (I) oder ein (D).</translation>
     </message>
     <message>
         <source>Consultando la versión del Tavorix..</source>
@@ -424,7 +424,7 @@ Wenden Sie sich an Ihren Händler, um Ihren Tavorix zu aktualisieren.</translati
     </message>
     <message>
         <source>Entregado</source>
-        <translation>Bezahlt</translation>
+        <translation>Gegeben</translation>
     </message>
     <message>
         <source>Cambio</source>
@@ -534,15 +534,15 @@ Wenden Sie sich an Ihren Händler, um Ihren Tavorix zu aktualisieren.</translati
     </message>
     <message>
         <source>Cancelar</source>
-        <translation>Abbrechen</translation>
+        <translation>Abbruch</translation>
     </message>
     <message>
         <source>Intro</source>
-        <translation>Eingabe</translation>
+        <translation>Enter</translation>
     </message>
     <message>
         <source>Configurar</source>
-        <translation>Einstellungen</translation>
+        <translation>Optionen</translation>
     </message>
     <message>
         <source>Menú</source>
@@ -675,7 +675,7 @@ Wenden Sie sich an Ihren Händler, um Ihren Tavorix zu aktualisieren.</translati
     </message>
     <message>
         <source>Intro</source>
-        <translation>Eingabe</translation>
+        <translation>Enter</translation>
     </message>
 </context>
 <context>

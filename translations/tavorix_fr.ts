@@ -91,7 +91,7 @@ Corrigez-les avec&#xa0;: %2</translation>
     <name>TDlgAskTipoPieza</name>
     <message>
         <source>Seleccione Tipo</source>
-        <translation>Sélectionnez le type</translation>
+        <translation>Choisissez le type</translation>
     </message>
     <message>
         <source>Monedas</source>
@@ -133,7 +133,7 @@ Corrigez-les avec&#xa0;: %2</translation>
     </message>
     <message>
         <source>No se pueden crear ficheros en el directorio de peticiones «%1». Compruebe sus permisos.</source>
-        <translation>Impossible de créer des fichiers dans le dossier des demandes «&#xa0;%1&#xa0;». Vérifiez ses droits.</translation>
+        <translation>Impossible de créer des fichiers dans le dossier des demandes «&#xa0;%1&#xa0;». Vérifiez ses droits d&apos;accès.</translation>
     </message>
     <message>
         <source>Configuración</source>
@@ -233,7 +233,7 @@ Corrigez-les avec&#xa0;: %2</translation>
     </message>
     <message>
         <source>Solicitar usuario para entrar al menú</source>
-        <translation>Demander un utilisateur pour ouvrir le menu</translation>
+        <translation>Demander l&apos;utilisateur pour ouvrir le menu</translation>
     </message>
     <message>
         <source>Seguridad</source>
@@ -241,7 +241,7 @@ Corrigez-les avec&#xa0;: %2</translation>
     </message>
     <message>
         <source>Lanzar splash cuando se solicite ajuste</source>
-        <translation>Afficher le splash lors d&apos;un ajustement</translation>
+        <translation>Afficher le splash sur demande d&apos;ajustement</translation>
     </message>
     <message>
         <source>Visualización</source>
@@ -475,7 +475,7 @@ Contactez votre revendeur pour mettre à jour votre Tavorix.</translation>
     </message>
     <message>
         <source>Password de configuración</source>
-        <translation>Mot de passe de configuration</translation>
+        <translation>Code de configuration</translation>
     </message>
     <message>
         <source>Mostrar venta en primer plano</source>
@@ -503,7 +503,7 @@ Contactez votre revendeur pour mettre à jour votre Tavorix.</translation>
     </message>
     <message>
         <source>No se ha podido guardar el password</source>
-        <translation>Impossible d&apos;enregistrer le mot de passe</translation>
+        <translation>Impossible d&apos;enregistrer le code</translation>
     </message>
     <message>
         <source>Seleccionar un directorio</source>
@@ -522,7 +522,7 @@ Contactez votre revendeur pour mettre à jour votre Tavorix.</translation>
     <name>TEEntradaImporte</name>
     <message>
         <source>Password de configuración</source>
-        <translation>Mot de passe de configuration</translation>
+        <translation>Code de configuration</translation>
     </message>
     <message>
         <source>Importe</source>
@@ -542,7 +542,7 @@ Contactez votre revendeur pour mettre à jour votre Tavorix.</translation>
     </message>
     <message>
         <source>Configurar</source>
-        <translation>Configuration</translation>
+        <translation>Réglages</translation>
     </message>
     <message>
         <source>Menú</source>
@@ -558,7 +558,7 @@ Contactez votre revendeur pour mettre à jour votre Tavorix.</translation>
     </message>
     <message>
         <source>Password incorrecto</source>
-        <translation>Mot de passe incorrect</translation>
+        <translation>Code incorrect</translation>
     </message>
 </context>
 <context>
@@ -706,11 +706,11 @@ Contactez votre revendeur pour mettre à jour votre Tavorix.</translation>
     </message>
     <message>
         <source>Introduzca el password de configuración</source>
-        <translation>Saisissez le mot de passe de configuration</translation>
+        <translation>Saisissez le code de configuration</translation>
     </message>
     <message>
         <source>Password incorrecto</source>
-        <translation>Mot de passe incorrect</translation>
+        <translation>Code incorrect</translation>
     </message>
     <message>
         <source>no se puede escribir en la carpeta</source>
@@ -726,7 +726,7 @@ Contactez votre revendeur pour mettre à jour votre Tavorix.</translation>
     </message>
     <message>
         <source>Código QR de pago no válido: no se paga</source>
-        <translation>Code QR de paiement non valide&#xa0;: rien n&apos;est payé</translation>
+        <translation>Code QR de paiement non valide&#xa0;: aucun paiement</translation>
     </message>
     <message>
         <source>Pagando</source>

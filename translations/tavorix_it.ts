@@ -392,11 +392,11 @@ Contattare il distributore per aggiornare il Tavorix.</translation>
     </message>
     <message>
         <source>Exceso niveles casete</source>
-        <translation>Cassetta troppo piena</translation>
+        <translation>Eccesso cassetta</translation>
     </message>
     <message>
         <source>Exceso niveles reciclador</source>
-        <translation>Riciclatore troppo pieno</translation>
+        <translation>Eccesso riciclatore</translation>
     </message>
     <message>
         <source>Casete Introducido</source>
@@ -542,7 +542,7 @@ Contattare il distributore per aggiornare il Tavorix.</translation>
     </message>
     <message>
         <source>Configurar</source>
-        <translation>Configurazione</translation>
+        <translation>Configura</translation>
     </message>
     <message>
         <source>Menú</source>

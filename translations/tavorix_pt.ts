@@ -6,7 +6,7 @@
     <message>
         <source>Los ajustes (%1) son de otro usuario o los pueden cambiar otros usuarios: Tavorix no arranca.
 Corríjalo con: %2</source>
-        <translation>As definições (%1) pertencem a outro utilizador ou outros utilizadores podem alterá-las: o Tavorix não arranca.
+        <translation>As definições (%1) pertencem a outro utilizador ou outros utilizadores podem alterá-las: o Tavorix não inicia.
 Corrija com: %2</translation>
     </message>
 </context>
@@ -233,7 +233,7 @@ Corrija com: %2</translation>
     </message>
     <message>
         <source>Solicitar usuario para entrar al menú</source>
-        <translation>Pedir utilizador para abrir o menu</translation>
+        <translation>Pedir o utilizador para abrir o menu</translation>
     </message>
     <message>
         <source>Seguridad</source>
@@ -249,7 +249,7 @@ Corrija com: %2</translation>
     </message>
     <message>
         <source>Arrancar minimizado</source>
-        <translation>Arrancar minimizado</translation>
+        <translation>Iniciar minimizado</translation>
     </message>
     <message>
         <source>Validar por pantalla cambios no disponibles</source>
@@ -392,11 +392,11 @@ Contacte o seu distribuidor para atualizar o seu Tavorix.</translation>
     </message>
     <message>
         <source>Exceso niveles casete</source>
-        <translation>Cassete demasiado cheia</translation>
+        <translation>Excesso na cassete</translation>
     </message>
     <message>
         <source>Exceso niveles reciclador</source>
-        <translation>Reciclador demasiado cheio</translation>
+        <translation>Excesso no reciclador</translation>
     </message>
     <message>
         <source>Casete Introducido</source>
@@ -475,7 +475,7 @@ Contacte o seu distribuidor para atualizar o seu Tavorix.</translation>
     </message>
     <message>
         <source>Password de configuración</source>
-        <translation>Palavra-passe de configuração</translation>
+        <translation>Código de configuração</translation>
     </message>
     <message>
         <source>Mostrar venta en primer plano</source>
@@ -503,7 +503,7 @@ Contacte o seu distribuidor para atualizar o seu Tavorix.</translation>
     </message>
     <message>
         <source>No se ha podido guardar el password</source>
-        <translation>Não foi possível guardar a palavra-passe</translation>
+        <translation>Não foi possível guardar o código</translation>
     </message>
     <message>
         <source>Seleccionar un directorio</source>
@@ -522,7 +522,7 @@ Contacte o seu distribuidor para atualizar o seu Tavorix.</translation>
     <name>TEEntradaImporte</name>
     <message>
         <source>Password de configuración</source>
-        <translation>Palavra-passe de configuração</translation>
+        <translation>Código de configuração</translation>
     </message>
     <message>
         <source>Importe</source>
@@ -542,7 +542,7 @@ Contacte o seu distribuidor para atualizar o seu Tavorix.</translation>
     </message>
     <message>
         <source>Configurar</source>
-        <translation>Configuração</translation>
+        <translation>Configurar</translation>
     </message>
     <message>
         <source>Menú</source>
@@ -558,7 +558,7 @@ Contacte o seu distribuidor para atualizar o seu Tavorix.</translation>
     </message>
     <message>
         <source>Password incorrecto</source>
-        <translation>Palavra-passe incorreta</translation>
+        <translation>Código incorreto</translation>
     </message>
 </context>
 <context>
@@ -577,7 +577,7 @@ Contacte o seu distribuidor para atualizar o seu Tavorix.</translation>
     </message>
     <message>
         <source>Toque una casilla para poner la letra elegida; tóquela dos veces para poner una cifra fija.</source>
-        <translation>Toque numa casa para pôr a letra escolhida; toque duas vezes para pôr um algarismo fixo.</translation>
+        <translation>Toque numa posição para pôr a letra escolhida; toque duas vezes para pôr um algarismo fixo.</translation>
     </message>
     <message>
         <source>Entrar valor</source>
@@ -706,11 +706,11 @@ Contacte o seu distribuidor para atualizar o seu Tavorix.</translation>
     </message>
     <message>
         <source>Introduzca el password de configuración</source>
-        <translation>Introduza a palavra-passe de configuração</translation>
+        <translation>Introduza o código de configuração</translation>
     </message>
     <message>
         <source>Password incorrecto</source>
-        <translation>Palavra-passe incorreta</translation>
+        <translation>Código incorreto</translation>
     </message>
     <message>
         <source>no se puede escribir en la carpeta</source>
