@@ -4,11 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QXmlStreamReader>
 #include <algorithm>
+
+#include "link/ui/IdiomasInterfaz.h"
 
 namespace {
 
@@ -134,5 +137,13 @@ TEST(TranslationCatalogues, TranslationsKeepPlaceholdersBreaksAndAccelerators) {
                 << path.toStdString() << ", " << Describe(it.key()).toStdString() << " -> \""
                 << it->translation.toStdString() << '"';
         }
+    }
+}
+
+TEST(TranslationCatalogues, EveryLanguageCarriedCanBeChosenInTheSettings) {
+    for (const QString& path : Catalogues()) {
+        const QString name = QFileInfo(path).completeBaseName();  // tavorix_xx
+        const std::string code = name.mid(name.indexOf('_') + 1).toUpper().toStdString();
+        EXPECT_GE(IndiceIdioma(code), 0) << code << " has a catalogue but no place in the list";
     }
 }
