@@ -43,7 +43,8 @@ QString StatusLine::Text(const LinkStatus& status, const QDateTime& now) {
             if (status.request.empty()) parts << tr("Preparado");
             break;
         case LinkStatus::Device::Unreachable:
-            parts << tr("El dispositivo no responde desde %1").arg(Since(status.unreachableSince, now));
+            parts << tr("El dispositivo no responde desde %1")
+                         .arg(Since(status.unreachableSince, now));
             break;
     }
     if (status.repliesWaiting > 0)

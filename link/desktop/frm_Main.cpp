@@ -279,8 +279,8 @@ TBLThreadFiles::Callbacks TfrmMain::Callbacks() {
     c.OnShowMessage = [this](const std::string& texto) {
         puente_.Ejecutar([&] { MostrarMensaje(QString::fromStdString(texto)); });
     };
-    c.OnPeticionTerminada = [this](const std::string&, TTipoOperacionTavorix,
-                                   TResultadoOperacion, std::chrono::milliseconds) {
+    c.OnPeticionTerminada = [this](const std::string&, TTipoOperacionTavorix, TResultadoOperacion,
+                                   std::chrono::milliseconds) {
         puente_.Ejecutar([this] { RestaurarTrasPreguntas(); });
     };
     c.ProcesoEnPrimerPlano = [this] {

@@ -428,9 +428,8 @@ class VentanaPrincipalTest : public QObject {
         fs::remove_all(Respuestas());
         testutil::WriteFile(Respuestas(), "");
         sim_->Control("insert", {{"amount", 1000}});
-        QVERIFY(Esperar([&] {
-            return linea->text() == "Preparado  ·  Respuestas pendientes de entregar: 2";
-        }));
+        QVERIFY(Esperar(
+            [&] { return linea->text() == "Preparado  ·  Respuestas pendientes de entregar: 2"; }));
         fs::remove(Respuestas());
         fs::create_directories(Respuestas());
         QVERIFY(Esperar([&] { return Respuesta("V1.OK"); }));
