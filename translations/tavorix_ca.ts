@@ -767,4 +767,27 @@ Contacteu amb el vostre distribuïdor per actualitzar el Tavorix.</translation>
         <translation>Contrasenya</translation>
     </message>
 </context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>Atendiendo la petición %1</source>
+        <translation>Atenent la petició %1</translation>
+    </message>
+    <message>
+        <source>Conectando con el dispositivo...</source>
+        <translation>Connectant amb el dispositiu...</translation>
+    </message>
+    <message>
+        <source>Preparado</source>
+        <translation>Preparat</translation>
+    </message>
+    <message>
+        <source>El dispositivo no responde desde %1</source>
+        <translation>El dispositiu no respon des de %1</translation>
+    </message>
+    <message>
+        <source>Respuestas pendientes de entregar: %1</source>
+        <translation>Respostes pendents de lliurar: %1</translation>
+    </message>
+</context>
 </TS>

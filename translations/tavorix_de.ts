@@ -767,4 +767,27 @@ Wenden Sie sich an Ihren Händler, um Ihren Tavorix zu aktualisieren.</translati
         <translation>Passwort</translation>
     </message>
 </context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>Atendiendo la petición %1</source>
+        <translation>Anfrage %1 wird bearbeitet</translation>
+    </message>
+    <message>
+        <source>Conectando con el dispositivo...</source>
+        <translation>Verbindung zum Gerät wird hergestellt...</translation>
+    </message>
+    <message>
+        <source>Preparado</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>El dispositivo no responde desde %1</source>
+        <translation>Das Gerät antwortet nicht seit %1</translation>
+    </message>
+    <message>
+        <source>Respuestas pendientes de entregar: %1</source>
+        <translation>Nicht zugestellte Antworten: %1</translation>
+    </message>
+</context>
 </TS>

@@ -767,4 +767,27 @@ Contact your dealer to update your Tavorix.</translation>
         <translation>Password</translation>
     </message>
 </context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>Atendiendo la petición %1</source>
+        <translation>Handling request %1</translation>
+    </message>
+    <message>
+        <source>Conectando con el dispositivo...</source>
+        <translation>Connecting to the device...</translation>
+    </message>
+    <message>
+        <source>Preparado</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>El dispositivo no responde desde %1</source>
+        <translation>The device has not answered since %1</translation>
+    </message>
+    <message>
+        <source>Respuestas pendientes de entregar: %1</source>
+        <translation>Replies waiting to be delivered: %1</translation>
+    </message>
+</context>
 </TS>

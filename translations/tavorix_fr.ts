@@ -767,4 +767,27 @@ Contactez votre revendeur pour mettre à jour votre Tavorix.</translation>
         <translation>Mot de passe</translation>
     </message>
 </context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>Atendiendo la petición %1</source>
+        <translation>Traitement de la demande %1</translation>
+    </message>
+    <message>
+        <source>Conectando con el dispositivo...</source>
+        <translation>Connexion à l&apos;appareil...</translation>
+    </message>
+    <message>
+        <source>Preparado</source>
+        <translation>Prêt</translation>
+    </message>
+    <message>
+        <source>El dispositivo no responde desde %1</source>
+        <translation>L&apos;appareil ne répond pas depuis %1</translation>
+    </message>
+    <message>
+        <source>Respuestas pendientes de entregar: %1</source>
+        <translation>Réponses en attente de remise : %1</translation>
+    </message>
+</context>
 </TS>

@@ -767,4 +767,27 @@ Contattare il distributore per aggiornare il Tavorix.</translation>
         <translation>Password</translation>
     </message>
 </context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>Atendiendo la petición %1</source>
+        <translation>Gestione della richiesta %1</translation>
+    </message>
+    <message>
+        <source>Conectando con el dispositivo...</source>
+        <translation>Connessione al dispositivo...</translation>
+    </message>
+    <message>
+        <source>Preparado</source>
+        <translation>Pronto</translation>
+    </message>
+    <message>
+        <source>El dispositivo no responde desde %1</source>
+        <translation>Il dispositivo non risponde da %1</translation>
+    </message>
+    <message>
+        <source>Respuestas pendientes de entregar: %1</source>
+        <translation>Risposte da consegnare: %1</translation>
+    </message>
+</context>
 </TS>

@@ -767,4 +767,27 @@ Contacte o seu distribuidor para atualizar o seu Tavorix.</translation>
         <translation>Palavra-passe</translation>
     </message>
 </context>
+<context>
+    <name>StatusLine</name>
+    <message>
+        <source>Atendiendo la petición %1</source>
+        <translation>A tratar o pedido %1</translation>
+    </message>
+    <message>
+        <source>Conectando con el dispositivo...</source>
+        <translation>A ligar ao dispositivo...</translation>
+    </message>
+    <message>
+        <source>Preparado</source>
+        <translation>Pronto</translation>
+    </message>
+    <message>
+        <source>El dispositivo no responde desde %1</source>
+        <translation>O dispositivo não responde desde %1</translation>
+    </message>
+    <message>
+        <source>Respuestas pendientes de entregar: %1</source>
+        <translation>Respostas por entregar: %1</translation>
+    </message>
+</context>
 </TS>
