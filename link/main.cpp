@@ -6,8 +6,8 @@
 #include "BuildVersion.h"
 #include "link/CheckCommand.h"
 #include "link/ConfigCommand.h"
+#include "link/HandOver.h"
 #include "link/HeadlessRun.h"
-#include "link/desktop/DesktopRun.h"
 
 namespace {
 
@@ -17,7 +17,9 @@ void PrintHelp(std::ostream& out) {
            "usage:\n"
            "  Tavorix [-m]                     the link with its windows, as a till runs it;\n"
            "                                   -m starts it minimised. A second start ends at\n"
-           "                                   once. SIGINT and SIGTERM end it like \"Salir\"\n"
+           "                                   once. SIGINT and SIGTERM end it like \"Salir\".\n"
+           "                                   The windows are the program tavorix-desktop\n"
+           "                                   (../libexec/tavorix/); exit 69 without it\n"
            "  Tavorix config list              show every setting (secrets as ********)\n"
            "  Tavorix config get NAME          show one setting\n"
            "  Tavorix config set NAME VALUE    change one setting; booleans take 1 or 0\n"
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
     // The windows program takes only "-m", as its first argument; other options are ignored.
     if (args.empty() || (args[0].starts_with('-') && args[0] != "--help" && args[0] != "-h" &&
                          args[0] != "--version" && args[0] != "--headless"))
-        return RunDesktop(argc, argv);
+        return HandOverToDesktop(argv);
     if (args[0] == "--help" || args[0] == "-h") {
         PrintHelp(std::cout);
         return 0;

@@ -35,6 +35,7 @@ for f in ./usr/bin/Tavorix ./usr/bin/TavorixAgent ./usr/bin/tavorix-device-sim \
   ./usr/share/icons/hicolor/scalable/apps/tavorix-agent.svg \
   ./usr/share/man/man1/Tavorix.1 ./usr/share/man/man1/TavorixAgent.1 \
   ./usr/share/man/man1/tavorix-device-sim.1 ./usr/lib/systemd/user/tavorix.service \
+  ./usr/libexec/tavorix/tavorix-desktop \
   ./usr/share/doc/tavorix-link/autostart/tavorix.desktop \
   ./usr/share/doc/tavorix-link/autostart/tavorix-agent.desktop; do
   grep -qx -- "$f" <<<"$contents" || fail "$f is not in the package"
