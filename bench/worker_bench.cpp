@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 
+#include "link/app/LinkApp.h"
 #include "link/exchange/BL_ThreadFiles.h"
 #include "platform/Files.h"
 #include "tests/InProgress.h"
@@ -83,27 +84,21 @@ TBLThreadFiles::Opciones WorkerOptions(testutil::LinkSetup& link) {
 // Reply latency without file events (as on a network file system): a worker in this process
 // whose inotify calls fail lists the folder every cycle and waits for files to settle.
 std::vector<double> ListingOnlyLatencies(testutil::LinkSetup& link, int runs) {
-    TRegWinTavorix5 config(link.Store());
     auto o = WorkerOptions(link);
     o.Inotify.init = [](int) { return -1; };
-    TBLThreadFiles worker(std::move(o));
-    worker.SetConfig(config);
-    worker.ResumeEjecucion();
-    worker.Start();
+    LinkApp app({link.Store(), std::move(o), 0});
+    app.Start();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     auto latencies = ReplyLatencies(link, runs, 400000);
-    worker.Stop();
+    app.Stop();
     return latencies;
 }
 
 // Disk flushes per sale: the same sales run by a worker in this process, whose flushes the
 // platform layer counts.
 double FsyncsPerSale(testutil::LinkSetup& link, int sales) {
-    TRegWinTavorix5 config(link.Store());
-    TBLThreadFiles worker(WorkerOptions(link));
-    worker.SetConfig(config);
-    worker.ResumeEjecucion();
-    worker.Start();
+    LinkApp app({link.Store(), WorkerOptions(link), 0});
+    app.Start();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     uint64_t before = platform::FsyncCount();
     for (int i = 0; i < sales; ++i) {
@@ -114,7 +109,7 @@ double FsyncsPerSale(testutil::LinkSetup& link, int sales) {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     double perSale = double(platform::FsyncCount() - before) / sales;
-    worker.Stop();
+    app.Stop();
     return perSale;
 }
 

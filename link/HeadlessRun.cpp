@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <thread>
 
+#include "link/app/LinkApp.h"
 #include "link/device/HttpTransport.h"
 #include "link/exchange/BL_LogOperaciones.h"
 #include "link/exchange/BL_ThreadFiles.h"
@@ -26,12 +28,7 @@
 
 namespace {
 
-// How long a clean stop waits for the operation under way (--stop-grace changes it).
-constexpr std::chrono::seconds kGraciaParada{30};
 constexpr int kGraciaMaxima = 3600;
-// Once the grace is over, or after a second signal: how long the worker's thread is given to
-// leave before the program ends without it.
-constexpr std::chrono::seconds kEsperaFinal = kEsperaFinalParada;
 
 // The grace given by "--stop-grace SECONDS" (0 to kGraciaMaxima); the default without it,
 // nothing when it is given wrong.
@@ -45,63 +42,43 @@ std::optional<std::chrono::seconds> GraciaParada(int argc, char** argv) {
             return std::nullopt;
         return std::chrono::seconds(segundos);
     }
-    return kGraciaParada;
+    return LinkApp::kStopGrace;
 }
 
-// Guards a stop from its first signal: a second signal tells the worker to leave its operation
-// at once, and when the worker has not ended kEsperaFinal after that or after the grace (a
-// thread stuck in a device call or a file system), the program ends without waiting for it.
-// The in-progress record leaves the operation to recovery at the next start.
-class VigilanteParada {
+[[noreturn]] void TerminarSinTrabajador() {
+    platform::Diagnostic(
+        "Parada: el trabajador no terminó a tiempo (una llamada al dispositivo o un sistema de "
+        "ficheros no responde); la operación en curso queda para la recuperación");
+    std::cerr << "Tavorix: stopped without waiting any longer for the worker\n";
+    platform::SetDiagnosticSink({});
+    ::_exit(kExitForcedStop);
+}
+
+// Once the worker has left its cycle its other threads (cancel watcher, printing) are joined:
+// one stuck in a file system must not hold the program for ever.
+class GuardiaUnion {
   public:
-    VigilanteParada(TBLThreadFiles& trabajador, const sigset_t& senales,
-                    std::chrono::seconds gracia)
-        : trabajador_(&trabajador),
-          senales_(senales),
-          limite_(std::chrono::steady_clock::now() + gracia + kEsperaFinal),
-          hilo_([this] { Vigilar(); }) {}
-    ~VigilanteParada() {
-        fin_ = true;
+    GuardiaUnion()
+        : hilo_([this] {
+              std::unique_lock lock(mutex_);
+              if (!fin_.wait_for(lock, kEsperaFinalParada, [this] { return hecho_; }))
+                  TerminarSinTrabajador();
+          }) {}
+    ~GuardiaUnion() {
+        {
+            std::lock_guard lock(mutex_);
+            hecho_ = true;
+        }
+        fin_.notify_one();
         hilo_.join();
     }
-    VigilanteParada(const VigilanteParada&) = delete;
-    VigilanteParada& operator=(const VigilanteParada&) = delete;
-    // The worker is about to go: a second signal no longer reaches it.
-    void Soltar() {
-        std::lock_guard lock(mutex_);
-        trabajador_ = nullptr;
-    }
+    GuardiaUnion(const GuardiaUnion&) = delete;
+    GuardiaUnion& operator=(const GuardiaUnion&) = delete;
 
   private:
-    void Vigilar() {
-        const timespec espera{0, 100'000'000};
-        bool segunda = false;
-        while (!fin_) {
-            auto ahora = std::chrono::steady_clock::now();
-            if (ahora >= limite_) Terminar();
-            int senal = sigtimedwait(&senales_, nullptr, &espera);
-            if (senal <= 0 || senal == SIGHUP || segunda) continue;  // a reload is no stop
-            segunda = true;
-            std::cerr << "Tavorix: second signal: the operation under way is left to recovery\n";
-            limite_ = std::min(limite_, ahora + kEsperaFinal);
-            std::lock_guard lock(mutex_);
-            if (trabajador_) trabajador_->PararYa();
-        }
-    }
-    [[noreturn]] static void Terminar() {
-        platform::Diagnostic(
-            "Parada: el trabajador no terminó a tiempo (una llamada al dispositivo o un sistema de "
-            "ficheros no responde); la operación en curso queda para la recuperación");
-        std::cerr << "Tavorix: stopped without waiting any longer for the worker\n";
-        platform::SetDiagnosticSink({});
-        ::_exit(kExitForcedStop);
-    }
-
     std::mutex mutex_;
-    TBLThreadFiles* trabajador_;  // guarded by mutex_
-    const sigset_t senales_;
-    std::chrono::steady_clock::time_point limite_;
-    std::atomic<bool> fin_{false};
+    std::condition_variable fin_;
+    bool hecho_ = false;  // guarded by mutex_
     std::thread hilo_;
 };
 
@@ -173,40 +150,41 @@ int RunHeadless(int argc, char** argv) {
 
     InstalarLogDiagnostico(CarpetaDiagnosticoPorDefecto(), true);
     THttpTransport::InitGlobal();
-    TLogOperaciones().Purgar(7);
 
-    TRegWinTavorix5 config;
+    auto enlace = std::make_unique<LinkApp>();
+    TRegWinTavorix5& config = enlace->Settings();
     if (config.IP().empty())
         platform::Diagnostic(
             "No hay dirección del dispositivo (IP): configure con 'Tavorix config set IP ...'");
-    auto trabajador = std::make_unique<TBLThreadFiles>();
-    trabajador->SetConfig(config);
-    trabajador->CrearRespuestasOperacionesNoFinalizadas();
-    trabajador->ResumeEjecucion();
     TBLThreadFiles::Callbacks callbacks;
     callbacks.OnPeticionTerminada = InformarPeticion;
-    trabajador->Start(std::move(callbacks));
+    enlace->Start(std::move(callbacks));
     std::cerr << "Tavorix: watching " << config.DirPeticiones() << " -> " << config.DirRespuestas()
               << " (device " << config.IP() << "); Ctrl-C stops\n";
 
     int senal = 0;
     // SIGHUP reloads the settings, as daemons do; SIGINT and SIGTERM stop.
     while (sigwait(&senales, &senal) == 0 && senal == SIGHUP) {
-        config.Load();
-        trabajador->Reconfigurar();
-        trabajador->CargarConfigService();
+        enlace->Reload();
         std::cerr << "Tavorix: settings reloaded\n";
     }
     // A clean stop lets the operation under way end and be answered; a second signal leaves
     // it to recovery at the next start.
     std::cerr << "Tavorix: stopping (a second signal stops at once)\n";
-    trabajador->PedirParada(*gracia);
+    enlace->RequestStop(*gracia);
+    bool segunda = false;
+    const auto atenderSenal = [&] {
+        const timespec nada{0, 0};
+        const int otra = sigtimedwait(&senales, nullptr, &nada);
+        if (otra <= 0 || otra == SIGHUP || segunda) return;  // a reload is no stop
+        segunda = true;
+        std::cerr << "Tavorix: second signal: the operation under way is left to recovery\n";
+        enlace->StopNow();
+    };
+    if (!enlace->WaitForStop(*gracia, atenderSenal)) TerminarSinTrabajador();
     {
-        VigilanteParada vigilante(*trabajador, senales, *gracia);
-        while (!trabajador->Terminado()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        // Still guarded: the worker's other threads (cancel watcher, printing) are joined here.
-        vigilante.Soltar();
-        trabajador.reset();
+        GuardiaUnion guardia;
+        enlace.reset();
     }
     platform::SetDiagnosticSink({});
     return 0;

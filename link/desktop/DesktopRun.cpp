@@ -7,6 +7,7 @@
 #include <csignal>
 
 #include "common/widgets/AjustesPropios.h"
+#include "link/app/LinkApp.h"
 #include "link/config/Class_RegWinTavorix5.h"
 #include "link/desktop/frm_Main.h"
 #include "link/device/HttpTransport.h"
@@ -72,7 +73,7 @@ int RunDesktop(int argc, char** argv) {
                      [] { QCoreApplication::exit(0); });
     principal.show();
     if (!principal.Terminando()) aplicacion.exec();
-    if (!principal.EsperarTrabajador(TfrmMain::kGraciaParada + std::chrono::seconds(5))) {
+    if (!principal.EsperarTrabajador(LinkApp::kStopGrace + std::chrono::seconds(5))) {
         // Joining a thread stuck in a file system would hold the program for ever; the
         // in-progress record leaves its operation to recovery.
         platform::Diagnostic(

@@ -22,6 +22,7 @@
 #include "common/widgets/frm_FondoTransparente.h"
 #include "common/widgets/frm_MsgTavorix.h"
 #include "common/widgets/frm_UsuarioPassword.h"
+#include "link/app/LinkApp.h"
 #include "link/desktop/PagoQR.h"
 #include "link/desktop/StatusLine.h"
 #include "link/exchange/BL_LogOperaciones.h"
@@ -109,26 +110,22 @@ TfrmMain::TfrmMain(TArranquePrincipal arranque) : arranque_(std::move(arranque))
     FPidAppPadre = ProcesoPadre();
     // The menu's dimmer is the window's own: a child over it, not a window of its own.
     FFormularioFondo = std::make_unique<TfrmFondoTransparente>(200, this);
-    (arranque_.Trabajador.Log ? *arranque_.Trabajador.Log : TLogOperaciones()).Purgar(7);
-    FThreadFiles = std::make_unique<TBLThreadFiles>(std::move(arranque_.Trabajador), FPidAppPadre);
-    FReg = std::make_unique<TRegWinTavorix5>(arranque_.Almacen);
+    enlace_ = std::make_unique<LinkApp>(
+        LinkApp::Options{arranque_.Almacen, std::move(arranque_.Trabajador), FPidAppPadre});
+    FThreadFiles = &enlace_->Worker();
+    FReg = &enlace_->Settings();
     FReg->SetEntradaCompatibilidadNavegador();
-    FThreadFiles->SetConfig(*FReg);
     // Nothing runs without a device address: no recovery, no worker.
     if (FReg->IP().empty() && !ConfigurarPrimeraVez()) {
         debeTerminar_ = true;
         return;
     }
-    FThreadFiles->SetConfig(*FReg);
-    FThreadFiles->CrearRespuestasOperacionesNoFinalizadas();
     arrancarMinimizado_ = FReg->ArrancarMinimizado();
     if (!arranque_.Argumentos.isEmpty() && arranque_.Argumentos.front() == QLatin1String("-m")) {
         arrancarMinimizado_ = true;
         FReg->SetArrancarMinimizado(true);  // for this run only: the settings are not saved
     }
-    FThreadFiles->ResumeEjecucion();
-    FThreadFiles->Start(Callbacks());
-    trabajadorIniciado_ = true;
+    enlace_->Start(Callbacks());
     lineaEstado->Follow([this] { return FThreadFiles->Estado(); });
 }
 
@@ -137,7 +134,7 @@ TfrmMain::~TfrmMain() {
     detenerPagoQR_ = true;
     if (pagoQR_.joinable()) pagoQR_.join();
     FFormularioFondo.reset();
-    if (FThreadFiles) FThreadFiles->Stop();
+    if (enlace_) enlace_->Stop();
     CerrarBarraAlertas();
     DestruirProgresoOperacion();
 }
@@ -403,9 +400,7 @@ void TfrmMain::Reconfigurar() {
     if (reiniciar) MostrarAvisoReinicio();
     // The worker reads the same settings object; it takes them on its own thread before its
     // next request (never waited for here), and the device's parameters are read again.
-    FReg->Load();
-    FThreadFiles->Reconfigurar();
-    FThreadFiles->CargarConfigService();
+    enlace_->Reload();
 }
 
 bool TfrmMain::PedirPasswordConfiguracion() {
@@ -557,7 +552,7 @@ void TfrmMain::SolicitarFin() {
     if (terminando_) return;
     terminando_ = true;
     puente_.Detener();
-    if (FThreadFiles && trabajadorIniciado_) FThreadFiles->PedirParada(kGraciaParada);
+    if (enlace_) enlace_->RequestStop();
     detenerPagoQR_ = true;
     TimerAlerta->stop();
     TimerQRRecibido->stop();
@@ -566,25 +561,13 @@ void TfrmMain::SolicitarFin() {
 }
 
 void TfrmMain::PararYa() {
-    if (FThreadFiles) FThreadFiles->PararYa();
+    if (enlace_) enlace_->StopNow();
     detenerPagoQR_ = true;
 }
 
 bool TfrmMain::EsperarTrabajador(std::chrono::milliseconds limite) {
-    auto esperar = [this](std::chrono::milliseconds hasta) {
-        QElapsedTimer reloj;
-        reloj.start();
-        // The worker's calls that arrive meanwhile are answered by the bridge without a window;
-        // a second stop signal is read by the event loop and cuts the wait short.
-        while (FThreadFiles && trabajadorIniciado_ && !FThreadFiles->Terminado() &&
-               reloj.elapsed() < hasta.count()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            QThread::msleep(20);
-        }
-    };
-    esperar(limite);
-    if (!FThreadFiles || !trabajadorIniciado_ || FThreadFiles->Terminado()) return true;
-    FThreadFiles->PararYa();
-    esperar(kEsperaFinalParada);
-    return FThreadFiles->Terminado();
+    // The worker's calls that arrive meanwhile are answered by the bridge without a window;
+    // a second stop signal is read by the event loop and cuts the wait short.
+    return !enlace_ || enlace_->WaitForStop(
+                           limite, [] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The link program's main window. It owns the settings and the file-exchange worker, puts
+// The link program's main window. It shows the link (LinkApp: the settings and the worker), puts
 // every question and progress of the worker on screen, and stays in the background with the
 // logo, the "Menú" button and a hidden entry box that keeps the keyboard focus, so that a
 // barcode scanner's keystrokes (EAN-13 amounts, QR payments) always land in it.
@@ -20,6 +20,7 @@
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class LinkApp;
 class StatusLine;
 class TfrmFondoTransparente;
 
@@ -33,9 +34,6 @@ struct TArranquePrincipal {
 class TfrmMain : public QWidget {
     Q_OBJECT
   public:
-    // How long a stop waits for the operation under way to end and be answered.
-    static constexpr std::chrono::seconds kGraciaParada{30};
-
     // Runs the whole start-up: settings, first-run configuration, recovery, worker. The
     // interface language is chosen before (RunDesktop), as every window's texts depend on it.
     explicit TfrmMain(TArranquePrincipal arranque = {});
@@ -47,7 +45,7 @@ class TfrmMain : public QWidget {
 
     // Ends the program as "Salir" does: no further request is taken, open questions are left
     // unanswered (their requests go to recovery), the windows close and the event loop ends.
-    // The operation under way gets kGraciaParada to end (EsperarTrabajador).
+    // The operation under way gets LinkApp::kStopGrace to end (EsperarTrabajador).
     void SolicitarFin();
     bool Terminando() const { return terminando_; }
     // After the event loop: waits for the worker, handling events, until it has left its
@@ -57,9 +55,9 @@ class TfrmMain : public QWidget {
     bool EsperarTrabajador(std::chrono::milliseconds limite);
     void PararYa();
 
-    TBLThreadFiles* Trabajador() const { return FThreadFiles.get(); }
+    TBLThreadFiles* Trabajador() const { return FThreadFiles; }
     QLineEdit* EntradaEscaner() const { return texEntradaEAN13; }
-    TRegWinTavorix5* Config() const { return FReg.get(); }
+    TRegWinTavorix5* Config() const { return FReg; }
     uint32_t PidAppPadre() const { return FPidAppPadre; }
     bool ArrancarMinimizado() const { return arrancarMinimizado_; }
 
@@ -107,8 +105,10 @@ class TfrmMain : public QWidget {
     void MostrarCambioNoDisponibleSiProcede(int32_t importe);
 
     TArranquePrincipal arranque_;
-    std::unique_ptr<TBLThreadFiles> FThreadFiles;
-    std::unique_ptr<TRegWinTavorix5> FReg;
+    // The link this window shows; the worker and the settings are the link's.
+    std::unique_ptr<LinkApp> enlace_;
+    TBLThreadFiles* FThreadFiles = nullptr;
+    TRegWinTavorix5* FReg = nullptr;
     uint32_t FPidAppPadre = 0;
     std::unique_ptr<TfrmFondoTransparente> FFormularioFondo;
     Qt::WindowStates FOldStateForm;
@@ -117,7 +117,6 @@ class TfrmMain : public QWidget {
     bool arrancarMinimizado_ = false;
     bool debeTerminar_ = false;
     bool terminando_ = false;
-    bool trabajadorIniciado_ = false;
 
     QPushButton* imgTavorix = nullptr;
     QPushButton* botMenu = nullptr;

@@ -292,7 +292,7 @@ class TBLThreadFiles {
     std::atomic<bool> puedeHaberRegistro_{true};  // an in-progress record may exist
     bool parametrosCargados_ = false;
     std::atomic<bool> piezasCargadas_{false};
-    std::atomic<bool> paused_{true};
+    std::atomic<bool> paused_{false};
     std::atomic<bool> tratandoFicheros_{false};
     std::atomic<bool> alertasPedidas_{false};
     std::atomic<bool> recargarServicioPedida_{false};

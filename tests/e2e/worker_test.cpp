@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "link/app/LinkApp.h"
 #include "link/exchange/BL_ThreadFiles.h"
 #include "platform/Diagnostics.h"
 #include "platform/ScopeExit.h"
@@ -38,9 +39,10 @@ class Vistos {
 class Trabajador : public ::testing::Test {
   protected:
     explicit Trabajador(std::vector<std::string> simArgs = {"--mode", "instant"})
-        : link(std::move(simArgs)), config(link.Store()), trabajador(Opciones(link)) {
-        trabajador.SetConfig(config);
-    }
+        : link(std::move(simArgs)),
+          enlace(LinkApp::Options{link.Store(), Opciones(link), 0}),
+          config(enlace.Settings()),
+          trabajador(enlace.Worker()) {}
     // Nothing lands in the real home, whichever worker a test makes.
     static TBLThreadFiles::Opciones Opciones(const LinkSetup& link) {
         setenv("XDG_CONFIG_HOME", (link.home / ".config").c_str(), 1);
@@ -52,15 +54,13 @@ class Trabajador : public ::testing::Test {
         o.Pausas.Sondeo = std::chrono::milliseconds(2);
         return o;
     }
-    void Arrancar() {
-        trabajador.ResumeEjecucion();
-        trabajador.Start(eventos);
-    }
-    ~Trabajador() override { trabajador.Stop(); }
+    void Arrancar() { enlace.Start(eventos); }
+    ~Trabajador() override { enlace.Stop(); }
 
     LinkSetup link;
-    TRegWinTavorix5 config;
-    TBLThreadFiles trabajador;
+    LinkApp enlace;
+    TRegWinTavorix5& config;
+    TBLThreadFiles& trabajador;
     TBLThreadFiles::Callbacks eventos;  // what Arrancar gives the worker
 };
 
@@ -156,7 +156,6 @@ TEST_F(Trabajador, JournalsNamedFromTheClockNeverReplaceOneAnother) {
     o.Reloj = [&] { return base + std::chrono::seconds(desfase.load()); };
     TBLThreadFiles fijo(std::move(o));
     fijo.SetConfig(config);
-    fijo.ResumeEjecucion();
     fijo.Start();
     platform::ScopeExit parar([&] { fijo.Stop(); });
     auto venta = [&](const std::string& peticion, const std::string& importe,
@@ -190,7 +189,6 @@ TEST_F(Trabajador, ASaleAnsweredEarlyBooksItsRoundingOnce) {
     o.Reloj = [] { return testutil::LocalTime(2026, 3, 15, 14, 30, 5); };
     TBLThreadFiles fijo(std::move(o));
     fijo.SetConfig(config);
-    fijo.ResumeEjecucion();
     fijo.Start();
     platform::ScopeExit parar([&] { fijo.Stop(); });
     const struct {
@@ -257,7 +255,6 @@ TEST_F(Trabajador, AStoppedWorkerLeavesTheSaleForRecovery) {
     link.sim.Control("insert", {{"amount", 700}});
     TBLThreadFiles segundo(Opciones(link));
     segundo.SetConfig(config);
-    segundo.ResumeEjecucion();
     segundo.Start();
     ASSERT_TRUE(link.WaitFor("V1.OK"));
     segundo.Stop();
@@ -298,7 +295,6 @@ TEST_F(Trabajador, ACancelFileEndsTheSaleAsItAppears) {
     o.IntervaloCancelacion = std::chrono::hours(1);
     TBLThreadFiles vigilado(std::move(o));
     vigilado.SetConfig(config);
-    vigilado.ResumeEjecucion();
     vigilado.Start();
     link.Request("V1.txt", "700");
     ASSERT_TRUE(
@@ -326,7 +322,6 @@ class TrabajadorLento : public Trabajador {
         o.Pausas.Maxima = std::chrono::milliseconds(50);
         lento = std::make_unique<TBLThreadFiles>(std::move(o));
         lento->SetConfig(config);
-        lento->ResumeEjecucion();
         lento->Start();
         return *lento;
     }

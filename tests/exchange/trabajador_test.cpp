@@ -265,10 +265,7 @@ class TrabajadorFalso : public ::testing::Test {
         trabajador->SetConfig(config);
         return *dispositivo;
     }
-    void Arrancar() {
-        trabajador->ResumeEjecucion();
-        trabajador->Start();
-    }
+    void Arrancar() { trabajador->Start(); }
     void Peticion(const std::string& nombre, const std::string& contenido) {
         testutil::WriteFile(dir / ("." + nombre), contenido);
         std::filesystem::rename(dir / ("." + nombre), In() / nombre);

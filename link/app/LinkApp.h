@@ -1,0 +1,64 @@
+#pragma once
+// The link as one object, without windows: its settings, its worker (which runs the printing
+// task, the import of the device's operations and the alert checks), the start-up order that
+// recovery needs and the graceful stop. The headless program runs it as it is; the program
+// with windows shows it (its main window calls in and is told through the worker's callbacks).
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "link/config/Class_RegWinTavorix5.h"
+#include "link/exchange/BL_ThreadFiles.h"
+#include "platform/SettingsStore.h"
+
+class LinkApp {
+  public:
+    // How long a stop waits for the operation under way to end and be answered.
+    static constexpr std::chrono::seconds kStopGrace{30};
+
+    struct Options {
+        platform::SettingsStore Store = platform::SettingsStore::ForLink();
+        TBLThreadFiles::Opciones Worker;
+        uint32_t ParentPid = 0;  // the program that started this one (the windows program's)
+    };
+
+    // Loads the settings and makes the worker on them; old operation logs are purged.
+    LinkApp();
+    explicit LinkApp(Options options);
+    ~LinkApp();
+    LinkApp(const LinkApp&) = delete;
+    LinkApp& operator=(const LinkApp&) = delete;
+
+    TRegWinTavorix5& Settings() { return *settings_; }
+    TBLThreadFiles& Worker() { return *worker_; }
+
+    // Once: the stale busy markers are removed and the operations a stopped run left are
+    // answered, then the worker's thread starts with `callbacks`.
+    void Start(TBLThreadFiles::Callbacks callbacks = {});
+    bool Started() const { return started_; }
+    // The settings were changed (in their file, or by a window on the object): the worker
+    // takes them between two requests and reloads the device's service parameters.
+    void Reload();
+    // After Settings() were changed in memory and saved, as Reload without reading the file.
+    void Reconfigure();
+
+    // A clean stop: no request is taken any more; the operation under way gets `grace` to end
+    // and be answered. StopNow (a second signal) leaves it to recovery at once.
+    void RequestStop(std::chrono::milliseconds grace = kStopGrace);
+    void StopNow();
+    bool Stopped() const { return !started_ || worker_->Terminado(); }
+    // Waits, calling `pump` between looks (a program's events, a second signal), until the
+    // worker has left its cycle or `limit` has passed; then tells it to leave at once and
+    // gives it kEsperaFinalParada more. False when it still has not ended (a thread stuck in a
+    // file system): the program then ends without it.
+    bool WaitForStop(std::chrono::milliseconds limit, const std::function<void()>& pump = {});
+    // Joins the worker's threads (the destructor does it too).
+    void Stop();
+
+  private:
+    std::unique_ptr<TRegWinTavorix5> settings_;
+    std::unique_ptr<TBLThreadFiles> worker_;
+    bool started_ = false;
+    bool cutShort_ = false;
+};

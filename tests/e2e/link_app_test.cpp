@@ -1,0 +1,68 @@
+// The link as one object, without windows, against the simulator over HTTPS: one call starts
+// it; a stop gives the operation under way its grace to end and be answered, and a second
+// stop leaves it to the recovery of the next start, which answers it once.
+#include <gtest/gtest.h>
+
+#include "link/app/LinkApp.h"
+#include "link/exchange/BL_LogOperaciones.h"
+#include "tests/InProgress.h"
+#include "tests/LinkProcess.h"
+
+namespace {
+
+using testutil::LinkSetup;
+
+// A link on the installation's folders; nothing lands in the real home.
+std::unique_ptr<LinkApp> Enlace(const LinkSetup& link) {
+    setenv("XDG_CONFIG_HOME", (link.home / ".config").c_str(), 1);
+    setenv("XDG_DOCUMENTS_DIR", (link.home / "Documents").c_str(), 1);
+    setenv("XDG_DATA_HOME", (link.home / "data").c_str(), 1);
+    LinkApp::Options o{link.Store(), {}, 0};
+    o.Worker.Log = std::make_shared<TLogOperaciones>(link.home / "logs");
+    o.Worker.CarpetaSpool = link.home / "spool";
+    o.Worker.FicheroPorMarcar = link.home / "data/PorMarcar.txt";
+    return std::make_unique<LinkApp>(std::move(o));
+}
+
+// A sale whose money the device is waiting for.
+void VentaEnCurso(LinkSetup& link) {
+    link.Request("V1.txt", "1000\r\n");
+    ASSERT_TRUE(testutil::WaitUntil([&] { return !link.sim.Requests("startOperation").empty(); }));
+}
+
+TEST(LinkApp, OneCallStartsItAndAStopWaitsForTheOperationUnderWay) {
+    LinkSetup link;
+    auto enlace = Enlace(link);
+    enlace->Start();
+    VentaEnCurso(link);
+    enlace->RequestStop();
+    link.sim.Control("insert", {{"amount", 1000}});
+    EXPECT_TRUE(enlace->WaitForStop(std::chrono::seconds(60)));
+    EXPECT_TRUE(enlace->Stopped());
+    EXPECT_TRUE(link.WaitFor("V1.OK", std::chrono::seconds(1)));
+}
+
+TEST(LinkApp, ASecondStopLeavesTheOperationToTheNextStartWhichAnswersItOnce) {
+    LinkSetup link;
+    auto enlace = Enlace(link);
+    enlace->Start();
+    VentaEnCurso(link);
+    enlace->RequestStop();
+    enlace->StopNow();
+    EXPECT_TRUE(enlace->WaitForStop(std::chrono::seconds(60)));
+    enlace.reset();
+    EXPECT_EQ(testutil::RequestInProgress(link.In()), "V1.txt");
+    EXPECT_FALSE(link.WaitFor("V1.OK", std::chrono::milliseconds(0)));
+    EXPECT_FALSE(link.WaitFor("V1.KO", std::chrono::milliseconds(0)));
+
+    link.sim.Control("insert", {{"amount", 1000}});
+    auto siguiente = Enlace(link);
+    siguiente->Start();
+    ASSERT_TRUE(link.WaitFor("V1.OK", std::chrono::seconds(30)));
+    EXPECT_EQ(link.sim.Requests("startOperation").size(), 1u);
+    EXPECT_TRUE(testutil::NothingInProgress(link.In()));
+    siguiente->RequestStop();
+    EXPECT_TRUE(siguiente->WaitForStop(std::chrono::seconds(60)));
+}
+
+}  // namespace
