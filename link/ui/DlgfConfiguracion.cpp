@@ -413,6 +413,13 @@ QWidget* TDlgConfiguracion::PaginaGeneral() {
 QWidget* TDlgConfiguracion::PaginaImpresora() {
     auto [pagina, columna] = Pagina("TabImpresora", this);
     columna->addWidget(Seccion(tr("Seleccione impresora"), pagina));
+    LaSinServicioImpresion =
+        new QLabel(tr("No se encuentra el servicio de impresión (CUPS)"), pagina);
+    LaSinServicioImpresion->setObjectName("LaSinServicioImpresion");
+    LaSinServicioImpresion->setStyleSheet("color: rgb(255, 170, 60); font-size: 18px;");
+    LaSinServicioImpresion->setWordWrap(true);
+    LaSinServicioImpresion->hide();
+    columna->addWidget(LaSinServicioImpresion);
     SelectorImpresora = new TSelectorImpresora(pagina);
     columna->addWidget(SelectorImpresora, 1);
     columna->addSpacing(20);
@@ -449,7 +456,9 @@ void TDlgConfiguracion::CargarValores() {
     cboxGenerarRespuestaVenta->setChecked(d.GenerarRespuestaVentaAlSuperarTotal);
     cboxImportManualOperations->setChecked(d.ImportarOperacionesManuales);
 
-    SelectorImpresora->Cargar(ColasInstaladas(), d.NombreImpresora);
+    const auto colas = ColasDelServicio();
+    SelectorImpresora->Cargar(colas.value_or(std::vector<TColaImpresion>{}), d.NombreImpresora);
+    LaSinServicioImpresion->setVisible(!colas);
     cboxEsImpresoraEscPos->setChecked(d.EsImpresoraEscPos);
     PintarPasswords();
 }
