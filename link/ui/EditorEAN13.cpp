@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr int kLadoCelda = 38;  // thirteen cells fit beside the options on an 800-wide screen
+// Thirteen cells fit beside the options on an 800-wide screen, with the page's scroll bar.
+constexpr int kLadoCelda = 36;
 
 const char* const kEstiloCelda =
     "background: white; color: black; border: 2px solid rgb(150, 150, 158); "
@@ -63,7 +64,7 @@ TEditorEAN13::TEditorEAN13(const QString& codIdioma, QWidget* padre)
     rbEAN13Importe->setChecked(true);
 
     auto* rejilla = new QGridLayout;
-    rejilla->setHorizontalSpacing(6);
+    rejilla->setHorizontalSpacing(4);
     rejilla->setVerticalSpacing(2);
     for (int i = 0; i < kPosiciones; ++i) {
         rejilla->addWidget(NumeroPosicion(i + 1, this), 0, i);

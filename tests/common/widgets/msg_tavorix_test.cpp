@@ -1,5 +1,6 @@
 #include <QLabel>
 
+#include "common/widgets/EstiloTactil.h"
 #include "common/widgets/frm_MsgTavorix.h"
 #include "tests/common/widgets/VentanasTest.h"
 
@@ -71,6 +72,30 @@ class MsgTavorixTest : public QObject {
                 Boton(caja, gesto.toUtf8().constData())->click();
         });
         QCOMPARE(Preguntar(QStringLiteral("¿Seguro?")), respuesta);
+    }
+
+    // The Part's 522 x 168 holds four lines; a longer text makes the box taller, never
+    // wider, with the frame around all of it and the buttons below, on the screen.
+    void aLongTextMakesTheBoxTallerNotWider() {
+        const QString largo =
+            QStringLiteral("Una línea de texto que ocupa casi todo el ancho. ").repeated(8);
+        for (bool pregunta : {false, true}) {
+            TfrmMsgTavorix caja;
+            if (pregunta)
+                caja.PrepararPregunta(largo);
+            else
+                caja.PrepararMensaje(largo);
+            auto* texto = caja.findChild<QLabel*>("lblMensaje");
+            QCOMPARE(caja.width(), 522);
+            QVERIFY(caja.height() > 168);
+            QVERIFY(texto->heightForWidth(texto->width()) <= texto->height());
+            QVERIFY(Boton(&caja, "btnAceptar")->y() >= texto->geometry().bottom());
+            QVERIFY(Boton(&caja, "btnAceptar")->geometry().bottom() < caja.height());
+            QVERIFY(estilo::Pantalla().contains(caja.geometry()));
+        }
+        TfrmMsgTavorix corta;
+        corta.PrepararMensaje(QStringLiteral("Hola"));
+        QCOMPARE(corta.size(), QSize(522, 168));
     }
 
     void staysAboveItsOwner() {
