@@ -67,6 +67,7 @@ void TEEntradaImporte::Montar() {
     LaInfo->setObjectName("LaInfo");
     LaInfo->setGeometry(5, 5, 254, 41);
     LaInfo->setAlignment(Qt::AlignCenter);
+    LaInfo->setWordWrap(true);  // two lines where a language's prompt is longer
     LaInfo->setStyleSheet("color: yellow; font-size: 16px; font-weight: bold;");
     LaInfo->hide();
 

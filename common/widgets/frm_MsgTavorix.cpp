@@ -60,6 +60,7 @@ void TfrmMsgTavorix::PrepararMensaje(const QString& texto) {
     lblMensaje->setText(texto);
     btnAceptar->setText(tr("Aceptar"));
     btnAceptar->setAccessibleName(btnAceptar->text());
+    CentrarBotones();
     AjustarAltoAlTexto();
 }
 
@@ -67,12 +68,29 @@ void TfrmMsgTavorix::PrepararPregunta(const QString& texto) {
     ImgInterrogante->show();
     lblMensaje->setText(texto);
     btnCancelar->show();
-    for (auto* boton : {btnAceptar, btnCancelar})
-        boton->move(boton->pos() - QPoint(kDesplazamientoPregunta, 0));
     btnAceptar->setText(tr("Sí"));
     btnCancelar->setText(tr("No"));
     for (auto* boton : {btnAceptar, btnCancelar}) boton->setAccessibleName(boton->text());
+    CentrarBotones();
     AjustarAltoAlTexto();
+}
+
+// The buttons side by side in the middle: with both, each is moved 65 pixels left of where
+// it stood alone. A language whose word is longer widens its button.
+void TfrmMsgTavorix::CentrarBotones() {
+    const int hueco = 2 * kDesplazamientoPregunta - kAnchoBoton;
+    int ancho = -hueco;
+    for (QPushButton* boton : {btnAceptar, btnCancelar}) {
+        if (boton->isHidden()) continue;
+        boton->resize(std::max(kAnchoBoton, boton->sizeHint().width()), boton->height());
+        ancho += boton->width() + hueco;
+    }
+    int x = (width() - ancho) / 2;
+    for (QPushButton* boton : {btnAceptar, btnCancelar}) {
+        if (boton->isHidden()) continue;
+        boton->move(x, boton->y());
+        x += boton->width() + hueco;
+    }
 }
 
 // The box keeps its width; a text with more lines than the frame holds makes it taller, as

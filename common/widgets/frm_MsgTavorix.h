@@ -23,6 +23,7 @@ class TfrmMsgTavorix : public QDialog {
     void PrepararPregunta(const QString& texto);
 
   private:
+    void CentrarBotones();
     void AjustarAltoAlTexto();
 
     QFrame* marco_;

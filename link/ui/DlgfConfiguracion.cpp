@@ -91,6 +91,7 @@ QLabel* Seccion(const QString& titulo, QWidget* padre) {
     auto* seccion = new QLabel(titulo, padre);
     seccion->setObjectName("seccion");
     seccion->setIndent(0);  // in line with the captions, although the label has a border
+    seccion->setWordWrap(true);
     return seccion;
 }
 
@@ -106,6 +107,7 @@ QCheckBox* Casilla(const QString& texto, const char* nombre, QWidget* padre) {
 QLabel* Rotulo(const QString& texto, QWidget* padre) {
     auto* rotulo = new QLabel(texto, padre);
     rotulo->setObjectName("rotulo");
+    rotulo->setWordWrap(true);
     return rotulo;
 }
 

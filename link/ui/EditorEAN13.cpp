@@ -1,7 +1,7 @@
 #include "link/ui/EditorEAN13.h"
 
+#include <QBoxLayout>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -48,7 +48,9 @@ void TCeldaEAN13::mouseDoubleClickEvent(QMouseEvent*) {
 
 TEditorEAN13::TEditorEAN13(const QString& codIdioma, QWidget* padre)
     : QWidget(padre), codIdioma_(codIdioma) {
-    auto* radios = new QHBoxLayout;
+    radios_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    auto* radios = radios_;
+    radios->setSpacing(12);
     rbEAN13Importe = new QRadioButton(tr("(I) Importe "), this);
     rbEAN13Decimales = new QRadioButton(tr("(D) Decimales"), this);
     rbEAN13Caracter = new QRadioButton(tr("(X) Carácter"), this);
@@ -99,6 +101,17 @@ TEditorEAN13::TEditorEAN13(const QString& codIdioma, QWidget* padre)
     columna->addLayout(radios);
     columna->addLayout(rejilla);
     columna->addWidget(ayuda);
+    // As narrow as the cells: the radio buttons go one under another where they do not fit
+    // side by side.
+    setMinimumWidth((kPosiciones + 1) * kLadoCelda + kPosiciones * rejilla->horizontalSpacing());
+}
+
+void TEditorEAN13::resizeEvent(QResizeEvent* evento) {
+    QWidget::resizeEvent(evento);
+    int ancho = 2 * radios_->spacing();
+    for (auto* radio : {rbEAN13Importe, rbEAN13Decimales, rbEAN13Caracter})
+        ancho += radio->sizeHint().width();
+    radios_->setDirection(ancho <= width() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 void TEditorEAN13::Cargar(const QString& diseno) {

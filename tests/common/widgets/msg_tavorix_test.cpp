@@ -1,4 +1,5 @@
 #include <QLabel>
+#include <QTranslator>
 
 #include "common/widgets/EstiloTactil.h"
 #include "common/widgets/frm_MsgTavorix.h"
@@ -96,6 +97,41 @@ class MsgTavorixTest : public QObject {
         TfrmMsgTavorix corta;
         corta.PrepararMensaje(QStringLiteral("Hola"));
         QCOMPARE(corta.size(), QSize(522, 168));
+    }
+
+    // A language whose words for the buttons are longer widens them; they stay centred,
+    // side by side and inside the box.
+    void longerButtonWordsWidenTheButtons() {
+        class TPalabrasLargas : public QTranslator {
+          public:
+            QString translate(const char*, const char* fuente, const char*, int) const override {
+                const QByteArray texto(fuente);
+                return texto == "Aceptar" || texto == "Sí" || texto == "No"
+                           ? QString::fromUtf8(fuente) + QStringLiteral(", de acuerdo")
+                           : QString();
+            }
+            bool isEmpty() const override { return false; }
+        } palabras;
+        QCoreApplication::installTranslator(&palabras);
+        for (bool pregunta : {false, true}) {
+            TfrmMsgTavorix caja;
+            if (pregunta)
+                caja.PrepararPregunta(QStringLiteral("¿Seguro?"));
+            else
+                caja.PrepararMensaje(QStringLiteral("Hola"));
+            QList<QPushButton*> botones{Boton(&caja, "btnAceptar")};
+            if (pregunta) botones << Boton(&caja, "btnCancelar");
+            for (auto* boton : botones) {
+                QVERIFY(boton->text().endsWith(QStringLiteral(", de acuerdo")));
+                QVERIFY(boton->width() >= boton->sizeHint().width());
+                QVERIFY(caja.rect().contains(boton->geometry()));
+            }
+            const int izquierda = botones.front()->x();
+            const int derecha = caja.width() - botones.back()->geometry().right() - 1;
+            QVERIFY(std::abs(izquierda - derecha) <= 1);
+            if (pregunta) QVERIFY(!botones[0]->geometry().intersects(botones[1]->geometry()));
+        }
+        QCoreApplication::removeTranslator(&palabras);
     }
 
     void staysAboveItsOwner() {
