@@ -75,7 +75,7 @@ class MsgTavorixTest : public QObject {
         QCOMPARE(Preguntar(QStringLiteral("¿Seguro?")), respuesta);
     }
 
-    // The Part's 522 x 168 holds four lines; a longer text makes the box taller, never
+    // The box's 522 x 168 holds four lines; a longer text makes the box taller, never
     // wider, with the frame around all of it and the buttons below, on the screen.
     void aLongTextMakesTheBoxTallerNotWider() {
         const QString largo =
