@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 
 #include "agent/BL_ConfigTavorixAgent.h"
@@ -19,6 +21,25 @@ namespace {
 constexpr int kColumnaLateral = 187;
 constexpr int kArribaTeclado = 108;
 constexpr int kTecla = 58, kAltoTecla = 50, kHueco = 2;
+
+// The key's text in the largest font, up to `pixeles`, that fits the key on one line: a
+// longer word of another language gets a smaller letter rather than being cut.
+void LetraQueQuepa(QPushButton* tecla, int pixeles) {
+    constexpr int kMinimo = 9;
+    tecla->setStyleSheet(QStringLiteral("font-size: %1px; padding: 0px;").arg(pixeles));
+    tecla->ensurePolished();
+    QStyleOptionButton opcion;
+    opcion.initFrom(tecla);
+    const int ancho =
+        tecla->style()->subElementRect(QStyle::SE_PushButtonContents, &opcion, tecla).width();
+    QFont letra = tecla->font();
+    while (pixeles > kMinimo) {
+        letra.setPixelSize(pixeles);
+        if (QFontMetrics(letra).horizontalAdvance(tecla->text()) <= ancho) break;
+        --pixeles;
+    }
+    tecla->setStyleSheet(QStringLiteral("font-size: %1px; padding: 0px;").arg(pixeles));
+}
 
 QString Prompt() {
     return TEEntradaImporte::tr("Password de configuración");
@@ -46,6 +67,7 @@ void TEEntradaImporte::Montar() {
     LaInfo->setObjectName("LaInfo");
     LaInfo->setGeometry(5, 5, 254, 41);
     LaInfo->setAlignment(Qt::AlignCenter);
+    LaInfo->setWordWrap(true);  // two lines where a language's prompt is longer
     LaInfo->setStyleSheet("color: yellow; font-size: 16px; font-weight: bold;");
     LaInfo->hide();
 
@@ -64,7 +86,7 @@ void TEEntradaImporte::Montar() {
         auto* tecla = estilo::BotonTactil(texto, nombre, this);
         tecla->setGeometry(kColumnaLateral, kArribaTeclado + fila * (kAltoTecla + kHueco), 72,
                            filas * kAltoTecla + (filas - 1) * kHueco);
-        tecla->setStyleSheet("font-size: 14px; padding: 0px;");
+        LetraQueQuepa(tecla, 14);
         connect(tecla, &QPushButton::clicked, this, accion);
     };
     lateral(tr("Borrar"), "ImTeclaDel", 0, 1, &TEEntradaImporte::Retroceso);
@@ -74,13 +96,13 @@ void TEEntradaImporte::Montar() {
     auto inferior = [this](const QString& texto, const char* nombre, int columna) {
         auto* boton = estilo::BotonTactil(texto, nombre, this);
         boton->setGeometry(5 + columna * 86, 324, 82, 30);
-        boton->setStyleSheet("font-size: 13px; padding: 0px;");
+        LetraQueQuepa(boton, 13);
         return boton;
     };
-    connect(inferior(tr("Configurar"), "ImConfig", 0), &QPushButton::clicked, this,
-            &TEEntradaImporte::Configurar);
-    connect(inferior(tr("Menú"), "ImOpciones", 1), &QPushButton::clicked, this,
-            &TEEntradaImporte::Opciones);
+    ImConfig = inferior(tr("Configurar"), "ImConfig", 0);
+    connect(ImConfig, &QPushButton::clicked, this, &TEEntradaImporte::Configurar);
+    ImOpciones = inferior(tr("Menú"), "ImOpciones", 1);
+    connect(ImOpciones, &QPushButton::clicked, this, &TEEntradaImporte::Opciones);
     ImSalir = inferior(tr("Salir"), "ImSalir", 2);
     connect(ImSalir, &QPushButton::clicked, this, [this] {
         ActivarRefresco(false);
@@ -110,7 +132,7 @@ void TEEntradaImporte::MontarTeclado() {
 
 bool TEEntradaImporte::PrepararModo(bool configuracion) {
     entrandoPassword_ = false;
-    ImSalir->setVisible(config_.Params().PasswordConfig.isEmpty());
+    MostrarFilaInferior(true);
     if (!configuracion) {
         ActivarRefresco(true);
         return true;
@@ -276,6 +298,7 @@ void TEEntradaImporte::EntrarModoPassword() {
     LaInfo->show();
     teclaDecimal_->setEnabled(false);
     setFixedHeight(kAltoPassword);
+    MostrarFilaInferior(false);
     MostrarCampo();
 }
 
@@ -285,8 +308,17 @@ void TEEntradaImporte::SalirModoPassword() {
     LaInfo->hide();
     teclaDecimal_->setEnabled(true);
     setFixedHeight(kAlto);
+    MostrarFilaInferior(true);
     importe_.Limpiar();
     MostrarCampo();
+}
+
+// The bottom row lies below the shorter pad of password mode; exit shows only while no
+// configuration password is set.
+void TEEntradaImporte::MostrarFilaInferior(bool mostrar) {
+    ImConfig->setVisible(mostrar);
+    ImOpciones->setVisible(mostrar);
+    ImSalir->setVisible(mostrar && config_.Params().PasswordConfig.isEmpty());
 }
 
 void TEEntradaImporte::ActivarRefresco(bool activar) {

@@ -57,6 +57,7 @@ class TEEntradaImporte : public QDialog {
     void AbrirConfiguracion();
     void ActivarRefresco(bool activar);
     void MostrarCampo();
+    void MostrarFilaInferior(bool mostrar);
 
     TBLConfigTavorixAgent& config_;
     TAccionesPad acciones_;
@@ -70,6 +71,8 @@ class TEEntradaImporte : public QDialog {
     QLabel* LaInfo;
     QLineEdit* EImporte;
     QPushButton* teclaDecimal_;
+    QPushButton* ImConfig;
+    QPushButton* ImOpciones;
     QPushButton* ImSalir;
 };
 

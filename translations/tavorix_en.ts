@@ -329,6 +329,10 @@ Contact your dealer to update your Tavorix.</translation>
         <source>No se han podido guardar los ajustes en %1.</source>
         <translation>The settings could not be saved in %1.</translation>
     </message>
+    <message>
+        <source>No se encuentra el servicio de impresión (CUPS)</source>
+        <translation>The print service (CUPS) cannot be found</translation>
+    </message>
 </context>
 <context>
     <name>TDlgEntradaTecladoAlfa</name>

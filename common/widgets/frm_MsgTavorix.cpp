@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "common/widgets/EstiloTactil.h"
 #include "common/widgets/IconoRedondo.h"
@@ -15,9 +16,9 @@ constexpr int kDesplazamientoPregunta = 65;
 
 TfrmMsgTavorix::TfrmMsgTavorix(QWidget* propietario) : QDialog(propietario) {
     estilo::PrepararVentanaTactil(this, QSize(522, 168));
-    auto* marco = new QFrame(this);
-    marco->setGeometry(8, 8, 506, 100);
-    marco->setStyleSheet("QFrame { border: 1px solid rgb(200, 200, 200); }");
+    marco_ = new QFrame(this);
+    marco_->setGeometry(8, 8, 506, 100);
+    marco_->setStyleSheet("QFrame { border: 1px solid rgb(200, 200, 200); }");
 
     ImgInformation = new TIconoRedondo(u'i', QColor(0, 110, 190), this);
     ImgInterrogante = new TIconoRedondo(u'?', QColor(0, 140, 90), this);
@@ -59,17 +60,52 @@ void TfrmMsgTavorix::PrepararMensaje(const QString& texto) {
     lblMensaje->setText(texto);
     btnAceptar->setText(tr("Aceptar"));
     btnAceptar->setAccessibleName(btnAceptar->text());
+    CentrarBotones();
+    AjustarAltoAlTexto();
 }
 
 void TfrmMsgTavorix::PrepararPregunta(const QString& texto) {
     ImgInterrogante->show();
     lblMensaje->setText(texto);
     btnCancelar->show();
-    for (auto* boton : {btnAceptar, btnCancelar})
-        boton->move(boton->pos() - QPoint(kDesplazamientoPregunta, 0));
     btnAceptar->setText(tr("Sí"));
     btnCancelar->setText(tr("No"));
     for (auto* boton : {btnAceptar, btnCancelar}) boton->setAccessibleName(boton->text());
+    CentrarBotones();
+    AjustarAltoAlTexto();
+}
+
+// The buttons side by side in the middle: with both, each is moved 65 pixels left of where
+// it stood alone. A language whose word is longer widens its button.
+void TfrmMsgTavorix::CentrarBotones() {
+    const int hueco = 2 * kDesplazamientoPregunta - kAnchoBoton;
+    int ancho = -hueco;
+    for (QPushButton* boton : {btnAceptar, btnCancelar}) {
+        if (boton->isHidden()) continue;
+        boton->resize(std::max(kAnchoBoton, boton->sizeHint().width()), boton->height());
+        ancho += boton->width() + hueco;
+    }
+    int x = (width() - ancho) / 2;
+    for (QPushButton* boton : {btnAceptar, btnCancelar}) {
+        if (boton->isHidden()) continue;
+        boton->move(x, boton->y());
+        x += boton->width() + hueco;
+    }
+}
+
+// The box keeps its width; a text with more lines than the frame holds makes it taller, as
+// far as the screen allows, so that no line of it is lost.
+void TfrmMsgTavorix::AjustarAltoAlTexto() {
+    const int falta = lblMensaje->heightForWidth(lblMensaje->width()) - lblMensaje->height();
+    const int mas = std::max(0, std::min(falta, estilo::Pantalla().height() - height()));
+    if (mas == 0) return;
+    setFixedSize(width(), height() + mas);
+    marco_->resize(marco_->width(), marco_->height() + mas);
+    lblMensaje->resize(lblMensaje->width(), lblMensaje->height() + mas);
+    for (QWidget* icono : {ImgInformation, ImgInterrogante})
+        icono->move(icono->x(), marco_->geometry().center().y() - icono->height() / 2);
+    for (QWidget* boton : {btnAceptar, btnCancelar}) boton->move(boton->x(), boton->y() + mas);
+    estilo::CentrarEnPantalla(this);
 }
 
 void MostrarMensaje(const QString& texto, QWidget* propietario) {

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -22,6 +23,10 @@ class TfrmMsgTavorix : public QDialog {
     void PrepararPregunta(const QString& texto);
 
   private:
+    void CentrarBotones();
+    void AjustarAltoAlTexto();
+
+    QFrame* marco_;
     QLabel* lblMensaje;
     QPushButton* btnAceptar;
     QPushButton* btnCancelar;

@@ -97,16 +97,22 @@ QImage DibujarCodigo(TTipoCodigoBarras tipo, const std::string& datos) {
 
 }  // namespace
 
-std::vector<TColaImpresion> ColasInstaladas() {
+std::optional<std::vector<TColaImpresion>> ColasDelServicio() {
     std::vector<TColaImpresion> colas;
     cups_dest_t* dests = nullptr;
     int n = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const bool alcanzado = cupsLastError() != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
     for (int i = 0; i < n; ++i) {
         const char* info = cupsGetOption("printer-info", dests[i].num_options, dests[i].options);
         colas.push_back({dests[i].name, info ? info : ""});
     }
     cupsFreeDests(n, dests);
+    if (!alcanzado) return std::nullopt;
     return colas;
+}
+
+std::vector<TColaImpresion> ColasInstaladas() {
+    return ColasDelServicio().value_or(std::vector<TColaImpresion>{});
 }
 
 std::string ColaPara(const std::string& nombre) {

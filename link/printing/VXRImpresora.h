@@ -2,6 +2,7 @@
 // The till's printer: raw ESC/POS jobs to a receipt printer, or the report drawn as a
 // picture for any other printer. CUPS stands in for the system's print spooler.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,8 +30,11 @@ struct TColaImpresion {
     std::string Descripcion;
 };
 
-// Every queue CUPS knows, in its order.
+// Every queue CUPS knows, in its order; none when CUPS cannot be reached.
 std::vector<TColaImpresion> ColasInstaladas();
+// The same, or nothing when no CUPS server answers (none running, or none where CUPS_SERVER
+// and the client's settings point), so that "no printer" and "no print service" differ.
+std::optional<std::vector<TColaImpresion>> ColasDelServicio();
 
 // The queue the printing task uses for a configured name: the queue whose name or description
 // is most like it (BuscarImpresora), or empty when CUPS knows none like it.

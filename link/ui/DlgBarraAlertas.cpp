@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "common/widgets/EstiloTactil.h"
+#include "common/widgets/EtiquetaRecortada.h"
 #include "common/widgets/IconoRedondo.h"
 
 namespace {
@@ -33,8 +34,9 @@ Aspecto AspectoDe(TTipoAlerta tipo) {
     return {QColor(239, 180, 90), QColor(239, 180, 90), Qt::black};
 }
 
+template <class Clase = QLabel>
 QLabel* Etiqueta(QWidget* padre, const char* nombre, bool negrita) {
-    auto* etiqueta = new QLabel(padre);
+    auto* etiqueta = new Clase(padre);
     etiqueta->setObjectName(nombre);
     QFont letra = etiqueta->font();
     letra.setPixelSize(16);
@@ -61,8 +63,10 @@ TDlgBarraAlertas::TDlgBarraAlertas(TOnLanzarAccion FOnLanzarAccion)
     ImProhibido->setObjectName("ImProhibido");
     ImExclamacion->setObjectName("ImExclamacion");
     ImInformacion->setObjectName("ImInformacion");
-    LaMensaje = Etiqueta(this, "LaMensaje", true);
-    LaMensaje->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);  // cut, not pieces
+    // The bar is one line across the screen: the message gives way to the pieces and, where
+    // the screen is too narrow for it, is cut short with "…".
+    LaMensaje = Etiqueta<TEtiquetaRecortada>(this, "LaMensaje", true);
+    LaMensaje->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     LaPiezas = Etiqueta(this, "LaPiezas", false);
 
     auto* ImClose = estilo::BotonTactil(QStringLiteral("✕"), "ImClose", this);

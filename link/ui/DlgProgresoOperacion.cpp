@@ -9,6 +9,7 @@
 #include <array>
 
 #include "common/widgets/EstiloTactil.h"
+#include "common/widgets/EtiquetaRecortada.h"
 #include "common/widgets/FormatearImporte.h"
 #include "common/widgets/IconoRedondo.h"
 #include "link/ui/NavegadorDispositivo.h"
@@ -60,24 +61,6 @@ class TIconoBillete : public QWidget {
         pintor.drawRoundedRect(billete, 2, 2);
         pintor.setBrush(Qt::NoBrush);
         pintor.drawEllipse(billete.center(), billete.height() / 3, billete.height() / 3);
-    }
-};
-
-// A unit's state: on a narrow screen it gives way to the amounts, cut with "…".
-class TEtiquetaEstado : public QLabel {
-  public:
-    using QLabel::QLabel;
-    QSize minimumSizeHint() const override {
-        return {fontMetrics().horizontalAdvance(QStringLiteral("Xxx…")),
-                QLabel::minimumSizeHint().height()};
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter pintor(this);
-        pintor.setPen(palette().color(QPalette::WindowText));
-        pintor.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeft,
-                        fontMetrics().elidedText(text(), Qt::ElideRight, width()));
     }
 };
 
@@ -158,13 +141,14 @@ void TDlgProgresoOperacion::CrearEstadoDispositivos() {
     auto* ImMonedas = new TIconoRedondo(u'€', QColor(200, 150, 30), PaEstadoDispositivos);
     ImMonedas->setObjectName("ImMonedas");
     ImMonedas->setFixedSize(kAltoTira - 6, kAltoTira - 6);
+    // A unit's state: on a narrow screen it gives way to the amounts, cut with "…".
     labProgresoMonedero =
-        Etiqueta<TEtiquetaEstado>(PaEstadoDispositivos, {}, "labProgresoMonedero", kVerde);
+        Etiqueta<TEtiquetaRecortada>(PaEstadoDispositivos, {}, "labProgresoMonedero", kVerde);
     auto* ImBilletes = new TIconoBillete(PaEstadoDispositivos);
     ImBilletes->setObjectName("ImBilletes");
     ImBilletes->setFixedSize(34, kAltoTira);
     labProgresoBilletero =
-        Etiqueta<TEtiquetaEstado>(PaEstadoDispositivos, {}, "labProgresoBilletero", kVerde);
+        Etiqueta<TEtiquetaRecortada>(PaEstadoDispositivos, {}, "labProgresoBilletero", kVerde);
     estados->addWidget(ImMonedas);
     estados->addWidget(labProgresoMonedero);
     estados->addSpacing(6);

@@ -8,11 +8,14 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <charconv>
 
+#include "common/widgets/CasillaAjustable.h"
 #include "common/widgets/DlgEntradaTecladoAlfa.h"
 #include "common/widgets/EstiloTactil.h"
 #include "common/widgets/IconoRedondo.h"
@@ -27,7 +30,7 @@
 
 namespace {
 
-constexpr int kAnchoOpciones = 230;
+constexpr int kAnchoOpciones = 200;
 constexpr int kAltoBoton = 56;
 constexpr int kAnchoMaximoPagina = 1100;
 
@@ -59,6 +62,11 @@ QPushButton[opcion="true"] {
 QPushButton[opcion="true"]:checked {
     background: rgb(70, 70, 70); border-left: 6px solid rgb(0, 140, 230);
 }
+QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }
+QScrollBar:vertical { width: 24px; background: rgb(36, 36, 38); margin: 0; }
+QScrollBar::handle:vertical { background: rgb(120, 120, 128); min-height: 48px; border-radius: 6px; }
+QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
+QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }
 )";
 
 // A drop-down list whose arrow is large enough to be seen and touched.
@@ -83,11 +91,13 @@ QLabel* Seccion(const QString& titulo, QWidget* padre) {
     auto* seccion = new QLabel(titulo, padre);
     seccion->setObjectName("seccion");
     seccion->setIndent(0);  // in line with the captions, although the label has a border
+    seccion->setWordWrap(true);
     return seccion;
 }
 
+// Its text wraps where the page is narrow.
 QCheckBox* Casilla(const QString& texto, const char* nombre, QWidget* padre) {
-    auto* casilla = new QCheckBox(texto, padre);
+    auto* casilla = new TCasillaAjustable(texto, padre);
     casilla->setObjectName(nombre);
     casilla->setFocusPolicy(Qt::NoFocus);
     ColoresDeMarca(casilla);
@@ -97,6 +107,7 @@ QCheckBox* Casilla(const QString& texto, const char* nombre, QWidget* padre) {
 QLabel* Rotulo(const QString& texto, QWidget* padre) {
     auto* rotulo = new QLabel(texto, padre);
     rotulo->setObjectName("rotulo");
+    rotulo->setWordWrap(true);
     return rotulo;
 }
 
@@ -132,6 +143,17 @@ std::pair<QWidget*, QVBoxLayout*> Pagina(const char* nombre, QWidget* padre) {
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(8);
     return {pagina, columna};
+}
+
+// A page that may be longer than the screen is high: it scrolls up and down, never sideways.
+QScrollArea* Desplazable(QWidget* pagina) {
+    auto* area = new QScrollArea;
+    area->setObjectName(pagina->objectName() + "Vista");
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(pagina);
+    return area;
 }
 
 // The number of a software version "yy.mm.dd...": its first eight characters without the
@@ -272,10 +294,10 @@ void TDlgConfiguracion::ConstruirMarco() {
     cabecera_->setIndent(0);
     derecha->addWidget(cabecera_);
     paginas_ = new QStackedWidget(this);
-    paginas_->addWidget(PaginaWebService());
-    paginas_->addWidget(PaginaEnlace());
-    paginas_->addWidget(PaginaGeneral());
-    paginas_->addWidget(PaginaImpresora());
+    paginas_->addWidget(Desplazable(PaginaWebService()));
+    paginas_->addWidget(Desplazable(PaginaEnlace()));
+    paginas_->addWidget(Desplazable(PaginaGeneral()));
+    paginas_->addWidget(Desplazable(PaginaImpresora()));
     paginas_->setMaximumWidth(kAnchoMaximoPagina);  // rows a glance can follow on a wide screen
     derecha->addWidget(paginas_, 1);
     derecha->addLayout(Pie());
@@ -413,6 +435,13 @@ QWidget* TDlgConfiguracion::PaginaGeneral() {
 QWidget* TDlgConfiguracion::PaginaImpresora() {
     auto [pagina, columna] = Pagina("TabImpresora", this);
     columna->addWidget(Seccion(tr("Seleccione impresora"), pagina));
+    LaSinServicioImpresion =
+        new QLabel(tr("No se encuentra el servicio de impresión (CUPS)"), pagina);
+    LaSinServicioImpresion->setObjectName("LaSinServicioImpresion");
+    LaSinServicioImpresion->setStyleSheet("color: rgb(255, 170, 60); font-size: 18px;");
+    LaSinServicioImpresion->setWordWrap(true);
+    LaSinServicioImpresion->hide();
+    columna->addWidget(LaSinServicioImpresion);
     SelectorImpresora = new TSelectorImpresora(pagina);
     columna->addWidget(SelectorImpresora, 1);
     columna->addSpacing(20);
@@ -449,7 +478,9 @@ void TDlgConfiguracion::CargarValores() {
     cboxGenerarRespuestaVenta->setChecked(d.GenerarRespuestaVentaAlSuperarTotal);
     cboxImportManualOperations->setChecked(d.ImportarOperacionesManuales);
 
-    SelectorImpresora->Cargar(ColasInstaladas(), d.NombreImpresora);
+    const auto colas = ColasDelServicio();
+    SelectorImpresora->Cargar(colas.value_or(std::vector<TColaImpresion>{}), d.NombreImpresora);
+    LaSinServicioImpresion->setVisible(!colas);
     cboxEsImpresoraEscPos->setChecked(d.EsImpresoraEscPos);
     PintarPasswords();
 }
@@ -488,8 +519,9 @@ std::unique_ptr<QFileDialog> NavegadorCarpetas(QWidget* padre, const QString& in
     navegador->setLabelText(QFileDialog::Reject, TDlgConfiguracion::tr("Cancelar"));
     navegador->setStyleSheet(
         "QWidget { font-size: 18px; } QAbstractItemView::item { min-height: 40px; } "
-        "QPushButton { min-height: 44px; min-width: 120px; } "
-        "QToolButton { min-width: 40px; min-height: 40px; }");
+        "QPushButton { min-height: 44px; min-width: 120px; }");
+    // Large enough to touch; a fixed size, which the dialog's layout makes room for.
+    for (auto* boton : navegador->findChildren<QToolButton*>()) boton->setFixedSize(44, 44);
     navegador->resize(estilo::Pantalla().size() * 0.8);
     return navegador;
 }

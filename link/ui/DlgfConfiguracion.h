@@ -111,6 +111,7 @@ class TDlgConfiguracion : public QDialog {
     QCheckBox* cboxCambiosNoDisponibles;
     QCheckBox* cboxGenerarRespuestaVenta;
     QCheckBox* cboxImportManualOperations;
+    QLabel* LaSinServicioImpresion;
     TSelectorImpresora* SelectorImpresora;
     QCheckBox* cboxEsImpresoraEscPos;
 };

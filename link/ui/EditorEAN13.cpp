@@ -1,7 +1,7 @@
 #include "link/ui/EditorEAN13.h"
 
+#include <QBoxLayout>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr int kLadoCelda = 38;  // thirteen cells fit beside the options on an 800-wide screen
+// Thirteen cells fit beside the options on an 800-wide screen, with the page's scroll bar.
+constexpr int kLadoCelda = 36;
 
 const char* const kEstiloCelda =
     "background: white; color: black; border: 2px solid rgb(150, 150, 158); "
@@ -47,7 +48,9 @@ void TCeldaEAN13::mouseDoubleClickEvent(QMouseEvent*) {
 
 TEditorEAN13::TEditorEAN13(const QString& codIdioma, QWidget* padre)
     : QWidget(padre), codIdioma_(codIdioma) {
-    auto* radios = new QHBoxLayout;
+    radios_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    auto* radios = radios_;
+    radios->setSpacing(12);
     rbEAN13Importe = new QRadioButton(tr("(I) Importe "), this);
     rbEAN13Decimales = new QRadioButton(tr("(D) Decimales"), this);
     rbEAN13Caracter = new QRadioButton(tr("(X) Carácter"), this);
@@ -63,7 +66,7 @@ TEditorEAN13::TEditorEAN13(const QString& codIdioma, QWidget* padre)
     rbEAN13Importe->setChecked(true);
 
     auto* rejilla = new QGridLayout;
-    rejilla->setHorizontalSpacing(6);
+    rejilla->setHorizontalSpacing(4);
     rejilla->setVerticalSpacing(2);
     for (int i = 0; i < kPosiciones; ++i) {
         rejilla->addWidget(NumeroPosicion(i + 1, this), 0, i);
@@ -98,6 +101,17 @@ TEditorEAN13::TEditorEAN13(const QString& codIdioma, QWidget* padre)
     columna->addLayout(radios);
     columna->addLayout(rejilla);
     columna->addWidget(ayuda);
+    // As narrow as the cells: the radio buttons go one under another where they do not fit
+    // side by side.
+    setMinimumWidth((kPosiciones + 1) * kLadoCelda + kPosiciones * rejilla->horizontalSpacing());
+}
+
+void TEditorEAN13::resizeEvent(QResizeEvent* evento) {
+    QWidget::resizeEvent(evento);
+    int ancho = 2 * radios_->spacing();
+    for (auto* radio : {rbEAN13Importe, rbEAN13Decimales, rbEAN13Caracter})
+        ancho += radio->sizeHint().width();
+    radios_->setDirection(ancho <= width() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 void TEditorEAN13::Cargar(const QString& diseno) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 
+class QBoxLayout;
 class QRadioButton;
 
 // One cell of the layout.
@@ -41,11 +42,15 @@ class TEditorEAN13 : public QWidget {
     // The twelve cells' texts in position order.
     QString Diseno() const;
 
+  protected:
+    void resizeEvent(QResizeEvent* evento) override;
+
   private:
     void Escribir(TCeldaEAN13* celda);
     void PedirDigito(TCeldaEAN13* celda);
 
     QString codIdioma_;
+    QBoxLayout* radios_;
     QRadioButton* rbEAN13Importe;
     QRadioButton* rbEAN13Decimales;
     QRadioButton* rbEAN13Caracter;

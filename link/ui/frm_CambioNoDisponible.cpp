@@ -29,6 +29,7 @@ TfrmCambioNoDisponible::TfrmCambioNoDisponible(int32_t importe) {
     lblMensaje = new QLabel(tr("CAMBIO NO DISPONIBLE"), PaImporte);
     lblMensaje->setObjectName("lblMensaje");
     lblMensaje->setAlignment(Qt::AlignCenter);
+    lblMensaje->setWordWrap(true);
     lblMensaje->setStyleSheet("font-size: 40px; font-weight: bold; color: rgb(255, 190, 60);");
     Label1 = new QLabel(FormatearImporte(importe), PaImporte);
     Label1->setObjectName("Label1");

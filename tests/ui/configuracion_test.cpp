@@ -1,5 +1,7 @@
 // The configuration dialog on the offscreen platform, against the device simulator over
 // HTTPS, a private CUPS server and a settings file in a temporary folder.
+#include <cups/cups.h>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -633,6 +635,30 @@ class ConfiguracionTest : public QObject {
         Boton(&dialogo, "botAceptar")->click();
         QCOMPARE(dialogo.result(), int(QDialog::Accepted));
         QCOMPARE(QString::fromStdString(Valor("NOMBREIMPRESORA")), guardada);
+    }
+
+    // Without a print service the page says so rather than showing an empty list with no
+    // word; while the service answers, that line is not there.
+    void thePrinterPageSaysWhenNoPrintServiceAnswers() {
+        const QString aviso = QStringLiteral("No se encuentra el servicio de impresión (CUPS)");
+        testutil::TempDir sinServidor;
+        const std::string muerto = (sinServidor.path() / "cups.sock").string();
+        // The private server again for the tests after this one, whatever happens here.
+        struct Devolver {
+            std::string socket;
+            ~Devolver() { cupsSetServer(socket.c_str()); }
+        } devolverServidor{cups_->Socket()};
+        for (bool servicio : {false, true}) {
+            cupsSetServer(servicio ? cups_->Socket().c_str() : muerto.c_str());
+            TDlgConfiguracion dialogo(Almacen());
+            dialogo.show();
+            IrA(dialogo, "opImpresora");
+            QStringList visibles;
+            for (auto* etiqueta : Hijo(&dialogo, "TabImpresora")->findChildren<QLabel*>())
+                if (etiqueta->isVisible()) visibles << etiqueta->text();
+            QCOMPARE(visibles.contains(aviso), !servicio);
+            QCOMPARE(Hijo<QListWidget>(&dialogo, "SelectorImpresora")->count(), servicio ? 2 : 0);
+        }
     }
 
     // At the first start nothing is stored: the operator types the address and picks the

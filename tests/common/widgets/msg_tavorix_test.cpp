@@ -1,5 +1,7 @@
 #include <QLabel>
+#include <QTranslator>
 
+#include "common/widgets/EstiloTactil.h"
 #include "common/widgets/frm_MsgTavorix.h"
 #include "tests/common/widgets/VentanasTest.h"
 
@@ -71,6 +73,65 @@ class MsgTavorixTest : public QObject {
                 Boton(caja, gesto.toUtf8().constData())->click();
         });
         QCOMPARE(Preguntar(QStringLiteral("¿Seguro?")), respuesta);
+    }
+
+    // The box's 522 x 168 holds four lines; a longer text makes the box taller, never
+    // wider, with the frame around all of it and the buttons below, on the screen.
+    void aLongTextMakesTheBoxTallerNotWider() {
+        const QString largo =
+            QStringLiteral("Una línea de texto que ocupa casi todo el ancho. ").repeated(8);
+        for (bool pregunta : {false, true}) {
+            TfrmMsgTavorix caja;
+            if (pregunta)
+                caja.PrepararPregunta(largo);
+            else
+                caja.PrepararMensaje(largo);
+            auto* texto = caja.findChild<QLabel*>("lblMensaje");
+            QCOMPARE(caja.width(), 522);
+            QVERIFY(caja.height() > 168);
+            QVERIFY(texto->heightForWidth(texto->width()) <= texto->height());
+            QVERIFY(Boton(&caja, "btnAceptar")->y() >= texto->geometry().bottom());
+            QVERIFY(Boton(&caja, "btnAceptar")->geometry().bottom() < caja.height());
+            QVERIFY(estilo::Pantalla().contains(caja.geometry()));
+        }
+        TfrmMsgTavorix corta;
+        corta.PrepararMensaje(QStringLiteral("Hola"));
+        QCOMPARE(corta.size(), QSize(522, 168));
+    }
+
+    // A language whose words for the buttons are longer widens them; they stay centred,
+    // side by side and inside the box.
+    void longerButtonWordsWidenTheButtons() {
+        class TPalabrasLargas : public QTranslator {
+          public:
+            QString translate(const char*, const char* fuente, const char*, int) const override {
+                const QByteArray texto(fuente);
+                return texto == "Aceptar" || texto == "Sí" || texto == "No"
+                           ? QString::fromUtf8(fuente) + QStringLiteral(", de acuerdo")
+                           : QString();
+            }
+            bool isEmpty() const override { return false; }
+        } palabras;
+        QCoreApplication::installTranslator(&palabras);
+        for (bool pregunta : {false, true}) {
+            TfrmMsgTavorix caja;
+            if (pregunta)
+                caja.PrepararPregunta(QStringLiteral("¿Seguro?"));
+            else
+                caja.PrepararMensaje(QStringLiteral("Hola"));
+            QList<QPushButton*> botones{Boton(&caja, "btnAceptar")};
+            if (pregunta) botones << Boton(&caja, "btnCancelar");
+            for (auto* boton : botones) {
+                QVERIFY(boton->text().endsWith(QStringLiteral(", de acuerdo")));
+                QVERIFY(boton->width() >= boton->sizeHint().width());
+                QVERIFY(caja.rect().contains(boton->geometry()));
+            }
+            const int izquierda = botones.front()->x();
+            const int derecha = caja.width() - botones.back()->geometry().right() - 1;
+            QVERIFY(std::abs(izquierda - derecha) <= 1);
+            if (pregunta) QVERIFY(!botones[0]->geometry().intersects(botones[1]->geometry()));
+        }
+        QCoreApplication::removeTranslator(&palabras);
     }
 
     void staysAboveItsOwner() {
