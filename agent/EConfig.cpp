@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "agent/BL_ConfigTavorixAgent.h"
+#include "agent/IdentificadorAgente.h"
 #include "common/PasswordHash.h"
 #include "common/widgets/DlgEntradaTecladoAlfa.h"
 #include "common/widgets/EstiloTactil.h"
@@ -129,8 +130,8 @@ void TEConfig::MostrarDatos() {
 void TEConfig::PedirIdentificador() {
     QString texto;
     if (!PedirTexto(tr("Identificador"), {}, kLongitudIdentificadorTecleado, texto)) return;
-    if (!EsIdentificadorValido(texto)) {
-        MostrarMensaje(tr("El identificador sólo puede tener letras, dígitos, '-' y '_'."), this);
+    if (QString problema = ProblemaIdentificador(texto, PaginaCodigosTill()); !problema.isEmpty()) {
+        MostrarMensaje(problema, this);
         return;
     }
     AsignarCampo(config_.Params(), CamposConfigAgente()[0], texto);

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "agent/BL_ConfigTavorixAgent.h"
+#include "agent/IdentificadorAgente.h"
 #include "agent/RefrescoPrimerPlano.h"
 #include "common/PasswordHash.h"
 #include "common/widgets/EstiloTactil.h"
@@ -223,14 +224,16 @@ void TEEntradaImporte::AceptarImporte() {
     if (acciones_.arrancarTavorix) acciones_.arrancarTavorix();
     const auto& p = config_.Params();
     if (Enviar(PeticionVenta(importe_.Centimos(), p.VentaEnPrimerPlano, p.Identificador,
-                             acciones_.reloj())))
+                             acciones_.reloj(), PaginaCodigosTill())))
         accept();
 }
 
 void TEEntradaImporte::Opciones() {
     ActivarRefresco(false);
     if (acciones_.arrancarTavorix) acciones_.arrancarTavorix();
-    if (Enviar(PeticionMenu(config_.Params().Identificador, acciones_.reloj()))) accept();
+    if (Enviar(
+            PeticionMenu(config_.Params().Identificador, acciones_.reloj(), PaginaCodigosTill())))
+        accept();
 }
 
 // The pad stays open when the request could not be written, so the operator can try again.

@@ -21,16 +21,40 @@ Mend it with: %2</translation>
         <translation>The settings cannot be read; they have been kept as %1 and the default values are used.</translation>
     </message>
     <message>
-        <source>El identificador sólo puede tener letras, dígitos, &apos;-&apos; y &apos;_&apos;.</source>
-        <translation>The identifier may only have letters, digits, &apos;-&apos; and &apos;_&apos;.</translation>
-    </message>
-    <message>
         <source>No existe el directorio de ficheros %1</source>
         <translation>The files folder %1 does not exist</translation>
     </message>
     <message>
         <source>No se ha podido escribir la petición en %1</source>
         <translation>The request could not be written in %1</translation>
+    </message>
+    <message>
+        <source>La ruta de %1 de la configuración tiene más de %2 caracteres y no se usa: elija un directorio con una ruta más corta.</source>
+        <translation>The path of %1 in the settings is longer than %2 characters and is not used: choose a folder with a shorter path.</translation>
+    </message>
+    <message>
+        <source>El identificador «%1» de la configuración no se puede usar. %2 Cámbielo en la configuración: hasta entonces no se envían peticiones.</source>
+        <translation>The identifier “%1” in the settings cannot be used. %2 Change it in the settings: until then no requests are sent.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener «%1»: separa directorios.</source>
+        <translation>The identifier cannot contain “%1”: it separates folders.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener caracteres de control (%1).</source>
+        <translation>The identifier cannot contain control characters (%1).</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener puntos: Tavorix lee el nombre de la petición sólo hasta el primer punto.</source>
+        <translation>The identifier cannot contain dots: Tavorix reads a request’s name only up to the first dot.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener «%1»: no puede formar parte de un nombre de fichero.</source>
+        <translation>The identifier cannot contain “%1”: it cannot be part of a file name.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener «%1»: la página de códigos %2 no lo tiene.</source>
+        <translation>The identifier cannot contain “%1”: the code page %2 does not have it.</translation>
     </message>
 </context>
 <context>
@@ -492,10 +516,6 @@ Contact your dealer to update your Tavorix.</translation>
     <message>
         <source>Salir a Windows</source>
         <translation>Quit the agent</translation>
-    </message>
-    <message>
-        <source>El identificador sólo puede tener letras, dígitos, &apos;-&apos; y &apos;_&apos;.</source>
-        <translation>The identifier may only have letters, digits, &apos;-&apos; and &apos;_&apos;.</translation>
     </message>
     <message>
         <source>Refresco del primer plano</source>

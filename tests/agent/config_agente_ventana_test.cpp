@@ -1,10 +1,12 @@
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include "agent/BL_ConfigTavorixAgent.h"
 #include "agent/EConfig.h"
 #include "common/PasswordHash.h"
+#include "common/widgets/DlgEntradaTecladoAlfa.h"
 #include "common/widgets/TecladoPantalla.h"
 #include "common/widgets/frm_IntroducirImporte.h"
 #include "common/widgets/frm_MsgTavorix.h"
@@ -78,6 +80,54 @@ class ConfigAgenteVentanaTest : public QObject {
         TBLConfigTavorixAgent leida(fichero);
         QCOMPARE(leida.Cargar(), QString());
         QVERIFY(VerifyPassword("4711", leida.Params().PasswordConfig.toStdString()));
+    }
+
+    // Typed on the keyboard: a letter of the till's code page is taken; what cannot name a
+    // request is refused with the reason and the identifier stays as it was.
+    void theIdentifierTakesTheCodePagesLettersAndRefusesTheRest_data() {
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("Ñ") << "CAJAÑ"
+                           << "CAJAÑ" << QString();
+        QTest::newRow("accents, cut to 10") << "Cafétería-12345"
+                                            << "Cafétería-" << QString();
+        QTest::newRow("separator") << "CA/JA"
+                                   << "CAJA1"
+                                   << "«/»";
+        QTest::newRow("control") << "CA\tJA"
+                                 << "CAJA1"
+                                 << "U+0009";
+        QTest::newRow("outside CP1252") << "ΩMEGA"
+                                        << "CAJA1"
+                                        << "CP1252";
+    }
+    void theIdentifierTakesTheCodePagesLettersAndRefusesTheRest() {
+        QFETCH(QString, tecleado);
+        QFETCH(QString, mostrado);
+        QFETCH(QString, mensaje);
+        QTemporaryDir carpeta;
+        // The till's code page is the link program's default: no link settings here.
+        qputenv("XDG_CONFIG_HOME", carpeta.filePath("config").toUtf8());
+        TBLConfigTavorixAgent config(carpeta.filePath("ConfigTavorixAgent.xml").toStdString());
+        config.Params().Identificador = "CAJA1";
+        TEConfig forma(config, QPoint(1, 2));
+        forma.show();
+        ventanas_test::AlAparecer<TDlgEntradaTecladoAlfa>([&](TDlgEntradaTecladoAlfa* teclado) {
+            teclado->findChild<QLineEdit*>("ETexto")->setText(tecleado);
+            Boton(teclado, "btnAceptar")->click();
+        });
+        TfrmMsgTavorix::IntervaloInactividadMs = 50;
+        QString visto;
+        if (!mensaje.isEmpty())
+            ventanas_test::AlAparecer<TfrmMsgTavorix>([&](TfrmMsgTavorix* caja) {
+                visto = caja->findChild<QLabel*>("lblMensaje")->text();
+                caja->accept();
+            });
+        Boton(&forma, "ImEntradaIdentificador")->click();
+        QVERIFY2(visto.contains(mensaje), qPrintable(visto));
+        QCOMPARE(forma.findChild<QLabel*>("LaIdentificador")->text(), mostrado);
+        QCOMPARE(config.Params().Identificador, mostrado);
     }
 
     void exitEndsWithoutSaving() {
