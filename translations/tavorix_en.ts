@@ -304,18 +304,6 @@ Mend it with: %2</translation>
         <translation>Select the folder</translation>
     </message>
     <message>
-        <source>Buscar en:</source>
-        <translation>Look in:</translation>
-    </message>
-    <message>
-        <source>Directorio:</source>
-        <translation>Folder:</translation>
-    </message>
-    <message>
-        <source>Tipo:</source>
-        <translation>Type:</translation>
-    </message>
-    <message>
         <source>Testeando..</source>
         <translation>Testing..</translation>
     </message>
@@ -470,28 +458,8 @@ Contact your dealer to update your Tavorix.</translation>
         <translation>Change</translation>
     </message>
     <message>
-        <source>Posición X / Y</source>
-        <translation>Position X / Y</translation>
-    </message>
-    <message>
-        <source>Capturar</source>
-        <translation>Capture</translation>
-    </message>
-    <message>
-        <source>Refresco (ms)</source>
-        <translation>Refresh (ms)</translation>
-    </message>
-    <message>
         <source>Directorio de ficheros</source>
         <translation>Files folder</translation>
-    </message>
-    <message>
-        <source>Elegir</source>
-        <translation>Choose</translation>
-    </message>
-    <message>
-        <source>Directorio de Tavorix</source>
-        <translation>Tavorix folder</translation>
     </message>
     <message>
         <source>Borrar</source>
@@ -536,6 +504,58 @@ Contact your dealer to update your Tavorix.</translation>
     <message>
         <source>Debe configurar el directorio para los ficheros</source>
         <translation>You must set the folder for the files</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Directorios</source>
+        <translation>Folders</translation>
+    </message>
+    <message>
+        <source>Seguridad</source>
+        <translation>Security</translation>
+    </message>
+    <message>
+        <source>Id:</source>
+        <translation>Id:</translation>
+    </message>
+    <message>
+        <source>Posición en pantalla (coordenadas)</source>
+        <translation>Position on screen (coordinates)</translation>
+    </message>
+    <message>
+        <source>Capturar posición actual</source>
+        <translation>Capture current position</translation>
+    </message>
+    <message>
+        <source>X / Y:</source>
+        <translation>X / Y:</translation>
+    </message>
+    <message>
+        <source>Milisegundos:</source>
+        <translation>Milliseconds:</translation>
+    </message>
+    <message>
+        <source>Venta</source>
+        <translation>Sale</translation>
+    </message>
+    <message>
+        <source>Buscar</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>Directorio de Tavorix.exe</source>
+        <translation>Folder of Tavorix</translation>
+    </message>
+    <message>
+        <source>SELECCIONAR UN DIRECTORIO</source>
+        <translation>SELECT A FOLDER</translation>
+    </message>
+    <message>
+        <source>La ruta del directorio elegido tiene %1 caracteres y sólo se pueden guardar %2: elija un directorio con una ruta más corta.</source>
+        <translation>The path of the chosen folder has %1 characters and only %2 can be kept: choose a folder with a shorter path.</translation>
     </message>
 </context>
 <context>
@@ -632,6 +652,29 @@ Contact your dealer to update your Tavorix.</translation>
     <message>
         <source>Salir</source>
         <translation>Exit</translation>
+    </message>
+</context>
+<context>
+    <name>TNavegadorCarpetas</name>
+    <message>
+        <source>Buscar en:</source>
+        <translation>Look in:</translation>
+    </message>
+    <message>
+        <source>Directorio:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>Tipo:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>Aceptar</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
