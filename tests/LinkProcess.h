@@ -42,10 +42,11 @@ class LinkSetup {
     std::filesystem::path Out() const { return home.path() / "pos/out"; }
 
     // Starts `Tavorix --headless`, or the program with `args` (the windows program runs on
-    // the offscreen platform).
+    // the offscreen platform, or on the X server of DISPLAY after UsarX11()).
     void StartLink(std::vector<std::string> args = {"--headless"}) {
         pid_ = SpawnLink(home / "link.log", std::move(args));
     }
+    void UsarX11() { x11_ = true; }
     std::string LinkLog() const { return ReadFile(home / "link.log"); }
     // What a run of the program that ended left: its exit code and standard error.
     struct Ended {
@@ -134,6 +135,10 @@ class LinkSetup {
             "HOME=" + home.path().string(), "XDG_RUNTIME_DIR=" + (home / "run").string(),
             "PATH=/usr/bin:/bin",           "LANG=C.UTF-8",
             "QT_QPA_PLATFORM=offscreen",    "QTWEBENGINE_DISABLE_SANDBOX=1"};
+        if (const char* pantalla = std::getenv("DISPLAY"); x11_ && pantalla) {
+            env[4] = "QT_QPA_PLATFORM=xcb";
+            env.push_back("DISPLAY=" + std::string(pantalla));
+        }
         for (const char* name : {"TSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
             if (const char* value = std::getenv(name))
                 env.push_back(name + ("=" + std::string(value)));
@@ -155,6 +160,7 @@ class LinkSetup {
     }
 
     pid_t pid_ = -1;
+    bool x11_ = false;
     int exitCode_ = -1;
 };
 

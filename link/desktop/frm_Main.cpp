@@ -23,6 +23,7 @@
 #include "common/widgets/frm_MsgTavorix.h"
 #include "common/widgets/frm_UsuarioPassword.h"
 #include "link/desktop/PagoQR.h"
+#include "link/desktop/StatusLine.h"
 #include "link/exchange/BL_LogOperaciones.h"
 #include "link/exchange/ForcedStop.h"
 #include "link/ui/BL_InterpretarEAN13.h"
@@ -128,6 +129,7 @@ TfrmMain::TfrmMain(TArranquePrincipal arranque) : arranque_(std::move(arranque))
     FThreadFiles->ResumeEjecucion();
     FThreadFiles->Start(Callbacks());
     trabajadorIniciado_ = true;
+    lineaEstado->Follow([this] { return FThreadFiles->Estado(); });
 }
 
 TfrmMain::~TfrmMain() {
@@ -193,7 +195,9 @@ void TfrmMain::CrearControles() {
     auto* disposicion = new QVBoxLayout(this);
     disposicion->setContentsMargins(0, 0, 0, 0);
     disposicion->setSpacing(0);
+    lineaEstado = new StatusLine(this);
     disposicion->addWidget(Panel2);
+    disposicion->addWidget(lineaEstado);
     disposicion->addWidget(panelPublicidad, 1);
     texEntradaEAN13->setGeometry(0, kAltoBanda, 200, 30);
     texEntradaEAN13->lower();
@@ -238,6 +242,7 @@ TBLThreadFiles::Callbacks TfrmMain::Callbacks() {
     c.OnShowProgress = [this](const std::string& url, bool primerPlano, bool parciales,
                               bool estados) {
         puente_.Ejecutar([&] {
+            RestaurarTrasPreguntas();
             MostrarProgresoOperacion(QString::fromStdString(url), primerPlano, parciales, estados,
                                      *FReg);
         });
@@ -274,6 +279,10 @@ TBLThreadFiles::Callbacks TfrmMain::Callbacks() {
     c.OnShowMessage = [this](const std::string& texto) {
         puente_.Ejecutar([&] { MostrarMensaje(QString::fromStdString(texto)); });
     };
+    c.OnPeticionTerminada = [this](const std::string&, TTipoOperacionTavorix, TResultadoOperacion,
+                                   std::chrono::milliseconds) {
+        puente_.Ejecutar([this] { RestaurarTrasPreguntas(); });
+    };
     c.ProcesoEnPrimerPlano = [this] {
         uint32_t pid = 0;
         puente_.Ejecutar([&pid] { pid = ProcesoEnPrimerPlano(); });
@@ -286,15 +295,26 @@ TBLThreadFiles::Callbacks TfrmMain::Callbacks() {
 
 // ---------------------------------------------------------------- the worker's screens
 
-TTipoRetirada TfrmMain::PreguntarTipoRetirada() {
+void TfrmMain::MaximizarParaPreguntar() {
     TraerAlFrente(this);
-    TEstadoGuardado estado(this, true);
+    if (estadoAntesDePreguntar_) return;
+    estadoAntesDePreguntar_ = windowState();
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+}
+
+void TfrmMain::RestaurarTrasPreguntas() {
+    if (!estadoAntesDePreguntar_) return;
+    setWindowState(*estadoAntesDePreguntar_);
+    estadoAntesDePreguntar_.reset();
+}
+
+TTipoRetirada TfrmMain::PreguntarTipoRetirada() {
+    MaximizarParaPreguntar();
     return PreguntarTipoPieza();
 }
 
 void TfrmMain::PedirCredencialesOperador(std::string& usuario, std::string& password) {
-    TraerAlFrente(this);
-    TEstadoGuardado estado(this, true);
+    MaximizarParaPreguntar();
     QString u, p;
     if (PedirCredenciales(u, p)) {
         usuario = u.toStdString();

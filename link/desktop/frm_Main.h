@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -19,6 +20,7 @@
 class QLineEdit;
 class QPushButton;
 class QTimer;
+class StatusLine;
 class TfrmFondoTransparente;
 
 // How the main window is made; the defaults are the program's.
@@ -94,6 +96,12 @@ class TfrmMain : public QWidget {
     void DevolverFocoEntrada();
 
     // What the worker's callbacks do on screen.
+    // The window maximised for the worker's questions keeps that state until the worker moves
+    // on (the operation's progress, or the request answered), then takes back the one it had
+    // before the first question: toggling it between questions in a row confused the window
+    // manager, which left it a small normal window.
+    void MaximizarParaPreguntar();
+    void RestaurarTrasPreguntas();
     TTipoRetirada PreguntarTipoRetirada();
     void PedirCredencialesOperador(std::string& usuario, std::string& password);
     void MostrarCambioNoDisponibleSiProcede(int32_t importe);
@@ -104,6 +112,7 @@ class TfrmMain : public QWidget {
     uint32_t FPidAppPadre = 0;
     std::unique_ptr<TfrmFondoTransparente> FFormularioFondo;
     Qt::WindowStates FOldStateForm;
+    std::optional<Qt::WindowStates> estadoAntesDePreguntar_;
     QString FsInfoBidiPagDenominacion;
     bool arrancarMinimizado_ = false;
     bool debeTerminar_ = false;
@@ -112,6 +121,7 @@ class TfrmMain : public QWidget {
 
     QPushButton* imgTavorix = nullptr;
     QPushButton* botMenu = nullptr;
+    StatusLine* lineaEstado = nullptr;
     QWidget* panelPublicidad = nullptr;
     QLineEdit* texEntradaEAN13 = nullptr;
     QTimer* TimerAlerta = nullptr;

@@ -272,7 +272,8 @@ void TBLThreadFiles::Pasada() {
     try {
         AtenderPeticiones();
         Ciclo();
-        generador_.EntregarPendientes();
+        const size_t enCola = generador_.EntregarPendientes();
+        estado_.Update([enCola](LinkStatus& e) { e.repliesWaiting = enCola; });
     } catch (const EDetenido&) {
         // Stopping: the operation under way is left for recovery.
     } catch (const std::exception& e) {
@@ -325,6 +326,7 @@ void TBLThreadFiles::Ciclo() {
 }
 
 void TBLThreadFiles::InformarEstadoDispositivo(const TResultado<int32_t>& respuesta) {
+    estado_.DeviceAnswered(!respuesta.SinRespuesta(), std::chrono::system_clock::now());
     if (respuesta.SinRespuesta())
         dispositivoCallado_.Happened("El dispositivo no responde: " + respuesta.Error().Texto);
     else
@@ -539,7 +541,9 @@ bool TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fic
     if (!Tomar(*fichero, *op, leido)) return true;
     if (op->TipoEfectivo() == T::toVenta) AvisarCancelacionAnterior(*fichero);
     const auto inicio = std::chrono::steady_clock::now();
+    estado_.Update([&](LinkStatus& e) { e.request = fichero->NombreCompleto(); });
     platform::ScopeExit informar([&] {
+        estado_.Update([](LinkStatus& e) { e.request.clear(); });
         if (callbacks_.OnPeticionTerminada)
             callbacks_.OnPeticionTerminada(fichero->NombreCompleto(), op->Tipo,
                                            op->Response.Resultado,

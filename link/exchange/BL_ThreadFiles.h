@@ -27,6 +27,7 @@
 #include "link/exchange/BL_GeneradorRespuestasTavorix.h"
 #include "link/exchange/BL_InterpretarFichero.h"
 #include "link/exchange/ImportMarks.h"
+#include "link/exchange/LinkStatus.h"
 #include "link/exchange/OperationRunner.h"
 #include "link/exchange/QueueGuards.h"
 #include "link/exchange/RequestArrival.h"
@@ -135,6 +136,8 @@ class TBLThreadFiles {
     bool Paused() const { return paused_; }
     bool TratandoFicheros() const { return tratandoFicheros_; }
     bool PiezasCargadas() const { return piezasCargadas_; }
+    // What the worker is doing now: a copy, taken without waiting for its cycle.
+    LinkStatus Estado() const { return estado_.Read(); }
     // Asks the worker's thread to do these at the start of its next cycle.
     void ComprobarAlertas() { alertasPedidas_ = true; }
     void CargarConfigService() { recargarServicioPedida_ = true; }
@@ -275,6 +278,7 @@ class TBLThreadFiles {
     bool enCursoUtilizable_ = true;  // false once its refusal has been reported
     bool entregaDetenida_ = false;   // an answer waits for a folder, already reported
     platform::RepeatedDiagnostic dispositivoCallado_;  // cycles the device did not answer
+    LinkStatusBoard estado_;
     WithheldRequests retenidas_;  // requests waiting for their writer, with the time first seen
     ReportedOnce avisados_;       // entries of the requests folder already reported
     // The requests answered less than RetencionMismaBase ago, by base name.

@@ -414,6 +414,31 @@ class VentanaPrincipalTest : public QObject {
         QVERIFY(!fs::exists(Peticiones() / "EnCurso"));
     }
 
+    // The line under the title band: ready, the request being handled, replies waiting for
+    // their folder, the device not answering since a time of day.
+    void laLineaDeEstadoDiceQueHaceElEnlace() {
+        Instalar();
+        Arrancar();
+        auto* linea = ventana_->findChild<QLabel*>("lblEstado");
+        QVERIFY(linea);
+        QVERIFY(Esperar([&] { return linea->text() == "Preparado"; }));
+        Peticion("V1.txt", "1000\r\n");
+        QVERIFY(Esperar([&] { return linea->text() == "Atendiendo la petición V1.txt"; }));
+        // A file where the responses folder was: the reply and its journal wait in the spool.
+        fs::remove_all(Respuestas());
+        testutil::WriteFile(Respuestas(), "");
+        sim_->Control("insert", {{"amount", 1000}});
+        QVERIFY(Esperar(
+            [&] { return linea->text() == "Preparado  ·  Respuestas pendientes de entregar: 2"; }));
+        fs::remove(Respuestas());
+        fs::create_directories(Respuestas());
+        QVERIFY(Esperar([&] { return Respuesta("V1.OK"); }));
+        QVERIFY(Esperar([&] { return linea->text() == "Preparado"; }));
+        sim_.reset();  // the device stops answering
+        const QRegularExpression caido("^El dispositivo no responde desde \\d\\d:\\d\\d:\\d\\d$");
+        QVERIFY(Esperar([&] { return caido.match(linea->text()).hasMatch(); }));
+    }
+
     void enInglesTodoElTextoDeLaVentanaEsIngles() {
         Instalar();
         QVERIFY(platform::ActivarIdioma("EN"));

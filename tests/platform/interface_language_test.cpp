@@ -38,6 +38,11 @@ const Caso kCasos[] = {
     {" en\t", "EN",  true,  "OK"},
     {"ENG",   "ENG", false, "Aceptar"},  // not one of the three-letter codes known
     {"ELL",   "EL",  false, "Aceptar"},  // Greek, which the program does not carry yet
+    {"CAT",   "CA",  true,  "D'acord"},
+    {"de",    "DE",  true,  "OK"},
+    {"FR",    "FR",  true,  "OK"},
+    {"IT",    "IT",  true,  "OK"},
+    {"PTG",   "PT",  true,  "OK"},
     {"ES",    "",    true,  "Aceptar"},
     {"es ",   "",    true,  "Aceptar"},
     {"NTV",   "",    true,  "Aceptar"},

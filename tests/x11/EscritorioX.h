@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -43,13 +44,18 @@ inline void Terminar(pid_t pid) {
 }
 
 // A private X server with a window manager on it; DISPLAY points at it once it is ready.
+// The server keeps its screen in a file (XVFB_PANTALLA names it): what a monitor would show.
 class EscritorioX {
   public:
     EscritorioX() {
+        char carpeta[] = "/tmp/xvfb-pantalla-XXXXXX";
+        if (!::mkdtemp(carpeta)) return;
+        carpeta_ = carpeta;
+        ::setenv("XVFB_PANTALLA", (carpeta_ + "/Xvfb_screen0").c_str(), 1);
         int tubo[2];
         if (::pipe(tubo) != 0) return;
         xvfb_ = Lanzar({"Xvfb", "-displayfd", std::to_string(tubo[1]), "-screen", "0",
-                        "1024x768x24", "-nolisten", "tcp"});
+                        "1024x768x24", "-nolisten", "tcp", "-fbdir", carpeta_});
         ::close(tubo[1]);
         char numero[16] = {};
         const ssize_t leido = xvfb_ > 0 ? ::read(tubo[0], numero, sizeof numero - 1) : -1;
@@ -63,6 +69,7 @@ class EscritorioX {
     ~EscritorioX() {
         Terminar(openbox_);
         Terminar(xvfb_);
+        if (!carpeta_.empty()) std::filesystem::remove_all(carpeta_);
     }
     bool Listo() const { return listo_; }
 
@@ -107,7 +114,7 @@ class EscritorioX {
     }
 
     pid_t xvfb_ = -1, openbox_ = -1;
-    std::string pantalla_;
+    std::string carpeta_, pantalla_;
     bool listo_ = false;
 };
 

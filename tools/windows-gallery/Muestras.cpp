@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWebEnginePage>
 #include <algorithm>
+#include <initializer_list>
 
 #include "agent/BL_ConfigTavorixAgent.h"
 #include "agent/EConfig.h"
@@ -44,9 +45,18 @@ QString Texto(const char* ventana, const char* texto) {
     return QCoreApplication::translate(ventana, texto);
 }
 
-// Sample data standing for a text a caller gives, in the gallery's language.
-QString Ejemplo(const char* espanol, const char* ingles) {
-    return QString::fromUtf8(platform::IdiomaActivo() == "EN" ? ingles : espanol);
+// Sample data standing for a text a caller gives, in each language the programs carry.
+struct TextoDeEjemplo {
+    const char* codigo;  // as platform::IdiomaActivo() gives it; empty for Spanish
+    const char* texto;
+};
+
+// The sample in the gallery's language; the first of `textos` is the Spanish one.
+QString Ejemplo(std::initializer_list<TextoDeEjemplo> textos) {
+    const auto en = std::find_if(textos.begin(), textos.end(), [](const TextoDeEjemplo& t) {
+        return platform::IdiomaActivo() == t.codigo;
+    });
+    return QString::fromUtf8(en != textos.end() ? en->texto : textos.begin()->texto);
 }
 
 void Escribir(QWidget* ventana, const char* edit, const QString& texto) {
@@ -274,13 +284,38 @@ void AbrirPadAgente() {
 }  // namespace
 
 std::vector<Muestra> Muestras() {
-    const QString largo = Ejemplo(
-        "No se ha podido conectar con el dispositivo. Compruebe la dirección IP en la "
-        "configuración y que el equipo está encendido.",
-        "The device could not be reached. Check its IP address in the settings and that it "
-        "is switched on.");
-    const QString pregunta =
-        Ejemplo("¿Desea cancelar la operación en curso?", "Cancel the operation under way?");
+    const QString largo = Ejemplo({
+        {"",
+         "No se ha podido conectar con el dispositivo. Compruebe la dirección IP en la "
+         "configuración y que el equipo está encendido."},
+        {"EN",
+         "The device could not be reached. Check its IP address in the settings and that "
+         "it is switched on."},
+        {"CA",
+         "No s'ha pogut connectar amb el dispositiu. Comproveu l'adreça IP a la "
+         "configuració i que l'equip estigui engegat."},
+        {"DE",
+         "Das Gerät ist nicht erreichbar. Prüfen Sie die IP-Adresse in den Einstellungen "
+         "und ob es eingeschaltet ist."},
+        {"FR",
+         "L'appareil est injoignable. Vérifiez l'adresse IP dans la configuration et "
+         "la mise sous tension de l'appareil."},
+        {"IT",
+         "Impossibile raggiungere il dispositivo. Verificare l'indirizzo IP nella "
+         "configurazione e che sia acceso."},
+        {"PT",
+         "Não foi possível ligar ao dispositivo. Verifique o endereço IP na configuração "
+         "e se o equipamento está ligado."},
+    });
+    const QString pregunta = Ejemplo({
+        {"", "¿Desea cancelar la operación en curso?"},
+        {"EN", "Cancel the operation under way?"},
+        {"CA", "Voleu cancel·lar l'operació en curs?"},
+        {"DE", "Den laufenden Vorgang abbrechen?"},
+        {"FR", "Annuler l'opération en cours\u00a0?"},
+        {"IT", "Annullare l'operazione in corso?"},
+        {"PT", "Deseja cancelar a operação em curso?"},
+    });
     return {
         {"mensaje", [=] { return Mensaje(largo, false); }, [=] { MostrarMensaje(largo); }},
         {"ajustes-ajenos", [] { return Mensaje(AjustesAjenosDeMuestra(), false); },

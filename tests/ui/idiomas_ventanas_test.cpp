@@ -1,9 +1,12 @@
-// With the English interface, no window of the gallery shows a Spanish text of the programs;
-// without it, every one does (so the English check has something to find).
+// In every language the programs carry (translations/tavorix_xx.ts), no window of the gallery
+// shows a Spanish text of the programs; in Spanish, every one does (so each language's check
+// has something to find).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,21 +47,40 @@ QStringList Palabras(const QString& texto) {
     return palabras;
 }
 
-// The words of the catalogue's Spanish sources that none of its English texts has.
-QSet<QString> PalabrasSoloEspanolas() {
-    QFile ts(QStringLiteral(TAVORIX_TS_EN));
-    if (!ts.open(QIODevice::ReadOnly)) qFatal("cannot read %s", TAVORIX_TS_EN);
-    QSet<QString> espanol, ingles;
+// A language the programs carry: its code as CODIDIOMA holds it, and the words of its
+// catalogue's Spanish sources that none of its translations has.
+struct Idioma {
+    QString codigo;
+    QSet<QString> soloEspanolas;
+};
+
+Idioma LeerCatalogo(const QString& fichero) {
+    QFile ts(fichero);
+    if (!ts.open(QIODevice::ReadOnly)) qFatal("cannot read %s", qPrintable(fichero));
+    QSet<QString> espanol, traducido;
     QXmlStreamReader xml(&ts);
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement) continue;
         if (xml.name() == QLatin1String("source"))
             for (const QString& p : Palabras(xml.readElementText())) espanol.insert(p);
         else if (xml.name() == QLatin1String("translation"))
-            for (const QString& p : Palabras(xml.readElementText())) ingles.insert(p);
+            for (const QString& p : Palabras(xml.readElementText())) traducido.insert(p);
     }
-    if (xml.hasError() || espanol.isEmpty()) qFatal("unreadable catalogue %s", TAVORIX_TS_EN);
-    return espanol - ingles - kIguales;
+    if (xml.hasError() || espanol.isEmpty()) qFatal("unreadable catalogue %s", qPrintable(fichero));
+    const QString nombre = QFileInfo(fichero).completeBaseName();  // tavorix_xx
+    return {nombre.mid(nombre.indexOf('_') + 1).toUpper(), espanol - traducido - kIguales};
+}
+
+const QList<Idioma>& Idiomas() {
+    static const QList<Idioma> idiomas = [] {
+        const QDir carpeta(QStringLiteral(TAVORIX_TRANSLATIONS_DIR));
+        QList<Idioma> leidos;
+        for (const QString& ts : carpeta.entryList({QStringLiteral("tavorix_*.ts")}, QDir::Files))
+            leidos << LeerCatalogo(carpeta.filePath(ts));
+        if (leidos.size() < 2) qFatal("too few catalogues in %s", TAVORIX_TRANSLATIONS_DIR);
+        return leidos;
+    }();
+    return idiomas;
 }
 
 QString Plano(const QString& texto) {
@@ -87,29 +109,34 @@ QStringList TextosVisibles(QWidget* ventana) {
     return textos;
 }
 
-// The texts of the gallery's window `nombre` that have a Spanish word, each with that word.
-QStringList TextosEspanoles(const QString& nombre) {
-    static const QSet<QString> espanolas = PalabrasSoloEspanolas();
+// The texts of the gallery's window `nombre`, in the language in use.
+QStringList TextosDeVentana(const QString& nombre) {
     for (const Muestra& muestra : Muestras()) {
         if (muestra.nombre != nombre) continue;
         auto ventana = muestra.crear();
         ventana->show();
         QApplication::processEvents();
-        QStringList encontrados;
-        for (const QString& texto : TextosVisibles(ventana.get()))
-            for (const QString& palabra : Palabras(texto))
-                if (espanolas.contains(palabra))
-                    encontrados << QStringLiteral("\"%1\" (%2)").arg(texto, palabra);
+        const QStringList textos = TextosVisibles(ventana.get());
         ventana->close();
         QuitarOscurecimiento();
-        return encontrados;
+        return textos;
     }
     qFatal("no window %s in the gallery", qPrintable(nombre));
 }
 
+// The texts that have one of `espanolas`, each with that word.
+QStringList TextosEspanoles(const QStringList& textos, const QSet<QString>& espanolas) {
+    QStringList encontrados;
+    for (const QString& texto : textos)
+        for (const QString& palabra : Palabras(texto))
+            if (espanolas.contains(palabra))
+                encontrados << QStringLiteral("\"%1\" (%2)").arg(texto, palabra);
+    return encontrados;
+}
+
 }  // namespace
 
-class IdiomaInglesTest : public QObject {
+class IdiomasVentanasTest : public QObject {
     Q_OBJECT
   private slots:
     void cleanup() { platform::QuitarIdioma(); }
@@ -123,13 +150,20 @@ class IdiomaInglesTest : public QObject {
 
     void everyWindow() {
         QFETCH(QString, nombre);
-        QVERIFY(platform::ActivarIdioma("EN"));
-        const QStringList ingles = TextosEspanoles(nombre);
-        QVERIFY2(ingles.isEmpty(), qPrintable("Spanish in English: " + ingles.join(", ")));
-
         platform::QuitarIdioma();
-        QVERIFY2(!TextosEspanoles(nombre).isEmpty(),
-                 "the Spanish window shows no text of the catalogue: nothing was checked");
+        const QStringList espanol = TextosDeVentana(nombre);
+        QStringList fallos;
+        for (const Idioma& idioma : Idiomas()) {
+            if (TextosEspanoles(espanol, idioma.soloEspanolas).isEmpty())
+                fallos << idioma.codigo +
+                              ": the Spanish window shows no word that this "
+                              "language translates, so nothing was checked";
+            QVERIFY(platform::ActivarIdioma(idioma.codigo.toStdString()));
+            const QStringList quedan =
+                TextosEspanoles(TextosDeVentana(nombre), idioma.soloEspanolas);
+            if (!quedan.isEmpty()) fallos << idioma.codigo + ": Spanish left: " + quedan.join(", ");
+        }
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join("\n")));
     }
 };
 
@@ -138,8 +172,8 @@ int main(int argc, char** argv) {
     QTemporaryDir runtime;
     EntornoNavegadorTest(runtime);
     QApplication app(argc, argv);
-    IdiomaInglesTest pruebas;
+    IdiomasVentanasTest pruebas;
     return QTest::qExec(&pruebas, argc, argv);
 }
 
-#include "idioma_ingles_test.moc"
+#include "idiomas_ventanas_test.moc"
