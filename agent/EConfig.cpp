@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <optional>
 
 #include "agent/BL_ConfigTavorixAgent.h"
@@ -18,6 +19,38 @@
 #include "common/widgets/NavegadorCarpetas.h"
 #include "common/widgets/frm_IntroducirImporte.h"
 #include "common/widgets/frm_MsgTavorix.h"
+
+// A value in a box, cut in the middle with "…" when it does not fit, so that both ends of a
+// folder stay readable; the whole value is its tool tip.
+class TCajaValorAgente : public QLabel {
+  public:
+    TCajaValorAgente(const char* nombre, const QString& rotulo, QWidget* padre) : QLabel(padre) {
+        setObjectName(nombre);
+        setAccessibleName(rotulo);
+        setProperty("cajaValor", true);
+        setMinimumWidth(60);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    void PonerValor(const QString& valor) {
+        valor_ = valor;
+        setToolTip(valor);
+        Recortar();
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* evento) override {
+        QLabel::resizeEvent(evento);
+        Recortar();
+    }
+
+  private:
+    void Recortar() {
+        ensurePolished();  // the style sheet's font, which the width is measured in
+        const int ancho = contentsRect().width() - 2 * std::max(indent(), 0) - 16;
+        setText(fontMetrics().elidedText(valor_, Qt::ElideMiddle, std::max(ancho, 0)));
+    }
+    QString valor_;
+};
 
 namespace {
 
@@ -48,42 +81,6 @@ QCheckBox::indicator { width: 28px; height: 28px; }
 QPushButton#btnAceptar { background: rgb(0, 120, 60); }
 )";
 
-// A value in a box, cut in the middle with "…" when it does not fit, so that both ends of a
-// folder stay readable; the whole value is its tool tip.
-class TCajaValor : public QLabel {
-  public:
-    TCajaValor(const char* nombre, const QString& rotulo, QWidget* padre) : QLabel(padre) {
-        setObjectName(nombre);
-        setAccessibleName(rotulo);
-        setProperty("cajaValor", true);
-        setMinimumWidth(60);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    }
-    void PonerValor(const QString& valor) {
-        valor_ = valor;
-        setToolTip(valor);
-        Recortar();
-    }
-
-  protected:
-    void resizeEvent(QResizeEvent* evento) override {
-        QLabel::resizeEvent(evento);
-        Recortar();
-    }
-
-  private:
-    void Recortar() {
-        ensurePolished();  // the style sheet's font, which the width is measured in
-        const int ancho = contentsRect().width() - 2 * indent() - 16;
-        setText(fontMetrics().elidedText(valor_, Qt::ElideMiddle, std::max(ancho, 0)));
-    }
-    QString valor_;
-};
-
-TCajaValor* Caja(QLabel* etiqueta) {
-    return static_cast<TCajaValor*>(etiqueta);  // every value label of the form is one
-}
-
 QLabel* Seccion(const QString& titulo, QVBoxLayout* columna, QWidget* pagina) {
     auto* seccion = new QLabel(titulo, pagina);
     seccion->setObjectName("seccion");
@@ -110,7 +107,8 @@ void Fila(QVBoxLayout* columna, const QString& rotulo, std::initializer_list<QWi
         etiqueta->setMinimumWidth(kAnchoRotulo);  // the values of a page in one column
         fila->addWidget(etiqueta);
     }
-    for (auto* pieza : piezas) fila->addWidget(pieza, dynamic_cast<TCajaValor*>(pieza) ? 1 : 0);
+    for (auto* pieza : piezas)
+        fila->addWidget(pieza, dynamic_cast<TCajaValorAgente*>(pieza) ? 1 : 0);
     columna->addLayout(fila);
 }
 
@@ -156,15 +154,15 @@ TEConfig::TEConfig(TBLConfigTavorixAgent& config, QPoint posicionBoton, QString 
 QWidget* TEConfig::PaginaGeneral() {
     auto [pagina, columna] = NuevaPagina("TabGeneral");
     Seccion(tr("Identificador"), columna, pagina);
-    LaIdentificador = new TCajaValor("LaIdentificador", tr("Identificador"), pagina);
+    LaIdentificador = new TCajaValorAgente("LaIdentificador", tr("Identificador"), pagina);
     auto* identificador =
         Boton(tr("Cambiar"), tr("Identificador"), "ImEntradaIdentificador", pagina);
     connect(identificador, &QPushButton::clicked, this, &TEConfig::PedirIdentificador);
     Fila(columna, tr("Id:"), {LaIdentificador, identificador}, pagina);
 
     Seccion(tr("Posición en pantalla (coordenadas)"), columna, pagina);
-    LaPosX = new TCajaValor("LaPosX", QStringLiteral("X"), pagina);
-    LaPosY = new TCajaValor("LaPosY", QStringLiteral("Y"), pagina);
+    LaPosX = new TCajaValorAgente("LaPosX", QStringLiteral("X"), pagina);
+    LaPosY = new TCajaValorAgente("LaPosY", QStringLiteral("Y"), pagina);
     auto* capturar = Boton(tr("Capturar posición actual"), {}, "botCapturarPosicion", pagina);
     connect(capturar, &QPushButton::clicked, this, &TEConfig::CapturarPosicion);
     Fila(columna, tr("X / Y:"), {LaPosX, LaPosY}, pagina);
@@ -175,7 +173,7 @@ QWidget* TEConfig::PaginaGeneral() {
 
     Seccion(tr("Refresco del primer plano"), columna, pagina);
     LaRefrescoPrimerPlano =
-        new TCajaValor("LaRefrescoPrimerPlano", tr("Refresco del primer plano"), pagina);
+        new TCajaValorAgente("LaRefrescoPrimerPlano", tr("Refresco del primer plano"), pagina);
     auto* refresco = Boton(tr("Cambiar"), tr("Refresco del primer plano"),
                            "ImEntradaRefrescoPrimerPlano", pagina);
     connect(refresco, &QPushButton::clicked, this, &TEConfig::PedirRefresco);
@@ -201,7 +199,7 @@ QWidget* TEConfig::PaginaDirectorios() {
     auto [pagina, columna] = NuevaPagina("TabDirectorios");
     Seccion(tr("Directorio de ficheros"), columna, pagina);
     LaDirectorioFicheros =
-        new TCajaValor("LaDirectorioFicheros", tr("Directorio de ficheros"), pagina);
+        new TCajaValorAgente("LaDirectorioFicheros", tr("Directorio de ficheros"), pagina);
     auto* ficheros =
         Boton(tr("Buscar"), tr("Directorio de ficheros"), "ImSelecDirectorioFicheros", pagina);
     connect(ficheros, &QPushButton::clicked, this,
@@ -210,7 +208,7 @@ QWidget* TEConfig::PaginaDirectorios() {
 
     Seccion(tr("Directorio de Tavorix.exe"), columna, pagina);
     LaDirectorioTavorix =
-        new TCajaValor("LaDirectorioTavorix", tr("Directorio de Tavorix.exe"), pagina);
+        new TCajaValorAgente("LaDirectorioTavorix", tr("Directorio de Tavorix.exe"), pagina);
     auto* tavorix =
         Boton(tr("Buscar"), tr("Directorio de Tavorix.exe"), "ImSelecDirectorioTavorix", pagina);
     connect(tavorix, &QPushButton::clicked, this,
@@ -229,7 +227,8 @@ QWidget* TEConfig::PaginaDirectorios() {
 QWidget* TEConfig::PaginaSeguridad() {
     auto [pagina, columna] = NuevaPagina("TabSeguridad");
     Seccion(tr("Password de configuración"), columna, pagina);
-    LaPasswordConfig = new TCajaValor("LaPasswordConfig", tr("Password de configuración"), pagina);
+    LaPasswordConfig =
+        new TCajaValorAgente("LaPasswordConfig", tr("Password de configuración"), pagina);
     auto* cambiar =
         Boton(tr("Cambiar"), tr("Password de configuración"), "ImEntradaPasswordConfig", pagina);
     connect(cambiar, &QPushButton::clicked, this, &TEConfig::PedirPassword);
@@ -266,15 +265,14 @@ void TEConfig::MostrarPagina(Pagina pagina) {
 
 void TEConfig::MostrarDatos() {
     const auto& p = config_.Params();
-    Caja(LaIdentificador)->PonerValor(p.Identificador);
-    Caja(LaPosX)->PonerValor(QString::number(p.PosX));
-    Caja(LaPosY)->PonerValor(QString::number(p.PosY));
-    Caja(LaRefrescoPrimerPlano)->PonerValor(QString::number(p.RefrescoPrimerPlano));
-    Caja(LaDirectorioFicheros)->PonerValor(p.PathFicheros);
-    Caja(LaDirectorioTavorix)->PonerValor(p.PathTavorixExe);
+    LaIdentificador->PonerValor(p.Identificador);
+    LaPosX->PonerValor(QString::number(p.PosX));
+    LaPosY->PonerValor(QString::number(p.PosY));
+    LaRefrescoPrimerPlano->PonerValor(QString::number(p.RefrescoPrimerPlano));
+    LaDirectorioFicheros->PonerValor(p.PathFicheros);
+    LaDirectorioTavorix->PonerValor(p.PathTavorixExe);
     // Only whether there is one: the file keeps its hash (or an earlier version's clear text).
-    Caja(LaPasswordConfig)
-        ->PonerValor(p.PasswordConfig.isEmpty() ? QString() : QStringLiteral("***"));
+    LaPasswordConfig->PonerValor(p.PasswordConfig.isEmpty() ? QString() : QStringLiteral("***"));
     chkMostrarVentaEnPrimerPlano->setChecked(p.VentaEnPrimerPlano);
 }
 

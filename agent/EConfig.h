@@ -5,10 +5,10 @@
 #include <QPoint>
 
 class QCheckBox;
-class QLabel;
 class QTabWidget;
 class QVBoxLayout;
 class TBLConfigTavorixAgent;
+class TCajaValorAgente;
 
 class TEConfig : public QDialog {
     Q_OBJECT
@@ -43,13 +43,13 @@ class TEConfig : public QDialog {
     QString codIdioma_;
     bool salir_ = false;
     QTabWidget* paginas_;
-    QLabel* LaIdentificador;
-    QLabel* LaPosX;
-    QLabel* LaPosY;
-    QLabel* LaRefrescoPrimerPlano;
-    QLabel* LaDirectorioFicheros;
-    QLabel* LaDirectorioTavorix;
-    QLabel* LaPasswordConfig;
+    TCajaValorAgente* LaIdentificador;
+    TCajaValorAgente* LaPosX;
+    TCajaValorAgente* LaPosY;
+    TCajaValorAgente* LaRefrescoPrimerPlano;
+    TCajaValorAgente* LaDirectorioFicheros;
+    TCajaValorAgente* LaDirectorioTavorix;
+    TCajaValorAgente* LaPasswordConfig;
     QCheckBox* chkMostrarVentaEnPrimerPlano;
 };
 
