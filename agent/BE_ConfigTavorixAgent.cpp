@@ -10,8 +10,8 @@ const std::array<TCampoConfigAgente, 8>& CamposConfigAgente() {
         {"POSX",                Tipo::Entero,   0,   nullptr,             &TC::PosX,               nullptr},
         {"POSY",                Tipo::Entero,   0,   nullptr,             &TC::PosY,               nullptr},
         {"PASSWORDCONFIG",      Tipo::Texto,    kAnchoPassword, &TC::PasswordConfig, nullptr,                 nullptr},
-        {"PATHFICHEROS",        Tipo::Texto,    kAnchoRuta, &TC::PathFicheros,   nullptr,                 nullptr},
-        {"PATHTAVORIXEXE",      Tipo::Texto,    kAnchoRuta, &TC::PathTavorixExe, nullptr,                 nullptr},
+        {"PATHFICHEROS",        Tipo::Carpeta,  kAnchoRuta, &TC::PathFicheros,   nullptr,                 nullptr},
+        {"PATHTAVORIXEXE",      Tipo::Carpeta,  kAnchoRuta, &TC::PathTavorixExe, nullptr,                 nullptr},
         {"VENTAENPRIMERPLANO",  Tipo::Booleano, 0,   nullptr,             nullptr,                 &TC::VentaEnPrimerPlano},
         {"REFRESCOPRIMERPLANO", Tipo::Entero,   0,   nullptr,             &TC::RefrescoPrimerPlano, nullptr},
     }};
@@ -32,6 +32,10 @@ bool AsignarCampo(TBEConfigTavorixAgent& config, const TCampoConfigAgente& campo
         case Tipo::Texto:
             config.*campo.texto = CortarAAncho(valor, campo.ancho);
             return true;
+        case Tipo::Carpeta:
+            if (valor.size() > campo.ancho) return false;
+            config.*campo.texto = valor;
+            return true;
         case Tipo::Entero: {
             bool ok = false;
             const int32_t numero = valor.trimmed().toInt(&ok);
@@ -51,6 +55,7 @@ bool AsignarCampo(TBEConfigTavorixAgent& config, const TCampoConfigAgente& campo
 QString LeerCampo(const TBEConfigTavorixAgent& config, const TCampoConfigAgente& campo) {
     switch (campo.tipo) {
         case Tipo::Texto:
+        case Tipo::Carpeta:
             return config.*campo.texto;
         case Tipo::Entero:
             return QString::number(config.*campo.entero);
@@ -58,14 +63,4 @@ QString LeerCampo(const TBEConfigTavorixAgent& config, const TCampoConfigAgente&
             return config.*campo.booleano ? QStringLiteral("1") : QStringLiteral("0");
     }
     return {};
-}
-
-bool EsIdentificadorValido(const QString& identificador) {
-    for (QChar c : identificador) {
-        const char16_t u = c.unicode();
-        const bool permitido = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') ||
-                               (u >= '0' && u <= '9') || u == '-' || u == '_';
-        if (!permitido) return false;
-    }
-    return true;
 }

@@ -21,12 +21,13 @@ struct TBEConfigTavorixAgent {
 };
 
 // One row per setting: the name in the file (found regardless of case), its kind, and for
-// texts the width a stored value is cut to.
+// texts the width a stored value is cut to. A folder is never cut (a cut one would send the
+// requests to another folder): a longer one is refused.
 struct TCampoConfigAgente {
-    enum class Tipo { Texto, Entero, Booleano };
+    enum class Tipo { Texto, Carpeta, Entero, Booleano };
     const char* nombre;
     Tipo tipo;
-    int ancho;  // texts only
+    int ancho;  // texts and folders only
     QString TBEConfigTavorixAgent::*texto;
     int32_t TBEConfigTavorixAgent::*entero;
     bool TBEConfigTavorixAgent::*booleano;
@@ -37,11 +38,9 @@ const std::array<TCampoConfigAgente, 8>& CamposConfigAgente();
 // `texto` cut to `ancho` characters, never inside a character written as two UTF-16 units.
 QString CortarAAncho(const QString& texto, int ancho);
 
-// Writes `valor` into the setting of `campo`, cut to the field's width; false when the text is
-// not a value of the field's kind (the setting keeps its value).
+// Writes `valor` into the setting of `campo`, a text cut to the field's width; false when the
+// text is not a value of the field's kind or a folder longer than its width (the setting keeps
+// its value).
 bool AsignarCampo(TBEConfigTavorixAgent& config, const TCampoConfigAgente& campo,
                   const QString& valor);
 QString LeerCampo(const TBEConfigTavorixAgent& config, const TCampoConfigAgente& campo);
-
-// An identifier goes into request file names: ASCII letters, digits, '-' and '_' only.
-bool EsIdentificadorValido(const QString& identificador);

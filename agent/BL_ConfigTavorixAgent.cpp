@@ -8,7 +8,9 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 #include <optional>
+#include <vector>
 
+#include "agent/IdentificadorAgente.h"
 #include "platform/Diagnostics.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
@@ -29,9 +31,11 @@ void AnotarValorRechazado(const TCampoConfigAgente& campo, const std::filesystem
                          campo.nombre + " is not valid; its default is used");
 }
 
-// Reads the settings document onto `config`; nullopt when it is not one (with the reason).
+// Reads the settings document onto `config`, adding the settings whose value was refused to
+// `rechazados`; nullopt when it is not one (with the reason).
 std::optional<QString> LeerDocumento(const QByteArray& bytes, TBEConfigTavorixAgent& config,
-                                     const std::filesystem::path& fichero) {
+                                     const std::filesystem::path& fichero,
+                                     std::vector<const TCampoConfigAgente*>& rechazados) {
     QXmlStreamReader lector(bytes);
     if (!lector.readNextStartElement()) return lector.errorString();
     if (lector.name().compare(QLatin1String(kElementoRaiz), Qt::CaseInsensitive) != 0)
@@ -43,7 +47,10 @@ std::optional<QString> LeerDocumento(const QByteArray& bytes, TBEConfigTavorixAg
             continue;
         }
         const QString valor = lector.readElementText(QXmlStreamReader::SkipChildElements);
-        if (!AsignarCampo(config, *campo, valor)) AnotarValorRechazado(*campo, fichero);
+        if (!AsignarCampo(config, *campo, valor)) {
+            AnotarValorRechazado(*campo, fichero);
+            rechazados.push_back(campo);
+        }
     }
     if (lector.hasError()) return lector.errorString();
     return std::nullopt;
@@ -57,6 +64,33 @@ std::filesystem::path NombreApartado(const std::filesystem::path& fichero) {
     for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(candidato)); ++n)
         candidato = base + "-" + std::to_string(n);
     return candidato;
+}
+
+// What the operator is told about the values read: folders left out, an identifier that
+// cannot be used.
+QStringList AvisosDeValores(const std::vector<const TCampoConfigAgente*>& rechazados,
+                            const TBEConfigTavorixAgent& leido, const std::string& paginaCodigos,
+                            const std::filesystem::path& fichero) {
+    QStringList avisos;
+    for (const auto* campo : rechazados)
+        if (campo->tipo == TCampoConfigAgente::Tipo::Carpeta)
+            avisos << QObject::tr(
+                          "La ruta de %1 de la configuración tiene más de %2 caracteres "
+                          "y no se usa: elija un directorio con una ruta más corta.")
+                          .arg(QLatin1String(campo->nombre))
+                          .arg(campo->ancho);
+    const QString problema = ProblemaIdentificador(leido.Identificador, paginaCodigos);
+    if (!problema.isEmpty()) {
+        platform::Diagnostic("Agent settings " + fichero.string() + ": the identifier \"" +
+                             leido.Identificador.toStdString() + "\" cannot name requests in " +
+                             paginaCodigos + "; no request is written until it is changed");
+        avisos << QObject::tr(
+                      "El identificador «%1» de la configuración no se puede usar. %2 "
+                      "Cámbielo en la configuración: hasta entonces no se envían "
+                      "peticiones.")
+                      .arg(leido.Identificador, problema);
+    }
+    return avisos;
 }
 
 }  // namespace
@@ -83,24 +117,23 @@ std::filesystem::path TBLConfigTavorixAgent::FicheroPorDefecto(
 }
 
 QString TBLConfigTavorixAgent::Cargar() {
+    return Cargar(PaginaCodigosTill());
+}
+
+QString TBLConfigTavorixAgent::Cargar(const std::string& paginaCodigos) {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(fichero_, ec))) {
         if (!Guardar()) platform::Diagnostic("Agent settings: cannot create " + fichero_.string());
         return {};
     }
     TBEConfigTavorixAgent leido;
+    std::vector<const TCampoConfigAgente*> rechazados;
     std::optional<QString> error = QStringLiteral("the file cannot be read");
     if (auto bytes = platform::ReadWholeFile(fichero_, kTamanoMaximo))
-        error = LeerDocumento(QByteArray::fromStdString(*bytes), leido, fichero_);
+        error = LeerDocumento(QByteArray::fromStdString(*bytes), leido, fichero_, rechazados);
     if (!error) {
-        if (!EsIdentificadorValido(leido.Identificador)) {
-            platform::Diagnostic("Agent settings " + fichero_.string() +
-                                 ": the identifier may hold only letters, digits, '-' and '_'; "
-                                 "it is not used");
-            leido.Identificador.clear();
-        }
         params_ = leido;
-        return {};
+        return AvisosDeValores(rechazados, leido, paginaCodigos, fichero_).join('\n');
     }
     const auto apartado = NombreApartado(fichero_);
     std::filesystem::rename(fichero_, apartado, ec);

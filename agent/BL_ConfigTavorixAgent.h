@@ -24,8 +24,13 @@ class TBLConfigTavorixAgent {
 
     // Reads the file. A missing file is written with the current values. A file that cannot be
     // read as settings is renamed aside (never replaced), the defaults stay and a new file is
-    // written; the answer then says so, for the operator. Empty otherwise. A value that does
-    // not fit its setting is left out and written to the diagnostic log.
+    // written; the answer then says so, for the operator. A value that does not fit its setting
+    // is left out and written to the diagnostic log; a folder too long to keep is also told to
+    // the operator, and so is an identifier that cannot name requests in the till's code page
+    // `paginaCodigos` (it is kept, so that the form shows it, and no request is written with
+    // it). Empty when there is nothing to tell.
+    QString Cargar(const std::string& paginaCodigos);
+    // The same in the till's code page (PaginaCodigosTill).
     QString Cargar();
     // Writes every setting durably (a temporary file, flushed, renamed over the file).
     bool Guardar() const;

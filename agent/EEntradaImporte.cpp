@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "agent/BL_ConfigTavorixAgent.h"
+#include "agent/IdentificadorAgente.h"
 #include "agent/RefrescoPrimerPlano.h"
 #include "common/PasswordHash.h"
 #include "common/widgets/EstiloTactil.h"
@@ -71,6 +72,12 @@ void TEEntradaImporte::Montar() {
     LaInfo->setStyleSheet("color: yellow; font-size: 16px; font-weight: bold;");
     LaInfo->hide();
 
+    // The amount's frame: a tap on it (or on the amount) opens the settings, as ImConfig does.
+    Image1 = new QLabel(this);
+    Image1->setObjectName("Image1");
+    Image1->setGeometry(3, 50, 258, 54);
+    Image1->setStyleSheet("background: rgb(110, 110, 118); border-radius: 4px;");
+    Image1->installEventFilter(this);
     EImporte = new QLineEdit(this);
     EImporte->setObjectName("EImporte");
     EImporte->setAccessibleName(tr("Importe"));
@@ -79,6 +86,7 @@ void TEEntradaImporte::Montar() {
     EImporte->setFocusPolicy(Qt::NoFocus);
     EImporte->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     EImporte->setStyleSheet("color: white; background: black; font-size: 28px; font-weight: bold;");
+    EImporte->installEventFilter(this);
     MontarTeclado();
 
     auto lateral = [this](const QString& texto, const char* nombre, int fila, int filas,
@@ -165,6 +173,11 @@ void TEEntradaImporte::keyPressEvent(QKeyEvent* evento) {
 
 bool TEEntradaImporte::eventFilter(QObject* objeto, QEvent* evento) {
     const auto tipo = evento->type();
+    if (objeto == Image1 || objeto == EImporte) {
+        if (tipo == QEvent::MouseButtonRelease) Configurar();
+        return tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonRelease ||
+               tipo == QEvent::MouseButtonDblClick;
+    }
     if (objeto != ImTavorix || (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseMove &&
                                 tipo != QEvent::MouseButtonRelease))
         return false;
@@ -245,14 +258,16 @@ void TEEntradaImporte::AceptarImporte() {
     if (acciones_.arrancarTavorix) acciones_.arrancarTavorix();
     const auto& p = config_.Params();
     if (Enviar(PeticionVenta(importe_.Centimos(), p.VentaEnPrimerPlano, p.Identificador,
-                             acciones_.reloj())))
+                             acciones_.reloj(), PaginaCodigosTill())))
         accept();
 }
 
 void TEEntradaImporte::Opciones() {
     ActivarRefresco(false);
     if (acciones_.arrancarTavorix) acciones_.arrancarTavorix();
-    if (Enviar(PeticionMenu(config_.Params().Identificador, acciones_.reloj()))) accept();
+    if (Enviar(
+            PeticionMenu(config_.Params().Identificador, acciones_.reloj(), PaginaCodigosTill())))
+        accept();
 }
 
 // The pad stays open when the request could not be written, so the operator can try again.

@@ -69,7 +69,8 @@ class TEEntradaImporte : public QDialog {
     TRefrescoPrimerPlano* refresco_;
     QLabel* ImTavorix;
     QLabel* LaInfo;
-    QLineEdit* EImporte;
+    QLabel* Image1 = nullptr;
+    QLineEdit* EImporte = nullptr;
     QPushButton* teclaDecimal_;
     QPushButton* ImConfig;
     QPushButton* ImOpciones;

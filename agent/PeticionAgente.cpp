@@ -2,8 +2,9 @@
 
 #include <QObject>
 
-#include "agent/BE_ConfigTavorixAgent.h"
+#include "agent/IdentificadorAgente.h"
 #include "common/EscrituraPeticion.h"
+#include "platform/CodePage.h"
 
 bool TImporteTecleado::Tecla(QChar tecla) {
     if (texto_.size() >= kLongitudMaxima) return false;
@@ -56,20 +57,25 @@ std::string TPeticionAgente::Nombre(int segundos) const {
 }
 
 TPeticionAgente PeticionVenta(int32_t centimos, bool primerPlano, const QString& identificador,
-                              const QDateTime& momento) {
-    return {'V', identificador, momento,
-            std::to_string(centimos) + "\r\n" + (primerPlano ? "1" : "0") + "\r\n" +
-                identificador.toStdString() + "\r\n"};
+                              const QDateTime& momento, const std::string& paginaCodigos) {
+    const std::string linea3 =
+        platform::SingleByteCodePage::Of(paginaCodigos).EncodeFromUtf8(identificador.toStdString());
+    return {
+        'V', identificador, momento,
+        std::to_string(centimos) + "\r\n" + (primerPlano ? "1" : "0") + "\r\n" + linea3 + "\r\n",
+        paginaCodigos};
 }
 
-TPeticionAgente PeticionMenu(const QString& identificador, const QDateTime& momento) {
-    return {'M', identificador, momento, {}};
+TPeticionAgente PeticionMenu(const QString& identificador, const QDateTime& momento,
+                             const std::string& paginaCodigos) {
+    return {'M', identificador, momento, {}, paginaCodigos};
 }
 
 QString EscribirPeticion(const QString& carpeta, const QString& identificador,
                          const TPeticionAgente& peticion) {
-    if (!EsIdentificadorValido(identificador))
-        return QObject::tr("El identificador sólo puede tener letras, dígitos, '-' y '_'.");
+    if (QString problema = ProblemaIdentificador(identificador, peticion.paginaCodigos);
+        !problema.isEmpty())
+        return problema;
     const std::filesystem::path destino = carpeta.toStdString();
     std::error_code ec;
     if (carpeta.isEmpty() || !std::filesystem::is_directory(destino, ec))

@@ -42,22 +42,27 @@ struct TPeticionAgente {
     QString identificador;
     QDateTime momento;
     std::string contenido;
+    // The till's code page, which the identifier must fit (IdentificadorAgente.h).
+    std::string paginaCodigos;
     // Its name, `segundos` after its moment (NombreFicheroPeticion): written under the first
     // that is free, so a request never replaces another.
     std::string Nombre(int segundos = 0) const;
 };
 
-// Letter, identifier, date "yyyyMMdd", time "HHmmss", ".txt": VCAJA120240115103000.txt.
+// Letter, identifier, date "yyyyMMdd", time "HHmmss", ".txt": VCAJA120240115103000.txt. The
+// name is UTF-8, as every file name on the till (the link gives it back so in its replies).
 std::string NombreFicheroPeticion(char letra, const QString& identificador,
                                   const QDateTime& momento);
-// Three lines ended by CR LF: the cents, "1"/"0" for the foreground, the identifier.
+// Three lines ended by CR LF: the cents, "1"/"0" for the foreground, the identifier; in the
+// till's code page `paginaCodigos`, as every request.
 TPeticionAgente PeticionVenta(int32_t centimos, bool primerPlano, const QString& identificador,
-                              const QDateTime& momento);
+                              const QDateTime& momento, const std::string& paginaCodigos);
 // An empty file.
-TPeticionAgente PeticionMenu(const QString& identificador, const QDateTime& momento);
+TPeticionAgente PeticionMenu(const QString& identificador, const QDateTime& momento,
+                             const std::string& paginaCodigos);
 
 // Writes the request whole into `carpeta` through the requests-folder writer, under its first
 // free name. An empty text when written; otherwise what went wrong, for the operator (nothing
-// is written).
+// is written): an identifier the till's code page or a file name cannot hold is one.
 QString EscribirPeticion(const QString& carpeta, const QString& identificador,
                          const TPeticionAgente& peticion);

@@ -21,16 +21,40 @@ Corregiu-ho amb: %2</translation>
         <translation>No es pot llegir la configuració; s&apos;ha desat com a %1 i s&apos;utilitzen els valors per defecte.</translation>
     </message>
     <message>
-        <source>El identificador sólo puede tener letras, dígitos, &apos;-&apos; y &apos;_&apos;.</source>
-        <translation>L&apos;identificador només pot tenir lletres, dígits, &apos;-&apos; i &apos;_&apos;.</translation>
-    </message>
-    <message>
         <source>No existe el directorio de ficheros %1</source>
         <translation>No existeix la carpeta de fitxers %1</translation>
     </message>
     <message>
         <source>No se ha podido escribir la petición en %1</source>
         <translation>No s&apos;ha pogut escriure la petició a %1</translation>
+    </message>
+    <message>
+        <source>La ruta de %1 de la configuración tiene más de %2 caracteres y no se usa: elija un directorio con una ruta más corta.</source>
+        <translation>El camí de %1 de la configuració té més de %2 caràcters i no es fa servir: trieu una carpeta amb un camí més curt.</translation>
+    </message>
+    <message>
+        <source>El identificador «%1» de la configuración no se puede usar. %2 Cámbielo en la configuración: hasta entonces no se envían peticiones.</source>
+        <translation>L&apos;identificador «%1» de la configuració no es pot fer servir. %2 Canvieu-lo a la configuració: fins aleshores no s&apos;envien peticions.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener «%1»: separa directorios.</source>
+        <translation>L&apos;identificador no pot tenir «%1»: separa carpetes.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener caracteres de control (%1).</source>
+        <translation>L&apos;identificador no pot tenir caràcters de control (%1).</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener puntos: Tavorix lee el nombre de la petición sólo hasta el primer punto.</source>
+        <translation>L&apos;identificador no pot tenir punts: Tavorix llegeix el nom de la petició només fins al primer punt.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener «%1»: no puede formar parte de un nombre de fichero.</source>
+        <translation>L&apos;identificador no pot tenir «%1»: no pot formar part d&apos;un nom de fitxer.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener «%1»: la página de códigos %2 no lo tiene.</source>
+        <translation>L&apos;identificador no pot tenir «%1»: la pàgina de codis %2 no el té.</translation>
     </message>
 </context>
 <context>
@@ -280,18 +304,6 @@ Corregiu-ho amb: %2</translation>
         <translation>Seleccioneu la carpeta</translation>
     </message>
     <message>
-        <source>Buscar en:</source>
-        <translation>Cerca a:</translation>
-    </message>
-    <message>
-        <source>Directorio:</source>
-        <translation>Carpeta:</translation>
-    </message>
-    <message>
-        <source>Tipo:</source>
-        <translation>Tipus:</translation>
-    </message>
-    <message>
         <source>Testeando..</source>
         <translation>Provant..</translation>
     </message>
@@ -446,28 +458,8 @@ Contacteu amb el vostre distribuïdor per actualitzar el Tavorix.</translation>
         <translation>Canvia</translation>
     </message>
     <message>
-        <source>Posición X / Y</source>
-        <translation>Posició X / Y</translation>
-    </message>
-    <message>
-        <source>Capturar</source>
-        <translation>Captura</translation>
-    </message>
-    <message>
-        <source>Refresco (ms)</source>
-        <translation>Refresc (ms)</translation>
-    </message>
-    <message>
         <source>Directorio de ficheros</source>
         <translation>Carpeta de fitxers</translation>
-    </message>
-    <message>
-        <source>Elegir</source>
-        <translation>Tria</translation>
-    </message>
-    <message>
-        <source>Directorio de Tavorix</source>
-        <translation>Carpeta del Tavorix</translation>
     </message>
     <message>
         <source>Borrar</source>
@@ -494,10 +486,6 @@ Contacteu amb el vostre distribuïdor per actualitzar el Tavorix.</translation>
         <translation>Surt de l&apos;agent</translation>
     </message>
     <message>
-        <source>El identificador sólo puede tener letras, dígitos, &apos;-&apos; y &apos;_&apos;.</source>
-        <translation>L&apos;identificador només pot tenir lletres, dígits, &apos;-&apos; i &apos;_&apos;.</translation>
-    </message>
-    <message>
         <source>Refresco del primer plano</source>
         <translation>Refresc del primer pla</translation>
     </message>
@@ -516,6 +504,58 @@ Contacteu amb el vostre distribuïdor per actualitzar el Tavorix.</translation>
     <message>
         <source>Debe configurar el directorio para los ficheros</source>
         <translation>Heu de configurar la carpeta dels fitxers</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Directorios</source>
+        <translation>Carpetes</translation>
+    </message>
+    <message>
+        <source>Seguridad</source>
+        <translation>Seguretat</translation>
+    </message>
+    <message>
+        <source>Id:</source>
+        <translation>Id:</translation>
+    </message>
+    <message>
+        <source>Posición en pantalla (coordenadas)</source>
+        <translation>Posició a la pantalla (coordenades)</translation>
+    </message>
+    <message>
+        <source>Capturar posición actual</source>
+        <translation>Captura la posició actual</translation>
+    </message>
+    <message>
+        <source>X / Y:</source>
+        <translation>X / Y:</translation>
+    </message>
+    <message>
+        <source>Milisegundos:</source>
+        <translation>Mil·lisegons:</translation>
+    </message>
+    <message>
+        <source>Venta</source>
+        <translation>Venda</translation>
+    </message>
+    <message>
+        <source>Buscar</source>
+        <translation>Examina</translation>
+    </message>
+    <message>
+        <source>Directorio de Tavorix.exe</source>
+        <translation>Carpeta del Tavorix</translation>
+    </message>
+    <message>
+        <source>SELECCIONAR UN DIRECTORIO</source>
+        <translation>SELECCIONEU UNA CARPETA</translation>
+    </message>
+    <message>
+        <source>La ruta del directorio elegido tiene %1 caracteres y sólo se pueden guardar %2: elija un directorio con una ruta más corta.</source>
+        <translation>El camí de la carpeta triada té %1 caràcters i només se&apos;n poden desar %2: trieu una carpeta amb un camí més curt.</translation>
     </message>
 </context>
 <context>
@@ -612,6 +652,29 @@ Contacteu amb el vostre distribuïdor per actualitzar el Tavorix.</translation>
     <message>
         <source>Salir</source>
         <translation>Surt</translation>
+    </message>
+</context>
+<context>
+    <name>TNavegadorCarpetas</name>
+    <message>
+        <source>Buscar en:</source>
+        <translation>Cerca a:</translation>
+    </message>
+    <message>
+        <source>Directorio:</source>
+        <translation>Carpeta:</translation>
+    </message>
+    <message>
+        <source>Tipo:</source>
+        <translation>Tipus:</translation>
+    </message>
+    <message>
+        <source>Aceptar</source>
+        <translation>D&apos;acord</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel·la</translation>
     </message>
 </context>
 <context>

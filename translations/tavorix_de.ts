@@ -21,16 +21,40 @@ Beheben Sie es mit: %2</translation>
         <translation>Die Einstellungen können nicht gelesen werden; sie wurden als %1 gesichert und die Standardwerte werden verwendet.</translation>
     </message>
     <message>
-        <source>El identificador sólo puede tener letras, dígitos, &apos;-&apos; y &apos;_&apos;.</source>
-        <translation>Die Kennung darf nur Buchstaben, Ziffern, &apos;-&apos; und &apos;_&apos; enthalten.</translation>
-    </message>
-    <message>
         <source>No existe el directorio de ficheros %1</source>
         <translation>Der Dateiordner %1 existiert nicht</translation>
     </message>
     <message>
         <source>No se ha podido escribir la petición en %1</source>
         <translation>Die Anfrage konnte nicht in %1 geschrieben werden</translation>
+    </message>
+    <message>
+        <source>La ruta de %1 de la configuración tiene más de %2 caracteres y no se usa: elija un directorio con una ruta más corta.</source>
+        <translation>Der Pfad von %1 in den Einstellungen ist länger als %2 Zeichen und wird nicht verwendet: Wählen Sie einen Ordner mit einem kürzeren Pfad.</translation>
+    </message>
+    <message>
+        <source>El identificador «%1» de la configuración no se puede usar. %2 Cámbielo en la configuración: hasta entonces no se envían peticiones.</source>
+        <translation>Die Kennung „%1“ in den Einstellungen kann nicht verwendet werden. %2 Ändern Sie sie in den Einstellungen: Bis dahin werden keine Anfragen gesendet.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener «%1»: separa directorios.</source>
+        <translation>Die Kennung darf „%1“ nicht enthalten: Es trennt Ordner.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener caracteres de control (%1).</source>
+        <translation>Die Kennung darf keine Steuerzeichen enthalten (%1).</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener puntos: Tavorix lee el nombre de la petición sólo hasta el primer punto.</source>
+        <translation>Die Kennung darf keine Punkte enthalten: Tavorix liest den Namen der Anfrage nur bis zum ersten Punkt.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener «%1»: no puede formar parte de un nombre de fichero.</source>
+        <translation>Die Kennung darf „%1“ nicht enthalten: Es darf nicht Teil eines Dateinamens sein.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener «%1»: la página de códigos %2 no lo tiene.</source>
+        <translation>Die Kennung darf „%1“ nicht enthalten: Die Codepage %2 hat dieses Zeichen nicht.</translation>
     </message>
 </context>
 <context>
@@ -280,18 +304,6 @@ Beheben Sie es mit: %2</translation>
         <translation>Wählen Sie den Ordner</translation>
     </message>
     <message>
-        <source>Buscar en:</source>
-        <translation>Suchen in:</translation>
-    </message>
-    <message>
-        <source>Directorio:</source>
-        <translation>Ordner:</translation>
-    </message>
-    <message>
-        <source>Tipo:</source>
-        <translation>Typ:</translation>
-    </message>
-    <message>
         <source>Testeando..</source>
         <translation>Wird getestet..</translation>
     </message>
@@ -446,28 +458,8 @@ Wenden Sie sich an Ihren Händler, um Ihren Tavorix zu aktualisieren.</translati
         <translation>Ändern</translation>
     </message>
     <message>
-        <source>Posición X / Y</source>
-        <translation>Position X / Y</translation>
-    </message>
-    <message>
-        <source>Capturar</source>
-        <translation>Erfassen</translation>
-    </message>
-    <message>
-        <source>Refresco (ms)</source>
-        <translation>Intervall (ms)</translation>
-    </message>
-    <message>
         <source>Directorio de ficheros</source>
         <translation>Dateiordner</translation>
-    </message>
-    <message>
-        <source>Elegir</source>
-        <translation>Wählen</translation>
-    </message>
-    <message>
-        <source>Directorio de Tavorix</source>
-        <translation>Tavorix-Ordner</translation>
     </message>
     <message>
         <source>Borrar</source>
@@ -494,10 +486,6 @@ Wenden Sie sich an Ihren Händler, um Ihren Tavorix zu aktualisieren.</translati
         <translation>Agent beenden</translation>
     </message>
     <message>
-        <source>El identificador sólo puede tener letras, dígitos, &apos;-&apos; y &apos;_&apos;.</source>
-        <translation>Die Kennung darf nur Buchstaben, Ziffern, &apos;-&apos; und &apos;_&apos; enthalten.</translation>
-    </message>
-    <message>
         <source>Refresco del primer plano</source>
         <translation>Vordergrund-Intervall</translation>
     </message>
@@ -516,6 +504,58 @@ Wenden Sie sich an Ihren Händler, um Ihren Tavorix zu aktualisieren.</translati
     <message>
         <source>Debe configurar el directorio para los ficheros</source>
         <translation>Sie müssen den Dateiordner festlegen</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Directorios</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Seguridad</source>
+        <translation>Sicherheit</translation>
+    </message>
+    <message>
+        <source>Id:</source>
+        <translation>Id:</translation>
+    </message>
+    <message>
+        <source>Posición en pantalla (coordenadas)</source>
+        <translation>Position auf dem Bildschirm (Koordinaten)</translation>
+    </message>
+    <message>
+        <source>Capturar posición actual</source>
+        <translation>Aktuelle Position erfassen</translation>
+    </message>
+    <message>
+        <source>X / Y:</source>
+        <translation>X / Y:</translation>
+    </message>
+    <message>
+        <source>Milisegundos:</source>
+        <translation>Millisekunden:</translation>
+    </message>
+    <message>
+        <source>Venta</source>
+        <translation>Verkauf</translation>
+    </message>
+    <message>
+        <source>Buscar</source>
+        <translation>Durchsuchen</translation>
+    </message>
+    <message>
+        <source>Directorio de Tavorix.exe</source>
+        <translation>Tavorix-Ordner</translation>
+    </message>
+    <message>
+        <source>SELECCIONAR UN DIRECTORIO</source>
+        <translation>ORDNER WÄHLEN</translation>
+    </message>
+    <message>
+        <source>La ruta del directorio elegido tiene %1 caracteres y sólo se pueden guardar %2: elija un directorio con una ruta más corta.</source>
+        <translation>Der Pfad des gewählten Ordners hat %1 Zeichen, gespeichert werden können nur %2: Wählen Sie einen Ordner mit einem kürzeren Pfad.</translation>
     </message>
 </context>
 <context>
@@ -612,6 +652,29 @@ Wenden Sie sich an Ihren Händler, um Ihren Tavorix zu aktualisieren.</translati
     <message>
         <source>Salir</source>
         <translation>Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>TNavegadorCarpetas</name>
+    <message>
+        <source>Buscar en:</source>
+        <translation>Suchen in:</translation>
+    </message>
+    <message>
+        <source>Directorio:</source>
+        <translation>Ordner:</translation>
+    </message>
+    <message>
+        <source>Tipo:</source>
+        <translation>Typ:</translation>
+    </message>
+    <message>
+        <source>Aceptar</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>

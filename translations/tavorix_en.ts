@@ -21,16 +21,40 @@ Mend it with: %2</translation>
         <translation>The settings cannot be read; they have been kept as %1 and the default values are used.</translation>
     </message>
     <message>
-        <source>El identificador sólo puede tener letras, dígitos, &apos;-&apos; y &apos;_&apos;.</source>
-        <translation>The identifier may only have letters, digits, &apos;-&apos; and &apos;_&apos;.</translation>
-    </message>
-    <message>
         <source>No existe el directorio de ficheros %1</source>
         <translation>The files folder %1 does not exist</translation>
     </message>
     <message>
         <source>No se ha podido escribir la petición en %1</source>
         <translation>The request could not be written in %1</translation>
+    </message>
+    <message>
+        <source>La ruta de %1 de la configuración tiene más de %2 caracteres y no se usa: elija un directorio con una ruta más corta.</source>
+        <translation>The path of %1 in the settings is longer than %2 characters and is not used: choose a folder with a shorter path.</translation>
+    </message>
+    <message>
+        <source>El identificador «%1» de la configuración no se puede usar. %2 Cámbielo en la configuración: hasta entonces no se envían peticiones.</source>
+        <translation>The identifier “%1” in the settings cannot be used. %2 Change it in the settings: until then no requests are sent.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener «%1»: separa directorios.</source>
+        <translation>The identifier cannot contain “%1”: it separates folders.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener caracteres de control (%1).</source>
+        <translation>The identifier cannot contain control characters (%1).</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener puntos: Tavorix lee el nombre de la petición sólo hasta el primer punto.</source>
+        <translation>The identifier cannot contain dots: Tavorix reads a request’s name only up to the first dot.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener «%1»: no puede formar parte de un nombre de fichero.</source>
+        <translation>The identifier cannot contain “%1”: it cannot be part of a file name.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener «%1»: la página de códigos %2 no lo tiene.</source>
+        <translation>The identifier cannot contain “%1”: the code page %2 does not have it.</translation>
     </message>
 </context>
 <context>
@@ -280,18 +304,6 @@ Mend it with: %2</translation>
         <translation>Select the folder</translation>
     </message>
     <message>
-        <source>Buscar en:</source>
-        <translation>Look in:</translation>
-    </message>
-    <message>
-        <source>Directorio:</source>
-        <translation>Folder:</translation>
-    </message>
-    <message>
-        <source>Tipo:</source>
-        <translation>Type:</translation>
-    </message>
-    <message>
         <source>Testeando..</source>
         <translation>Testing..</translation>
     </message>
@@ -450,28 +462,8 @@ Contact your dealer to update your Tavorix.</translation>
         <translation>Change</translation>
     </message>
     <message>
-        <source>Posición X / Y</source>
-        <translation>Position X / Y</translation>
-    </message>
-    <message>
-        <source>Capturar</source>
-        <translation>Capture</translation>
-    </message>
-    <message>
-        <source>Refresco (ms)</source>
-        <translation>Refresh (ms)</translation>
-    </message>
-    <message>
         <source>Directorio de ficheros</source>
         <translation>Files folder</translation>
-    </message>
-    <message>
-        <source>Elegir</source>
-        <translation>Choose</translation>
-    </message>
-    <message>
-        <source>Directorio de Tavorix</source>
-        <translation>Tavorix folder</translation>
     </message>
     <message>
         <source>Borrar</source>
@@ -498,10 +490,6 @@ Contact your dealer to update your Tavorix.</translation>
         <translation>Quit the agent</translation>
     </message>
     <message>
-        <source>El identificador sólo puede tener letras, dígitos, &apos;-&apos; y &apos;_&apos;.</source>
-        <translation>The identifier may only have letters, digits, &apos;-&apos; and &apos;_&apos;.</translation>
-    </message>
-    <message>
         <source>Refresco del primer plano</source>
         <translation>Bring-to-front interval</translation>
     </message>
@@ -520,6 +508,58 @@ Contact your dealer to update your Tavorix.</translation>
     <message>
         <source>Debe configurar el directorio para los ficheros</source>
         <translation>You must set the folder for the files</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Directorios</source>
+        <translation>Folders</translation>
+    </message>
+    <message>
+        <source>Seguridad</source>
+        <translation>Security</translation>
+    </message>
+    <message>
+        <source>Id:</source>
+        <translation>Id:</translation>
+    </message>
+    <message>
+        <source>Posición en pantalla (coordenadas)</source>
+        <translation>Position on screen (coordinates)</translation>
+    </message>
+    <message>
+        <source>Capturar posición actual</source>
+        <translation>Capture current position</translation>
+    </message>
+    <message>
+        <source>X / Y:</source>
+        <translation>X / Y:</translation>
+    </message>
+    <message>
+        <source>Milisegundos:</source>
+        <translation>Milliseconds:</translation>
+    </message>
+    <message>
+        <source>Venta</source>
+        <translation>Sale</translation>
+    </message>
+    <message>
+        <source>Buscar</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>Directorio de Tavorix.exe</source>
+        <translation>Folder of Tavorix</translation>
+    </message>
+    <message>
+        <source>SELECCIONAR UN DIRECTORIO</source>
+        <translation>SELECT A FOLDER</translation>
+    </message>
+    <message>
+        <source>La ruta del directorio elegido tiene %1 caracteres y sólo se pueden guardar %2: elija un directorio con una ruta más corta.</source>
+        <translation>The path of the chosen folder has %1 characters and only %2 can be kept: choose a folder with a shorter path.</translation>
     </message>
 </context>
 <context>
@@ -616,6 +656,29 @@ Contact your dealer to update your Tavorix.</translation>
     <message>
         <source>Salir</source>
         <translation>Exit</translation>
+    </message>
+</context>
+<context>
+    <name>TNavegadorCarpetas</name>
+    <message>
+        <source>Buscar en:</source>
+        <translation>Look in:</translation>
+    </message>
+    <message>
+        <source>Directorio:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>Tipo:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>Aceptar</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>

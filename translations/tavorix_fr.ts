@@ -21,16 +21,40 @@ Corrigez-les avec&#xa0;: %2</translation>
         <translation>Impossible de lire la configuration&#xa0;; elle a été conservée sous %1 et les valeurs par défaut sont utilisées.</translation>
     </message>
     <message>
-        <source>El identificador sólo puede tener letras, dígitos, &apos;-&apos; y &apos;_&apos;.</source>
-        <translation>L&apos;identifiant ne peut contenir que des lettres, des chiffres, &apos;-&apos; et &apos;_&apos;.</translation>
-    </message>
-    <message>
         <source>No existe el directorio de ficheros %1</source>
         <translation>Le dossier des fichiers %1 n&apos;existe pas</translation>
     </message>
     <message>
         <source>No se ha podido escribir la petición en %1</source>
         <translation>Impossible d&apos;écrire la demande dans %1</translation>
+    </message>
+    <message>
+        <source>La ruta de %1 de la configuración tiene más de %2 caracteres y no se usa: elija un directorio con una ruta más corta.</source>
+        <translation>Le chemin de %1 dans la configuration dépasse %2 caractères et n&apos;est pas utilisé&#xa0;: choisissez un dossier au chemin plus court.</translation>
+    </message>
+    <message>
+        <source>El identificador «%1» de la configuración no se puede usar. %2 Cámbielo en la configuración: hasta entonces no se envían peticiones.</source>
+        <translation>L&apos;identifiant «&#xa0;%1&#xa0;» de la configuration ne peut pas être utilisé. %2 Modifiez-le dans la configuration&#xa0;: d&apos;ici là, aucune demande n&apos;est envoyée.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener «%1»: separa directorios.</source>
+        <translation>L&apos;identifiant ne peut pas contenir «&#xa0;%1&#xa0;»&#xa0;: ce caractère sépare les dossiers.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener caracteres de control (%1).</source>
+        <translation>L&apos;identifiant ne peut pas contenir de caractères de contrôle (%1).</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener puntos: Tavorix lee el nombre de la petición sólo hasta el primer punto.</source>
+        <translation>L&apos;identifiant ne peut pas contenir de points&#xa0;: Tavorix ne lit le nom de la demande que jusqu&apos;au premier point.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener «%1»: no puede formar parte de un nombre de fichero.</source>
+        <translation>L&apos;identifiant ne peut pas contenir «&#xa0;%1&#xa0;»&#xa0;: ce caractère ne peut pas faire partie d&apos;un nom de fichier.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener «%1»: la página de códigos %2 no lo tiene.</source>
+        <translation>L&apos;identifiant ne peut pas contenir «&#xa0;%1&#xa0;»&#xa0;: la page de codes %2 ne contient pas ce caractère.</translation>
     </message>
 </context>
 <context>
@@ -280,18 +304,6 @@ Corrigez-les avec&#xa0;: %2</translation>
         <translation>Sélectionnez le dossier</translation>
     </message>
     <message>
-        <source>Buscar en:</source>
-        <translation>Regarder dans&#xa0;:</translation>
-    </message>
-    <message>
-        <source>Directorio:</source>
-        <translation>Dossier&#xa0;:</translation>
-    </message>
-    <message>
-        <source>Tipo:</source>
-        <translation>Type&#xa0;:</translation>
-    </message>
-    <message>
         <source>Testeando..</source>
         <translation>Test en cours..</translation>
     </message>
@@ -446,28 +458,8 @@ Contactez votre revendeur pour mettre à jour votre Tavorix.</translation>
         <translation>Modifier</translation>
     </message>
     <message>
-        <source>Posición X / Y</source>
-        <translation>Position X / Y</translation>
-    </message>
-    <message>
-        <source>Capturar</source>
-        <translation>Capturer</translation>
-    </message>
-    <message>
-        <source>Refresco (ms)</source>
-        <translation>Intervalle (ms)</translation>
-    </message>
-    <message>
         <source>Directorio de ficheros</source>
         <translation>Dossier des fichiers</translation>
-    </message>
-    <message>
-        <source>Elegir</source>
-        <translation>Choisir</translation>
-    </message>
-    <message>
-        <source>Directorio de Tavorix</source>
-        <translation>Dossier du Tavorix</translation>
     </message>
     <message>
         <source>Borrar</source>
@@ -494,10 +486,6 @@ Contactez votre revendeur pour mettre à jour votre Tavorix.</translation>
         <translation>Quitter l&apos;agent</translation>
     </message>
     <message>
-        <source>El identificador sólo puede tener letras, dígitos, &apos;-&apos; y &apos;_&apos;.</source>
-        <translation>L&apos;identifiant ne peut contenir que des lettres, des chiffres, &apos;-&apos; et &apos;_&apos;.</translation>
-    </message>
-    <message>
         <source>Refresco del primer plano</source>
         <translation>Intervalle du premier plan</translation>
     </message>
@@ -516,6 +504,58 @@ Contactez votre revendeur pour mettre à jour votre Tavorix.</translation>
     <message>
         <source>Debe configurar el directorio para los ficheros</source>
         <translation>Vous devez définir le dossier des fichiers</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Général</translation>
+    </message>
+    <message>
+        <source>Directorios</source>
+        <translation>Dossiers</translation>
+    </message>
+    <message>
+        <source>Seguridad</source>
+        <translation>Sécurité</translation>
+    </message>
+    <message>
+        <source>Id:</source>
+        <translation>Id&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Posición en pantalla (coordenadas)</source>
+        <translation>Position à l&apos;écran (coordonnées)</translation>
+    </message>
+    <message>
+        <source>Capturar posición actual</source>
+        <translation>Capturer la position actuelle</translation>
+    </message>
+    <message>
+        <source>X / Y:</source>
+        <translation>X / Y&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Milisegundos:</source>
+        <translation>Millisecondes&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Venta</source>
+        <translation>Vente</translation>
+    </message>
+    <message>
+        <source>Buscar</source>
+        <translation>Parcourir</translation>
+    </message>
+    <message>
+        <source>Directorio de Tavorix.exe</source>
+        <translation>Dossier du Tavorix</translation>
+    </message>
+    <message>
+        <source>SELECCIONAR UN DIRECTORIO</source>
+        <translation>SÉLECTIONNER UN DOSSIER</translation>
+    </message>
+    <message>
+        <source>La ruta del directorio elegido tiene %1 caracteres y sólo se pueden guardar %2: elija un directorio con una ruta más corta.</source>
+        <translation>Le chemin du dossier choisi compte %1 caractères et seuls %2 peuvent être enregistrés&#xa0;: choisissez un dossier au chemin plus court.</translation>
     </message>
 </context>
 <context>
@@ -612,6 +652,29 @@ Contactez votre revendeur pour mettre à jour votre Tavorix.</translation>
     <message>
         <source>Salir</source>
         <translation>Quitter</translation>
+    </message>
+</context>
+<context>
+    <name>TNavegadorCarpetas</name>
+    <message>
+        <source>Buscar en:</source>
+        <translation>Regarder dans&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Directorio:</source>
+        <translation>Dossier&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Tipo:</source>
+        <translation>Type&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Aceptar</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Annuler</translation>
     </message>
 </context>
 <context>

@@ -21,16 +21,40 @@ Correggere con: %2</translation>
         <translation>Impossibile leggere la configurazione; è stata conservata come %1 e si usano i valori predefiniti.</translation>
     </message>
     <message>
-        <source>El identificador sólo puede tener letras, dígitos, &apos;-&apos; y &apos;_&apos;.</source>
-        <translation>L&apos;identificativo può contenere solo lettere, cifre, &apos;-&apos; e &apos;_&apos;.</translation>
-    </message>
-    <message>
         <source>No existe el directorio de ficheros %1</source>
         <translation>La cartella dei file %1 non esiste</translation>
     </message>
     <message>
         <source>No se ha podido escribir la petición en %1</source>
         <translation>Impossibile scrivere la richiesta in %1</translation>
+    </message>
+    <message>
+        <source>La ruta de %1 de la configuración tiene más de %2 caracteres y no se usa: elija un directorio con una ruta más corta.</source>
+        <translation>Il percorso di %1 nella configurazione supera i %2 caratteri e non viene usato: scegliere una cartella con un percorso più corto.</translation>
+    </message>
+    <message>
+        <source>El identificador «%1» de la configuración no se puede usar. %2 Cámbielo en la configuración: hasta entonces no se envían peticiones.</source>
+        <translation>L&apos;identificativo «%1» della configurazione non si può usare. %2 Cambiarlo nella configurazione: fino ad allora non vengono inviate richieste.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener «%1»: separa directorios.</source>
+        <translation>L&apos;identificativo non può contenere «%1»: separa le cartelle.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener caracteres de control (%1).</source>
+        <translation>L&apos;identificativo non può contenere caratteri di controllo (%1).</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener puntos: Tavorix lee el nombre de la petición sólo hasta el primer punto.</source>
+        <translation>L&apos;identificativo non può contenere punti: Tavorix legge il nome della richiesta solo fino al primo punto.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener «%1»: no puede formar parte de un nombre de fichero.</source>
+        <translation>L&apos;identificativo non può contenere «%1»: non può far parte di un nome di file.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener «%1»: la página de códigos %2 no lo tiene.</source>
+        <translation>L&apos;identificativo non può contenere «%1»: la tabella codici %2 non lo contiene.</translation>
     </message>
 </context>
 <context>
@@ -280,18 +304,6 @@ Correggere con: %2</translation>
         <translation>Selezionare la cartella</translation>
     </message>
     <message>
-        <source>Buscar en:</source>
-        <translation>Cerca in:</translation>
-    </message>
-    <message>
-        <source>Directorio:</source>
-        <translation>Cartella:</translation>
-    </message>
-    <message>
-        <source>Tipo:</source>
-        <translation>Tipo:</translation>
-    </message>
-    <message>
         <source>Testeando..</source>
         <translation>Prova in corso..</translation>
     </message>
@@ -446,28 +458,8 @@ Contattare il distributore per aggiornare il Tavorix.</translation>
         <translation>Cambia</translation>
     </message>
     <message>
-        <source>Posición X / Y</source>
-        <translation>Posizione X / Y</translation>
-    </message>
-    <message>
-        <source>Capturar</source>
-        <translation>Cattura</translation>
-    </message>
-    <message>
-        <source>Refresco (ms)</source>
-        <translation>Intervallo (ms)</translation>
-    </message>
-    <message>
         <source>Directorio de ficheros</source>
         <translation>Cartella dei file</translation>
-    </message>
-    <message>
-        <source>Elegir</source>
-        <translation>Scegli</translation>
-    </message>
-    <message>
-        <source>Directorio de Tavorix</source>
-        <translation>Cartella del Tavorix</translation>
     </message>
     <message>
         <source>Borrar</source>
@@ -494,10 +486,6 @@ Contattare il distributore per aggiornare il Tavorix.</translation>
         <translation>Chiudi l&apos;agente</translation>
     </message>
     <message>
-        <source>El identificador sólo puede tener letras, dígitos, &apos;-&apos; y &apos;_&apos;.</source>
-        <translation>L&apos;identificativo può contenere solo lettere, cifre, &apos;-&apos; e &apos;_&apos;.</translation>
-    </message>
-    <message>
         <source>Refresco del primer plano</source>
         <translation>Intervallo di primo piano</translation>
     </message>
@@ -516,6 +504,58 @@ Contattare il distributore per aggiornare il Tavorix.</translation>
     <message>
         <source>Debe configurar el directorio para los ficheros</source>
         <translation>Occorre impostare la cartella dei file</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Generale</translation>
+    </message>
+    <message>
+        <source>Directorios</source>
+        <translation>Cartelle</translation>
+    </message>
+    <message>
+        <source>Seguridad</source>
+        <translation>Sicurezza</translation>
+    </message>
+    <message>
+        <source>Id:</source>
+        <translation>Id:</translation>
+    </message>
+    <message>
+        <source>Posición en pantalla (coordenadas)</source>
+        <translation>Posizione sullo schermo (coordinate)</translation>
+    </message>
+    <message>
+        <source>Capturar posición actual</source>
+        <translation>Cattura la posizione attuale</translation>
+    </message>
+    <message>
+        <source>X / Y:</source>
+        <translation>X / Y:</translation>
+    </message>
+    <message>
+        <source>Milisegundos:</source>
+        <translation>Millisecondi:</translation>
+    </message>
+    <message>
+        <source>Venta</source>
+        <translation>Vendita</translation>
+    </message>
+    <message>
+        <source>Buscar</source>
+        <translation>Sfoglia</translation>
+    </message>
+    <message>
+        <source>Directorio de Tavorix.exe</source>
+        <translation>Cartella del Tavorix</translation>
+    </message>
+    <message>
+        <source>SELECCIONAR UN DIRECTORIO</source>
+        <translation>SELEZIONARE UNA CARTELLA</translation>
+    </message>
+    <message>
+        <source>La ruta del directorio elegido tiene %1 caracteres y sólo se pueden guardar %2: elija un directorio con una ruta más corta.</source>
+        <translation>Il percorso della cartella scelta ha %1 caratteri e se ne possono salvare solo %2: scegliere una cartella con un percorso più corto.</translation>
     </message>
 </context>
 <context>
@@ -612,6 +652,29 @@ Contattare il distributore per aggiornare il Tavorix.</translation>
     <message>
         <source>Salir</source>
         <translation>Esci</translation>
+    </message>
+</context>
+<context>
+    <name>TNavegadorCarpetas</name>
+    <message>
+        <source>Buscar en:</source>
+        <translation>Cerca in:</translation>
+    </message>
+    <message>
+        <source>Directorio:</source>
+        <translation>Cartella:</translation>
+    </message>
+    <message>
+        <source>Tipo:</source>
+        <translation>Tipo:</translation>
+    </message>
+    <message>
+        <source>Aceptar</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Annulla</translation>
     </message>
 </context>
 <context>

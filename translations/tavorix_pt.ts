@@ -21,16 +21,40 @@ Corrija com: %2</translation>
         <translation>Não é possível ler a configuração; foi guardada como %1 e são usados os valores predefinidos.</translation>
     </message>
     <message>
-        <source>El identificador sólo puede tener letras, dígitos, &apos;-&apos; y &apos;_&apos;.</source>
-        <translation>O identificador só pode ter letras, dígitos, &apos;-&apos; e &apos;_&apos;.</translation>
-    </message>
-    <message>
         <source>No existe el directorio de ficheros %1</source>
         <translation>A pasta de ficheiros %1 não existe</translation>
     </message>
     <message>
         <source>No se ha podido escribir la petición en %1</source>
         <translation>Não foi possível escrever o pedido em %1</translation>
+    </message>
+    <message>
+        <source>La ruta de %1 de la configuración tiene más de %2 caracteres y no se usa: elija un directorio con una ruta más corta.</source>
+        <translation>O caminho de %1 na configuração tem mais de %2 caracteres e não é usado: escolha uma pasta com um caminho mais curto.</translation>
+    </message>
+    <message>
+        <source>El identificador «%1» de la configuración no se puede usar. %2 Cámbielo en la configuración: hasta entonces no se envían peticiones.</source>
+        <translation>O identificador «%1» da configuração não pode ser usado. %2 Altere-o na configuração: até lá não são enviados pedidos.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener «%1»: separa directorios.</source>
+        <translation>O identificador não pode ter «%1»: separa pastas.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener caracteres de control (%1).</source>
+        <translation>O identificador não pode ter caracteres de controlo (%1).</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener puntos: Tavorix lee el nombre de la petición sólo hasta el primer punto.</source>
+        <translation>O identificador não pode ter pontos: o Tavorix lê o nome do pedido só até ao primeiro ponto.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener «%1»: no puede formar parte de un nombre de fichero.</source>
+        <translation>O identificador não pode ter «%1»: não pode fazer parte de um nome de ficheiro.</translation>
+    </message>
+    <message>
+        <source>El identificador no puede tener «%1»: la página de códigos %2 no lo tiene.</source>
+        <translation>O identificador não pode ter «%1»: a página de códigos %2 não o tem.</translation>
     </message>
 </context>
 <context>
@@ -280,18 +304,6 @@ Corrija com: %2</translation>
         <translation>Selecione a pasta</translation>
     </message>
     <message>
-        <source>Buscar en:</source>
-        <translation>Procurar em:</translation>
-    </message>
-    <message>
-        <source>Directorio:</source>
-        <translation>Pasta:</translation>
-    </message>
-    <message>
-        <source>Tipo:</source>
-        <translation>Tipo:</translation>
-    </message>
-    <message>
         <source>Testeando..</source>
         <translation>A testar..</translation>
     </message>
@@ -446,28 +458,8 @@ Contacte o seu distribuidor para atualizar o seu Tavorix.</translation>
         <translation>Alterar</translation>
     </message>
     <message>
-        <source>Posición X / Y</source>
-        <translation>Posição X / Y</translation>
-    </message>
-    <message>
-        <source>Capturar</source>
-        <translation>Capturar</translation>
-    </message>
-    <message>
-        <source>Refresco (ms)</source>
-        <translation>Intervalo (ms)</translation>
-    </message>
-    <message>
         <source>Directorio de ficheros</source>
         <translation>Pasta de ficheiros</translation>
-    </message>
-    <message>
-        <source>Elegir</source>
-        <translation>Escolher</translation>
-    </message>
-    <message>
-        <source>Directorio de Tavorix</source>
-        <translation>Pasta do Tavorix</translation>
     </message>
     <message>
         <source>Borrar</source>
@@ -494,10 +486,6 @@ Contacte o seu distribuidor para atualizar o seu Tavorix.</translation>
         <translation>Sair do agente</translation>
     </message>
     <message>
-        <source>El identificador sólo puede tener letras, dígitos, &apos;-&apos; y &apos;_&apos;.</source>
-        <translation>O identificador só pode ter letras, dígitos, &apos;-&apos; e &apos;_&apos;.</translation>
-    </message>
-    <message>
         <source>Refresco del primer plano</source>
         <translation>Intervalo do primeiro plano</translation>
     </message>
@@ -516,6 +504,58 @@ Contacte o seu distribuidor para atualizar o seu Tavorix.</translation>
     <message>
         <source>Debe configurar el directorio para los ficheros</source>
         <translation>Tem de definir a pasta dos ficheiros</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Geral</translation>
+    </message>
+    <message>
+        <source>Directorios</source>
+        <translation>Pastas</translation>
+    </message>
+    <message>
+        <source>Seguridad</source>
+        <translation>Segurança</translation>
+    </message>
+    <message>
+        <source>Id:</source>
+        <translation>Id:</translation>
+    </message>
+    <message>
+        <source>Posición en pantalla (coordenadas)</source>
+        <translation>Posição no ecrã (coordenadas)</translation>
+    </message>
+    <message>
+        <source>Capturar posición actual</source>
+        <translation>Capturar a posição atual</translation>
+    </message>
+    <message>
+        <source>X / Y:</source>
+        <translation>X / Y:</translation>
+    </message>
+    <message>
+        <source>Milisegundos:</source>
+        <translation>Milissegundos:</translation>
+    </message>
+    <message>
+        <source>Venta</source>
+        <translation>Venda</translation>
+    </message>
+    <message>
+        <source>Buscar</source>
+        <translation>Procurar</translation>
+    </message>
+    <message>
+        <source>Directorio de Tavorix.exe</source>
+        <translation>Pasta do Tavorix</translation>
+    </message>
+    <message>
+        <source>SELECCIONAR UN DIRECTORIO</source>
+        <translation>SELECIONAR UMA PASTA</translation>
+    </message>
+    <message>
+        <source>La ruta del directorio elegido tiene %1 caracteres y sólo se pueden guardar %2: elija un directorio con una ruta más corta.</source>
+        <translation>O caminho da pasta escolhida tem %1 caracteres e só se podem guardar %2: escolha uma pasta com um caminho mais curto.</translation>
     </message>
 </context>
 <context>
@@ -612,6 +652,29 @@ Contacte o seu distribuidor para atualizar o seu Tavorix.</translation>
     <message>
         <source>Salir</source>
         <translation>Sair</translation>
+    </message>
+</context>
+<context>
+    <name>TNavegadorCarpetas</name>
+    <message>
+        <source>Buscar en:</source>
+        <translation>Procurar em:</translation>
+    </message>
+    <message>
+        <source>Directorio:</source>
+        <translation>Pasta:</translation>
+    </message>
+    <message>
+        <source>Tipo:</source>
+        <translation>Tipo:</translation>
+    </message>
+    <message>
+        <source>Aceptar</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancelar</source>
+        <translation>Cancelar</translation>
     </message>
 </context>
 <context>

@@ -117,6 +117,10 @@ void TfrmIntroducirImporte::ConfigurarPantalla(TTipoImporte tipoImporte, int Max
     txtImporte->setMaxLength(MaxLongitud);
 }
 
+void TfrmIntroducirImporte::PonerTexto(const QString& texto) {
+    txtImporte->setText(texto);
+}
+
 void TfrmIntroducirImporte::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
     AjustarOscurecimiento(kOpacidadFondo);

@@ -22,6 +22,8 @@ class TfrmIntroducirImporte : public QDialog {
     ~TfrmIntroducirImporte() override;
 
     void ConfigurarPantalla(TTipoImporte tipoImporte, int MaxLongitud, const QString& Texto);
+    // The number the pad starts with (after ConfigurarPantalla); empty by default.
+    void PonerTexto(const QString& texto);
     // The number entered; read after the pad closed with OK. Decimals are rounded to two.
     double ImporteOut() const { return FImporteOut; }
 

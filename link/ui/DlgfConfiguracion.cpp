@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -19,6 +18,7 @@
 #include "common/widgets/DlgEntradaTecladoAlfa.h"
 #include "common/widgets/EstiloTactil.h"
 #include "common/widgets/IconoRedondo.h"
+#include "common/widgets/NavegadorCarpetas.h"
 #include "common/widgets/frm_MsgTavorix.h"
 #include "common/widgets/frm_ProgressTavorix.h"
 #include "link/config/SettingValidation.h"
@@ -504,30 +504,8 @@ void TDlgConfiguracion::EditarPasswordConfig() {
     if (PedirTexto(tr("Password"), {}, 150, passwordConfig_, true)) PintarPasswords();
 }
 
-std::unique_ptr<QFileDialog> NavegadorCarpetas(QWidget* padre, const QString& inicio) {
-    auto navegador =
-        std::make_unique<QFileDialog>(padre, TDlgConfiguracion::tr("Seleccione el directorio"),
-                                      inicio.isEmpty() ? QDir::homePath() : inicio);
-    // The desktop's own dialog would open behind the full-screen configuration.
-    navegador->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
-    navegador->setFileMode(QFileDialog::Directory);
-    navegador->setViewMode(QFileDialog::List);  // whole names, no columns to read
-    navegador->setLabelText(QFileDialog::LookIn, TDlgConfiguracion::tr("Buscar en:"));
-    navegador->setLabelText(QFileDialog::FileName, TDlgConfiguracion::tr("Directorio:"));
-    navegador->setLabelText(QFileDialog::FileType, TDlgConfiguracion::tr("Tipo:"));
-    navegador->setLabelText(QFileDialog::Accept, TDlgConfiguracion::tr("Aceptar"));
-    navegador->setLabelText(QFileDialog::Reject, TDlgConfiguracion::tr("Cancelar"));
-    navegador->setStyleSheet(
-        "QWidget { font-size: 18px; } QAbstractItemView::item { min-height: 40px; } "
-        "QPushButton { min-height: 44px; min-width: 120px; }");
-    // Large enough to touch; a fixed size, which the dialog's layout makes room for.
-    for (auto* boton : navegador->findChildren<QToolButton*>()) boton->setFixedSize(44, 44);
-    navegador->resize(estilo::Pantalla().size() * 0.8);
-    return navegador;
-}
-
 void TDlgConfiguracion::ElegirCarpeta(TCajaValor* caja) {
-    auto navegador = NavegadorCarpetas(this, caja->Valor());
+    auto navegador = NavegadorCarpetas(this, tr("Seleccione el directorio"), caja->Valor());
     if (navegador->exec() != QDialog::Accepted || navegador->selectedFiles().isEmpty()) return;
     const QString carpeta = QDir::cleanPath(navegador->selectedFiles().front());
     caja->PonerValor(carpeta);

@@ -14,7 +14,6 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QFileDialog;
 class QHBoxLayout;
 class QPushButton;
 class QStackedWidget;
@@ -120,9 +119,5 @@ class TDlgConfiguracion : public QDialog {
 // closes it. True when the settings were stored; `necesarioReiniciar` tells whether the
 // interface language changed. Needs nothing but the user-interface thread: it may run at the
 // very first start, before the worker exists and with no device address stored.
-// The folder browser of the dialog: folders only, the toolkit's own dialog (a desktop's dialog
-// would open behind the full-screen window), sized for a touch screen, starting at `inicio`.
-std::unique_ptr<QFileDialog> NavegadorCarpetas(QWidget* padre, const QString& inicio);
-
 bool EjecutarConfiguracion(bool& necesarioReiniciar,
                            platform::SettingsStore store = platform::SettingsStore::ForLink());

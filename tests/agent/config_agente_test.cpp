@@ -60,27 +60,35 @@ TEST(ConfigTavorixAgent, RoundTripKeepsEveryValueAndWritesWellFormedXml) {
     EXPECT_EQ(testutil::FileNames(dir.path()), std::vector<std::string>{"ConfigTavorixAgent.xml"});
 }
 
+// What the operator is told (`aviso`, a part of it; none when null): a folder too long to keep
+// is refused, never cut; an identifier that cannot name requests is kept and told.
 TEST(ConfigTavorixAgent, ReadsWhatTheFileHoldsAndKeepsDefaultsForTheRest) {
-    const std::string largo(300, 'x');
+    const std::string larga = "/" + std::string(249, 'x');
     // clang-format off
-    const struct { const char* caso; std::string cuerpo; std::string esperado; } casos[] = {
-        {"empty document", "", kPorDefecto},
+    const struct { const char* caso; std::string cuerpo; std::string esperado; const char* aviso; } casos[] = {
+        {"empty document", "", kPorDefecto, nullptr},
         {"missing fields", "<POSX>10</POSX><VENTAENPRIMERPLANO>0</VENTAENPRIMERPLANO>",
-         "|10|0||||0|1"},
+         "|10|0||||0|1", nullptr},
         {"extra fields and children", "<Color>rojo</Color><Otro><POSX>7</POSX></Otro><POSY>3</POSY>",
-         "|0|3||||1|1"},
+         "|0|3||||1|1", nullptr},
         {"names in any case", "<identificador>T1</identificador><posx>4</posx>"
          "<PathFicheros>/p</PathFicheros><ventaEnPrimerPlano>false</ventaEnPrimerPlano>",
-         "T1|4|0||/p||0|1"},
+         "T1|4|0||/p||0|1", nullptr},
         {"texts cut to their widths", "<IDENTIFICADOR>ABCDEFGHIJKLMNO</IDENTIFICADOR>"
-         "<PASSWORDCONFIG>123456789012</PASSWORDCONFIG><PATHFICHEROS>" + largo + "</PATHFICHEROS>",
-         "ABCDEFGHIJ|0|0|123456789012|" + std::string(250, 'x') + "||1|1"},
+         "<PASSWORDCONFIG>123456789012</PASSWORDCONFIG><PATHFICHEROS>" + larga + "</PATHFICHEROS>",
+         "ABCDEFGHIJ|0|0|123456789012|" + larga + "||1|1", nullptr},
+        {"a folder too long is left out, never cut",
+         "<PATHFICHEROS>" + larga + "y</PATHFICHEROS><PATHTAVORIXEXE>/opt/t</PATHTAVORIXEXE>",
+         "|0|0|||/opt/t|1|1", "PATHFICHEROS"},
         {"values of the wrong kind keep defaults", "<POSX>izquierda</POSX><POSY>12</POSY>"
          "<VENTAENPRIMERPLANO>quizá</VENTAENPRIMERPLANO><REFRESCOPRIMERPLANO>99999999999</REFRESCOPRIMERPLANO>",
-         "|0|12||||1|1"},
-        {"an identifier that cannot go into a file name is dropped",
-         "<Identificador>../CAJA</Identificador><POSX>2</POSX>", "|2|0||||1|1"},
-        {"an identifier with a dot is dropped", "<Identificador>CA.JA</Identificador>", kPorDefecto},
+         "|0|12||||1|1", nullptr},
+        {"an identifier with letters of the code page", "<Identificador>CAJAÑé</Identificador>",
+         "CAJAÑé|0|0||||1|1", nullptr},
+        {"an identifier that cannot go into a file name is told",
+         "<Identificador>../CAJA</Identificador><POSX>2</POSX>", "../CAJA|2|0||||1|1", "../CAJA"},
+        {"an identifier the code page lacks is told", "<Identificador>ΩMEGA</Identificador>",
+         "ΩMEGA|0|0||||1|1", "CP1252"},
     };
     // clang-format on
     for (const auto& c : casos) {
@@ -88,7 +96,12 @@ TEST(ConfigTavorixAgent, ReadsWhatTheFileHoldsAndKeepsDefaultsForTheRest) {
         const auto fichero = dir / "ConfigTavorixAgent.xml";
         testutil::WriteFile(fichero, Documento(c.cuerpo));
         TBLConfigTavorixAgent config(fichero);
-        EXPECT_EQ(config.Cargar(), QString()) << c.caso;
+        const QString aviso = config.Cargar("CP1252");
+        if (c.aviso)
+            EXPECT_TRUE(aviso.contains(QString::fromUtf8(c.aviso)))
+                << c.caso << ": " << aviso.toStdString();
+        else
+            EXPECT_EQ(aviso, QString()) << c.caso;
         EXPECT_EQ(Resumen(config.Params()), c.esperado) << c.caso;
         EXPECT_EQ(ReadFile(fichero), Documento(c.cuerpo)) << c.caso << ": reading rewrote it";
     }

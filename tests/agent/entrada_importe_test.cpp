@@ -242,6 +242,36 @@ class EntradaImporteTest : public QObject {
         QCOMPARE(banco.configuraciones, 1);
     }
 
+    // A tap on the amount's frame (or the amount in it) does what the configuration key does.
+    void theAmountsFrameOpensTheSettings_data() {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("tocado");
+        QTest::newRow("frame") << QString() << "Image1";
+        QTest::newRow("amount") << QString() << "EImporte";
+        QTest::newRow("frame, with a password") << "123"
+                                                << "Image1";
+    }
+    void theAmountsFrameOpensTheSettings() {
+        QFETCH(QString, password);
+        QFETCH(QString, tocado);
+        Banco banco(password);
+        TEEntradaImporte pad(banco.config, banco.Acciones());
+        pad.PrepararModo(false);
+        pad.show();
+        auto* zona = pad.findChild<QWidget*>(tocado);
+        QVERIFY(zona && zona->isVisible());
+        QTest::mouseClick(zona, Qt::LeftButton, {}, QPoint(10, 10));
+        if (password.isEmpty()) {
+            QCOMPARE(banco.configuraciones, 1);
+            QVERIFY(!pad.isVisible());
+        } else {
+            QCOMPARE(banco.configuraciones, 0);
+            QVERIFY(pad.EntrandoPassword());
+            QVERIFY(pad.isVisible());
+        }
+        QVERIFY(banco.Peticiones().isEmpty());
+    }
+
     void configurationModeWithoutPasswordOpensTheSettingsAlone() {
         Banco banco;
         TEEntradaImporte pad(banco.config, banco.Acciones());

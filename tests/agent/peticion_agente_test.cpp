@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "agent/Arrastre.h"
+#include "agent/IdentificadorAgente.h"
 #include "agent/PeticionAgente.h"
 #include "link/exchange/BL_FicherosPeticion.h"
 #include "link/exchange/BL_InterpretarFichero.h"
+#include "platform/CodePage.h"
 #include "tests/TestUtil.h"
 
 namespace fs = std::filesystem;
@@ -13,6 +15,7 @@ using testutil::TempDir;
 namespace {
 
 const QDateTime kMomento(QDate(2024, 1, 15), QTime(10, 30, 0));
+const std::string kCp1252 = "CP1252";
 
 // Keys as typed: digits, '.' and ',', 'B' for the delete key, 'C' for clear.
 TImporteTecleado Teclear(const std::string& teclas) {
@@ -80,9 +83,9 @@ TEST(PeticionAgente, NamesAndLinesThatTheLinkProgramTakes) {
     };
     // clang-format on
     for (const auto& c : casos) {
-        const auto peticion =
-            c.menu ? PeticionMenu(c.id, kMomento)
-                   : PeticionVenta(Teclear(c.teclas).Centimos(), c.primerPlano, c.id, kMomento);
+        const auto peticion = c.menu ? PeticionMenu(c.id, kMomento, kCp1252)
+                                     : PeticionVenta(Teclear(c.teclas).Centimos(), c.primerPlano,
+                                                     c.id, kMomento, kCp1252);
         EXPECT_EQ(peticion.Nombre(), c.nombre);
         EXPECT_EQ(peticion.contenido, c.contenido);
 
@@ -114,14 +117,14 @@ TEST(PeticionAgente, RequestsMadeInOneSecondEachStay) {
     TempDir dir;
     const QString carpeta = QString::fromStdString(dir.path().string());
     const QDateTime atras = kMomento.addSecs(-6);
-    for (int32_t centimos : {100, 200}) {
-        ASSERT_EQ(EscribirPeticion(carpeta, "C1", PeticionVenta(centimos, true, "C1", kMomento)),
-                  QString());
-    }
-    ASSERT_EQ(EscribirPeticion(carpeta, "C1", PeticionMenu("C1", kMomento)), QString());
-    ASSERT_EQ(EscribirPeticion(carpeta, "C1", PeticionVenta(300, true, "C1", atras)), QString());
-    ASSERT_EQ(EscribirPeticion(carpeta, "C1", PeticionVenta(400, true, "C1", atras.addSecs(6))),
-              QString());
+    auto venta = [](int32_t centimos, const QDateTime& momento) {
+        return PeticionVenta(centimos, true, "C1", momento, kCp1252);
+    };
+    for (int32_t centimos : {100, 200})
+        ASSERT_EQ(EscribirPeticion(carpeta, "C1", venta(centimos, kMomento)), QString());
+    ASSERT_EQ(EscribirPeticion(carpeta, "C1", PeticionMenu("C1", kMomento, kCp1252)), QString());
+    ASSERT_EQ(EscribirPeticion(carpeta, "C1", venta(300, atras)), QString());
+    ASSERT_EQ(EscribirPeticion(carpeta, "C1", venta(400, atras.addSecs(6))), QString());
     EXPECT_EQ(ReadFile(dir / "VC120240115103000.txt"), "100\r\n1\r\nC1\r\n");
     EXPECT_EQ(ReadFile(dir / "VC120240115103001.txt"), "200\r\n1\r\nC1\r\n");
     EXPECT_TRUE(fs::exists(dir / "MC120240115103000.txt"));
@@ -130,17 +133,69 @@ TEST(PeticionAgente, RequestsMadeInOneSecondEachStay) {
     EXPECT_EQ(testutil::FileNames(dir.path()).size(), 5u);
 }
 
-TEST(PeticionAgente, NothingIsWrittenForABadIdentifierOrAMissingFolder) {
+// Every character the till's code page holds and a file name may hold names the till: the name
+// is UTF-8 (the link gives it back so), the third line is in the code page. What would break
+// the name, or what the code page lacks, is refused with the reason and nothing is written.
+TEST(PeticionAgente, AnIdentifierIsTakenWhenTheCodePageAndAFileNameCanHoldIt) {
+    // clang-format off
+    const struct { const char* id; std::string pagina; std::string linea3; const char* motivo; } casos[] = {
+        {"CAJAÑ",      "CP1252",      "CAJA\xD1",     nullptr},
+        {"CAJAÑ",      "CP850",       "CAJA\xA5",     nullptr},
+        {"Café-2_b",   "CP1252",      "Caf\xE9-2_b",  nullptr},
+        {"Ünal",       "ISO-8859-15", "\xDCnal",      nullptr},
+        {"€1",         "CP1252",      "\x80" "1",     nullptr},
+        {"CAJA 1",     "CP1252",      "CAJA 1",       nullptr},
+        {"",           "CP1252",      "",             nullptr},
+        {"€1",         "CP850",       "",             "CP850"},
+        {"ΩMEGA",      "CP1252",      "",             "Ω"},
+        {"a/b",        "CP1252",      "",             "/"},
+        {"a\\b",      "CP1252",      "",             "\\"},
+        {"../x",       "CP1252",      "",             "punto"},
+        {"CA.JA",      "CP1252",      "",             "punto"},
+        {"CA\tJA",     "CP1252",      "",             "U+0009"},
+        {"CA\x7fJA",   "CP1252",      "",             "U+007F"},
+        {"C\u0085",    "CP1252",      "",             "U+0085"},
+        {"C:1",        "CP1252",      "",             ":"},
+        {"CAJA?",      "CP1252",      "",             "?"},
+        {"C*",         "CP1252",      "",             "*"},
+        {"C<1>",       "CP1252",      "",             "<"},
+    };
+    // clang-format on
+    for (const auto& c : casos) {
+        const QString id = QString::fromUtf8(c.id);
+        const std::string caso = std::string(c.id) + " in " + c.pagina;
+        EXPECT_EQ(ProblemaIdentificador(id, c.pagina).isEmpty(), c.motivo == nullptr) << caso;
+        TempDir dir;
+        const auto peticion = PeticionVenta(1250, true, id, kMomento, c.pagina);
+        const QString error =
+            EscribirPeticion(QString::fromStdString(dir.path().string()), id, peticion);
+        if (c.motivo) {
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.motivo)))
+                << caso << ": " << error.toStdString();
+            EXPECT_TRUE(fs::is_empty(dir.path())) << caso;
+            continue;
+        }
+        ASSERT_EQ(error, QString()) << caso;
+        const std::string nombre = "V" + std::string(c.id) + "20240115103000.txt";
+        EXPECT_EQ(ReadFile(dir / nombre), "1250\r\n1\r\n" + c.linea3 + "\r\n") << caso;
+        auto lista = ListarPeticiones(dir.path());
+        ASSERT_EQ(lista.size(), 1u) << caso;
+        EXPECT_EQ(lista[0]->NombreCompleto(), nombre) << caso;
+        TInterpreteFicherosTavorix interprete(TTipoFicheroTavorix::tfTavorix);
+        interprete.CodePage = c.pagina;
+        auto operacion = interprete.InterpretarFichero(lista[0]);
+        ASSERT_TRUE(operacion && operacion->FicheroCorrecto) << caso;
+        EXPECT_EQ(operacion->Request.Importe, 1250) << caso;
+        EXPECT_EQ(platform::SingleByteCodePage::Of(c.pagina).DecodeToUtf8(c.linea3), c.id) << caso;
+    }
+}
+
+TEST(PeticionAgente, NothingIsWrittenIntoAMissingFolder) {
     TempDir dir;
     const QString carpeta = QString::fromStdString(dir.path().string());
-    for (QString id : {"CA.JA", "../x", "a/b", "CAJA 1", "CAJAñ"}) {
-        const QString error = EscribirPeticion(carpeta, id, PeticionVenta(100, true, id, kMomento));
-        EXPECT_TRUE(error.contains("identificador")) << id.toStdString();
-    }
-    EXPECT_TRUE(fs::is_empty(dir.path()));
-    EXPECT_FALSE(
-        EscribirPeticion(carpeta + "/falta", "C1", PeticionMenu("C1", kMomento)).isEmpty());
-    EXPECT_FALSE(EscribirPeticion("", "C1", PeticionMenu("C1", kMomento)).isEmpty());
+    EXPECT_FALSE(EscribirPeticion(carpeta + "/falta", "C1", PeticionMenu("C1", kMomento, kCp1252))
+                     .isEmpty());
+    EXPECT_FALSE(EscribirPeticion("", "C1", PeticionMenu("C1", kMomento, kCp1252)).isEmpty());
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 

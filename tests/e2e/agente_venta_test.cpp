@@ -7,6 +7,7 @@
 
 #include "agent/BL_ConfigTavorixAgent.h"
 #include "agent/EEntradaImporte.h"
+#include "agent/IdentificadorAgente.h"
 #include "agent/LanzadorTavorix.h"
 #include "platform/ScopeExit.h"
 #include "platform/SingleInstance.h"
@@ -84,6 +85,36 @@ TEST(AgenteVenta, ASaleTypedOnThePadIsAnsweredByTheLinkProgram) {
                   .find("<VentaResponse>  <ImporteTransaccion>1250</ImporteTransaccion>"),
               std::string::npos)
         << link.Reply("VCAJA120240115103000.OK");
+}
+
+// An identifier with a letter beyond ASCII names the request and comes back in the reply's
+// name and FicheroOrigen as the same letters; the agent writes in the link's own code page.
+TEST(AgenteVenta, AnIdentifierBeyondAsciiComesBackInTheLinksReply) {
+    testutil::LinkSetup link({"--mode", "instant"});
+    ASSERT_TRUE(link.Store().Write("CODEPAGE", "CP850"));
+    link.StartLink();
+    ::setenv("XDG_RUNTIME_DIR", (link.home / "run").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (link.home / ".config").c_str(), 1);
+    ASSERT_EQ(PaginaCodigosTill(), "CP850");
+
+    TBLConfigTavorixAgent config(link.home / "agente/ConfigTavorixAgent.xml");
+    config.Params().Identificador = QStringLiteral("CAJAÑé");
+    config.Params().PathFicheros = QString::fromStdString(link.In().string());
+    TAccionesPad acciones;
+    acciones.reloj = [] { return QDateTime(QDate(2024, 1, 15), QTime(10, 30, 0)); };
+    TEEntradaImporte pad(config, acciones);
+    ASSERT_TRUE(pad.PrepararModo(false));
+    pad.show();
+    for (const char* tecla : {"tecla3", "ImTeclaEnter"}) Pulsar(pad, tecla);
+    EXPECT_FALSE(pad.isVisible());
+
+    const std::string base = "VCAJAÑé20240115103000";
+    ASSERT_TRUE(link.WaitFor(base + ".OK")) << testutil::ReadFile(link.home / "link.log");
+    const std::string respuesta = link.Reply(base + ".OK");
+    EXPECT_NE(respuesta.find("<FicheroOrigen>" + base + ".txt</FicheroOrigen>"), std::string::npos)
+        << respuesta;
+    EXPECT_NE(respuesta.find("<ImporteTransaccion>300</ImporteTransaccion>"), std::string::npos)
+        << respuesta;
 }
 
 // No link program runs: the pad's sale starts `Tavorix -m` from PATHTAVORIXEXE (the windows

@@ -284,10 +284,6 @@ class AjusteVentanasTest : public QObject {
             const QStringList defectos = Defectos(ventana.get());
             ventana->close();
             QuitarOscurecimiento();
-            // The agent's settings form is being laid out anew; until then its Spanish
-            // "Capturar" is two pixels wider than its button.
-            if (nombre == "agente-configuracion" && idioma.isEmpty())
-                QEXPECT_FAIL("", "the agent's settings form is being rebuilt", Continue);
             QVERIFY2(defectos.isEmpty(), qPrintable(defectos.join("\n")));
             return;
         }

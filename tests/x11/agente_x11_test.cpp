@@ -56,14 +56,23 @@ class AgenteX11 : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!xDisponible) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+        Iniciar();
+        ASSERT_TRUE(testutil::WaitUntil([&] {
+            return VentanasDe(agente_.processId()).size() == 1;
+        })) << "the agent shows its button alone";
+        boton_ = VentanasDe(agente_.processId()).front();
+        ASSERT_EQ(Geometria(boton_), QRect(100, 100, 48, 48));
+    }
+    // Starts the agent; `ajustes` go into its settings file besides the button's place.
+    void Iniciar(const std::string& ajustes = {}) {
         fs::create_directories(dir_ / "run");
         fs::permissions(dir_ / "run", fs::perms::owner_all);
         fs::create_directories(dir_ / "peticiones");
         testutil::WriteFile(dir_ / "config/VXR/ConfigTavorixAgent.xml",
                             "<ConfigTavorixAgent><POSX>100</POSX><POSY>100</POSY>"
                             "<REFRESCOPRIMERPLANO>200</REFRESCOPRIMERPLANO><PATHFICHEROS>" +
-                                (dir_ / "peticiones").string() +
-                                "</PATHFICHEROS></ConfigTavorixAgent>");
+                                (dir_ / "peticiones").string() + "</PATHFICHEROS>" + ajustes +
+                                "</ConfigTavorixAgent>");
         auto entorno = QProcessEnvironment::systemEnvironment();
         entorno.insert("XDG_CONFIG_HOME", QString::fromStdString((dir_ / "config").string()));
         entorno.insert("XDG_RUNTIME_DIR", QString::fromStdString((dir_ / "run").string()));
@@ -72,11 +81,6 @@ class AgenteX11 : public ::testing::Test {
         agente_.setProcessChannelMode(QProcess::ForwardedChannels);
         agente_.start(TAVORIX_AGENT_BIN, {});
         ASSERT_TRUE(agente_.waitForStarted(5000));
-        ASSERT_TRUE(testutil::WaitUntil([&] {
-            return VentanasDe(agente_.processId()).size() == 1;
-        })) << "the agent shows its button alone";
-        boton_ = VentanasDe(agente_.processId()).front();
-        ASSERT_EQ(Geometria(boton_), QRect(100, 100, 48, 48));
     }
     void TearDown() override {
         agente_.kill();
@@ -138,6 +142,32 @@ TEST_F(AgenteX11, ADragMovesTheButtonWithoutOpeningThePadAndAClickOpensIt) {
     const x11::IdVentana pad = ventanas.front() == boton_ ? ventanas.back() : ventanas.front();
     EXPECT_EQ(Geometria(pad).size(), QSize(264, 358));
     EXPECT_FALSE(Captura("agente_x11_pad.png").isNull());
+}
+
+// A stored identifier that cannot name requests is told to the operator in a message window at
+// start, before the button shows (not only in the diagnostic log).
+class AgenteX11IdentificadorInservible : public AgenteX11 {
+  protected:
+    void SetUp() override {
+        if (!xDisponible) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+        Iniciar("<Identificador>CAJA/1</Identificador>");
+    }
+};
+
+TEST_F(AgenteX11IdentificadorInservible, TheOperatorIsToldInAMessageWindow) {
+    testx11::VentanaAjena tpv(0, 0, 0, 1024, 768);
+    ASSERT_TRUE(testutil::WaitUntil([&] { return Altura(tpv.Id()) >= 0; }));
+    x11::IdVentana mensaje = 0;
+    ASSERT_TRUE(testutil::WaitUntil([&] {
+        const auto ventanas = VentanasDe(agente_.processId());
+        mensaje = ventanas.size() == 1 ? ventanas.front() : 0;
+        return mensaje && Geometria(mensaje).width() > 48;
+    })) << "a message window, before the button";
+    QString fallo;
+    EXPECT_TRUE(testutil::WaitUntil([&] {
+        fallo = testx11::FalloPantalla(Captura("agente_x11_identificador.png"), Geometria(mensaje));
+        return fallo.isEmpty();
+    })) << fallo.toStdString();
 }
 
 // The pad over the whole-screen window of another program, without and with a compositing

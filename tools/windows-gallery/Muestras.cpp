@@ -22,6 +22,7 @@
 #include "common/widgets/DlgAskTipoPieza.h"
 #include "common/widgets/DlgEntradaTecladoAlfa.h"
 #include "common/widgets/DlgMensaje.h"
+#include "common/widgets/NavegadorCarpetas.h"
 #include "common/widgets/frm_FondoTransparente.h"
 #include "common/widgets/frm_IntroducirImporte.h"
 #include "common/widgets/frm_MsgTavorix.h"
@@ -230,6 +231,12 @@ void AbrirProgreso() {
     QTimer::singleShot(9000, [] { OcultarProgresoOperacion(); });
 }
 
+// The link configuration's folder browser, as it opens from the "Enlace" page.
+std::unique_ptr<QFileDialog> NavegadorLink() {
+    return NavegadorCarpetas(nullptr, Texto("TDlgConfiguracion", "Seleccione el directorio"),
+                             QDir::tempPath());
+}
+
 // Sample agent settings in a folder of their own.
 TBLConfigTavorixAgent& ConfigAgenteDeMuestra() {
     static QTemporaryDir carpeta;
@@ -240,6 +247,18 @@ TBLConfigTavorixAgent& ConfigAgenteDeMuestra() {
     p.PathTavorixExe = "/opt/tavorix/bin";
     p.RefrescoPrimerPlano = 250;
     return config;
+}
+
+// The agent's settings form on `pagina`, with a configuration password set.
+std::unique_ptr<QWidget> ConfiguracionAgente(TEConfig::Pagina pagina) {
+    ConfigAgenteDeMuestra().Params().PasswordConfig = "123";
+    auto forma = std::make_unique<TEConfig>(ConfigAgenteDeMuestra(), QPoint(20, 20));
+    forma->MostrarPagina(pagina);
+    return forma;
+}
+
+void AbrirConfiguracionAgente() {
+    MostrarConfiguracion(ConfigAgenteDeMuestra(), {20, 20}, {});
 }
 
 // The agent's amount pad with `teclas` typed; in password mode when `password` is set.
@@ -390,14 +409,19 @@ std::vector<Muestra> Muestras() {
         {"agente-pad", [] { return PadAgente(QStringLiteral("12,5"), {}); }, AbrirPadAgente},
         {"agente-pad-password", [] { return PadAgente(QStringLiteral("12"), "123"); },
          AbrirPadAgente},
-        {"agente-configuracion",
+        {"agente-configuracion", [] { return ConfiguracionAgente(TEConfig::kGeneral); },
+         AbrirConfiguracionAgente},
+        {"agente-configuracion-directorios",
+         [] { return ConfiguracionAgente(TEConfig::kDirectorios); }, AbrirConfiguracionAgente},
+        {"agente-configuracion-seguridad", [] { return ConfiguracionAgente(TEConfig::kSeguridad); },
+         AbrirConfiguracionAgente},
+        {"agente-navegador-carpetas",
          [] {
-             ConfigAgenteDeMuestra().Params().PasswordConfig = "123";
-             return std::make_unique<TEConfig>(ConfigAgenteDeMuestra(), QPoint(20, 20));
+             return std::unique_ptr<QWidget>(NavegadorCarpetas(
+                 nullptr, Texto("TEConfig", "Seleccionar un directorio"), QDir::tempPath(),
+                 Texto("TEConfig", "SELECCIONAR UN DIRECTORIO")));
          },
-         [] {
-             MostrarConfiguracion(ConfigAgenteDeMuestra(), {20, 20}, {});
-         }},
+         AbrirConfiguracionAgente},
         {"barra-alertas-prohibido", [] { return Barra(0); }, [] { AbrirBarra(0); }},
         {"barra-alertas-atencion", [] { return Barra(1); }, [] { AbrirBarra(1); }},
         {"barra-alertas-aviso", [] { return Barra(2); }, [] { AbrirBarra(2); }},
@@ -448,9 +472,9 @@ std::vector<Muestra> Muestras() {
         {"configuracion-impresora", [] { return Configuracion("opImpresora"); },
          AbrirConfiguracion},
         {"configuracion-navegador-carpetas",
-         [] { return std::unique_ptr<QWidget>(NavegadorCarpetas(nullptr, QDir::tempPath())); },
+         [] { return std::unique_ptr<QWidget>(NavegadorLink()); },
          [] {
-             auto navegador = NavegadorCarpetas(nullptr, QDir::tempPath());
+             auto navegador = NavegadorLink();
              if (navegador->exec() == QDialog::Accepted)
                  Informe(navegador->selectedFiles().join(""));
          }},
