@@ -140,6 +140,10 @@ Corregiu-ho amb: %2</translation>
 <context>
     <name>TDlgConfiguracion</name>
     <message>
+        <source>No se encuentra el servicio de impresión (CUPS)</source>
+        <translation>No es troba el servei d&apos;impressió (CUPS)</translation>
+    </message>
+    <message>
         <source>Escriba en «IP / Host» la dirección del Tavorix.</source>
         <translation>Escriviu l&apos;adreça del Tavorix a «IP / Host».</translation>
     </message>

@@ -140,6 +140,10 @@ Beheben Sie es mit: %2</translation>
 <context>
     <name>TDlgConfiguracion</name>
     <message>
+        <source>No se encuentra el servicio de impresión (CUPS)</source>
+        <translation>Der Druckdienst (CUPS) ist nicht erreichbar</translation>
+    </message>
+    <message>
         <source>Escriba en «IP / Host» la dirección del Tavorix.</source>
         <translation>Geben Sie die Adresse des Tavorix in „IP / Host“ ein.</translation>
     </message>

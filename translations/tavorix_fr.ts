@@ -140,6 +140,10 @@ Corrigez-les avec&#xa0;: %2</translation>
 <context>
     <name>TDlgConfiguracion</name>
     <message>
+        <source>No se encuentra el servicio de impresión (CUPS)</source>
+        <translation>Le service d&apos;impression (CUPS) est introuvable</translation>
+    </message>
+    <message>
         <source>Escriba en «IP / Host» la dirección del Tavorix.</source>
         <translation>Saisissez l&apos;adresse du Tavorix dans «&#xa0;IP / Host&#xa0;».</translation>
     </message>
@@ -738,7 +742,7 @@ Contactez votre revendeur pour mettre à jour votre Tavorix.</translation>
     </message>
     <message>
         <source>Intro</source>
-        <translation>Entrée</translation>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

@@ -140,6 +140,10 @@ Correggere con: %2</translation>
 <context>
     <name>TDlgConfiguracion</name>
     <message>
+        <source>No se encuentra el servicio de impresión (CUPS)</source>
+        <translation>Servizio di stampa (CUPS) non trovato</translation>
+    </message>
+    <message>
         <source>Escriba en «IP / Host» la dirección del Tavorix.</source>
         <translation>Scrivere l&apos;indirizzo del Tavorix in «IP / Host».</translation>
     </message>

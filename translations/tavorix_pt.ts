@@ -140,6 +140,10 @@ Corrija com: %2</translation>
 <context>
     <name>TDlgConfiguracion</name>
     <message>
+        <source>No se encuentra el servicio de impresión (CUPS)</source>
+        <translation>O serviço de impressão (CUPS) não foi encontrado</translation>
+    </message>
+    <message>
         <source>Escriba en «IP / Host» la dirección del Tavorix.</source>
         <translation>Escreva o endereço do Tavorix em «IP / Host».</translation>
     </message>
