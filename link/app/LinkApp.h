@@ -3,6 +3,7 @@
 // task, the import of the device's operations and the alert checks), the start-up order that
 // recovery needs and the graceful stop. The headless program runs it as it is; the program
 // with windows shows it (its main window calls in and is told through the worker's callbacks).
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -60,5 +61,5 @@ class LinkApp {
     std::unique_ptr<TRegWinTavorix5> settings_;
     std::unique_ptr<TBLThreadFiles> worker_;
     bool started_ = false;
-    bool cutShort_ = false;
+    std::atomic<bool> cutShort_{false};  // StopNow may come from another thread
 };
