@@ -37,11 +37,14 @@ void LinkApp::Reconfigure() {
 }
 
 void LinkApp::RequestStop(std::chrono::milliseconds grace) {
+    stopping_ = true;
+    stopQR_ = true;
     if (started_) worker_->PedirParada(grace);
 }
 
 void LinkApp::StopNow() {
     cutShort_ = true;
+    stopQR_ = true;
     worker_->PararYa();
 }
 
@@ -62,5 +65,26 @@ bool LinkApp::WaitForStop(std::chrono::milliseconds limit, const std::function<v
 }
 
 void LinkApp::Stop() {
+    stopQR_ = true;
+    if (qrPayment_.joinable()) qrPayment_.join();
     if (worker_) worker_->Stop();
+}
+
+bool LinkApp::PayQR(std::string user, std::string password, std::string pieces,
+                    std::function<void()> authorised,
+                    std::function<void(const TResultadoPagoQR&)> done) {
+    if (payingQR_.exchange(true)) return false;
+    if (qrPayment_.joinable()) qrPayment_.join();  // the last one has ended: it said so
+    stopQR_ = stopping_.load();
+    worker_->PausarEjecucion();
+    qrPayment_ = std::thread([this, user = std::move(user), password = std::move(password),
+                              pieces = std::move(pieces), authorised = std::move(authorised),
+                              done = std::move(done)] {
+        const TResultadoPagoQR result =
+            EjecutarPagoQR(*settings_, user, password, pieces, stopQR_, authorised);
+        if (!stopping_) worker_->ResumeEjecucion();
+        payingQR_ = false;
+        if (done) done(result);
+    });
+    return true;
 }

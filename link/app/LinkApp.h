@@ -8,7 +8,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <thread>
 
+#include "link/app/PagoQR.h"
 #include "link/config/Class_RegWinTavorix5.h"
 #include "link/exchange/BL_ThreadFiles.h"
 #include "platform/SettingsStore.h"
@@ -54,12 +57,24 @@ class LinkApp {
     // gives it kEsperaFinalParada more. False when it still has not ended (a thread stuck in a
     // file system): the program then ends without it.
     bool WaitForStop(std::chrono::milliseconds limit, const std::function<void()>& pump = {});
-    // Joins the worker's threads (the destructor does it too).
+    // Joins the worker's threads and a QR payment's (the destructor does it too).
     void Stop();
+
+    // A QR payment of `pieces` (as PiezasPagoQR rebuilt them) by the user typed, on a thread
+    // of its own while the worker is paused; false when one is under way already. `authorised`
+    // and `done` run on that thread: once the user may pay, and with the outcome (the worker
+    // is resumed just before, unless the link is stopping).
+    bool PayQR(std::string user, std::string password, std::string pieces,
+               std::function<void()> authorised, std::function<void(const TResultadoPagoQR&)> done);
+    bool PayingQR() const { return payingQR_; }
 
   private:
     std::unique_ptr<TRegWinTavorix5> settings_;
     std::unique_ptr<TBLThreadFiles> worker_;
     bool started_ = false;
     std::atomic<bool> cutShort_{false};  // StopNow may come from another thread
+    std::thread qrPayment_;
+    std::atomic<bool> payingQR_{false};
+    std::atomic<bool> stopQR_{false};
+    std::atomic<bool> stopping_{false};
 };

@@ -23,7 +23,7 @@
 #include "common/widgets/frm_MsgTavorix.h"
 #include "common/widgets/frm_UsuarioPassword.h"
 #include "link/app/LinkApp.h"
-#include "link/desktop/PagoQR.h"
+#include "link/app/PagoQR.h"
 #include "link/desktop/StatusLine.h"
 #include "link/exchange/BL_LogOperaciones.h"
 #include "link/exchange/ForcedStop.h"
@@ -131,10 +131,8 @@ TfrmMain::TfrmMain(TArranquePrincipal arranque) : arranque_(std::move(arranque))
 
 TfrmMain::~TfrmMain() {
     puente_.Detener();
-    detenerPagoQR_ = true;
-    if (pagoQR_.joinable()) pagoQR_.join();
+    if (enlace_) enlace_->Stop();  // a QR payment's thread too, before this window goes
     FFormularioFondo.reset();
-    if (enlace_) enlace_->Stop();
     CerrarBarraAlertas();
     DestruirProgresoOperacion();
 }
@@ -489,32 +487,29 @@ void TfrmMain::PagarQR(const std::string& piezas) {
         PedirCredenciales(usuario, password);
     }
     if (terminando_) return;
-    pagoQREnCurso_ = true;
-    detenerPagoQR_ = false;
-    if (pagoQR_.joinable()) pagoQR_.join();
-    pagoQR_ = std::thread([this, piezas, u = usuario.toStdString(), p = password.toStdString()] {
-        // "Paying" only once the user may pay: queued before the end, so it never outlives it.
-        auto pagando = [this] {
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    if (pagoQREnCurso_ && !terminando_)
-                        MostrarEspera(tr("Pagando").toUpper() + QStringLiteral(" ..."));
-                },
-                Qt::QueuedConnection);
-        };
-        TResultadoPagoQR resultado = EjecutarPagoQR(*FReg, u, p, piezas, detenerPagoQR_, pagando);
+    // "Paying" only once the user may pay; both are queued before the window can go, as the
+    // link joins the payment's thread before the window is destroyed.
+    auto pagando = [this] {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (pagoQREnCurso_ && !terminando_)
+                    MostrarEspera(tr("Pagando").toUpper() + QStringLiteral(" ..."));
+            },
+            Qt::QueuedConnection);
+    };
+    auto terminado = [this](const TResultadoPagoQR& resultado) {
         QMetaObject::invokeMethod(
             this, [this, resultado] { TerminarPagoQR(resultado); }, Qt::QueuedConnection);
-    });
+    };
+    pagoQREnCurso_ =
+        enlace_->PayQR(usuario.toStdString(), password.toStdString(), piezas, pagando, terminado);
 }
 
 void TfrmMain::TerminarPagoQR(const TResultadoPagoQR& resultado) {
-    if (pagoQR_.joinable()) pagoQR_.join();
     pagoQREnCurso_ = false;
     CerrarEspera();
     if (terminando_) return;
-    FThreadFiles->ResumeEjecucion();
     const QString aviso = TextoResultadoPagoQR(resultado);
     if (!aviso.isEmpty()) MostrarMensaje(aviso, this);
 }
@@ -553,7 +548,6 @@ void TfrmMain::SolicitarFin() {
     terminando_ = true;
     puente_.Detener();
     if (enlace_) enlace_->RequestStop();
-    detenerPagoQR_ = true;
     TimerAlerta->stop();
     TimerQRRecibido->stop();
     CerrarVentanasAbiertas(this);
@@ -562,7 +556,6 @@ void TfrmMain::SolicitarFin() {
 
 void TfrmMain::PararYa() {
     if (enlace_) enlace_->StopNow();
-    detenerPagoQR_ = true;
 }
 
 bool TfrmMain::EsperarTrabajador(std::chrono::milliseconds limite) {

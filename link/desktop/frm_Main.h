@@ -5,14 +5,12 @@
 // barcode scanner's keystrokes (EAN-13 amounts, QR payments) always land in it.
 #include <QStringList>
 #include <QWidget>
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
-#include "link/desktop/PagoQR.h"
+#include "link/app/PagoQR.h"
 #include "link/desktop/PuenteInterfaz.h"
 #include "link/exchange/BL_ThreadFiles.h"
 #include "platform/SettingsStore.h"
@@ -126,10 +124,7 @@ class TfrmMain : public QWidget {
     QTimer* TimerAlerta = nullptr;
     QTimer* TimerQRRecibido = nullptr;
 
-    // The QR payment runs on a thread of its own, so the windows stay responsive meanwhile.
-    std::thread pagoQR_;
-    std::atomic<bool> detenerPagoQR_{false};
-    bool pagoQREnCurso_ = false;
+    bool pagoQREnCurso_ = false;  // the link runs it on a thread of its own
 
     TPuenteInterfaz puente_{this};
 };

@@ -3,6 +3,9 @@
 // stop leaves it to the recovery of the next start, which answers it once.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <future>
+
 #include "link/app/LinkApp.h"
 #include "link/exchange/BL_LogOperaciones.h"
 #include "tests/InProgress.h"
@@ -63,6 +66,32 @@ TEST(LinkApp, ASecondStopLeavesTheOperationToTheNextStartWhichAnswersItOnce) {
     EXPECT_TRUE(testutil::NothingInProgress(link.In()));
     siguiente->RequestStop();
     EXPECT_TRUE(siguiente->WaitForStop(std::chrono::seconds(60)));
+}
+
+// A QR payment runs on a thread of the link's own, one at a time, with the worker paused until
+// it has ended.
+TEST(LinkApp, AQrPaymentRunsOneAtATimeWithTheWorkerPaused) {
+    LinkSetup link;
+    auto enlace = Enlace(link);
+    enlace->Start();
+    const std::string piezas =
+        R"({"pay":[{"t":"C","d":"200","q":"1"}]})";  // as the scanner's code rebuilt it
+    std::atomic<bool> autorizado{false};
+    std::promise<TResultadoPagoQR> fin;
+    ASSERT_TRUE(enlace->PayQR(
+        "admin", "admin", piezas, [&] { autorizado = true; },
+        [&](const TResultadoPagoQR& r) { fin.set_value(r); }));
+    EXPECT_FALSE(enlace->PayQR("admin", "admin", piezas, {}, {}));
+    ASSERT_TRUE(testutil::WaitUntil([&] { return !link.sim.Requests("startOperation").empty(); }));
+    EXPECT_TRUE(autorizado);
+    EXPECT_TRUE(enlace->Worker().Paused());
+    link.sim.Control("finish-operation");
+    auto resultado = fin.get_future();
+    ASSERT_EQ(resultado.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_EQ(resultado.get().estado, TResultadoPagoQR::Estado::Pagado);
+    EXPECT_FALSE(enlace->Worker().Paused());
+    EXPECT_FALSE(enlace->PayingQR());
+    EXPECT_EQ(link.sim.Requests("startOperation").size(), 1u);
 }
 
 }  // namespace

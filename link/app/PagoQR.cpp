@@ -1,4 +1,4 @@
-#include "link/desktop/PagoQR.h"
+#include "link/app/PagoQR.h"
 
 #include <QCoreApplication>
 
