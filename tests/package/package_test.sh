@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the .deb from a built tree, unpacks it into a temporary folder (dpkg -x, nothing
-# installed on the machine) and runs the packaged programs from there: their versions, the
-# simulator and `Tavorix check` against it, the man pages, the desktop entries and the
-# systemd user unit.
+# Builds the .deb packages from a built tree (the core, the windows, the simulator), unpacks
+# them into a temporary folder (dpkg -x, nothing installed on the machine) and runs the
+# packaged programs from there: their versions, the simulator and `Tavorix check` against it,
+# the man pages, the desktop entries and the systemd user unit. Then the upgrade from the
+# single package of 5.0 into a scratch root (dpkg --root), and both faces of the link there.
 # usage: package_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -15,36 +16,61 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# The package, in a folder of its own: the build folder is left as it is.
+# The packages, in a folder of their own: the build folder is left as it is.
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$tmp/out" >"$tmp/cpack.log" 2>&1 ||
   { cat "$tmp/cpack.log"; fail "cpack"; }
-debs=("$tmp"/out/*.deb)
-[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "one .deb expected, found: ${debs[*]}"
-deb=${debs[0]}
+one() {
+  local found=("$tmp"/out/"$1"_*.deb)
+  [[ ${#found[@]} -eq 1 && -f ${found[0]} ]] || fail "one $1 package expected, found: ${found[*]}"
+  echo "${found[0]}"
+}
+core=$(one tavorix-link)
+desktop=$(one tavorix-desktop)
+sim=$(one tavorix-device-sim)
+version=$(dpkg-deb -f "$core" Version)
 
-# dpkg-shlibdeps found the libraries the programs are linked with.
-depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libqt6core6 libqt6widgets6 libcurl4 libssl3 libcups2; do
-  [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
+# dpkg-shlibdeps found the libraries the programs are linked with; the core does without the
+# widgets and the browser, and the desktop goes with the core of its own version.
+depends_core=$(dpkg-deb -f "$core" Depends)
+for lib in libc6 libqt6core6 libcurl4 libssl3 libcups2; do
+  [[ $depends_core == *"$lib"* ]] || fail "tavorix-link Depends lacks $lib: $depends_core"
+done
+[[ $depends_core != *widgets* && $depends_core != *webengine* ]] ||
+  fail "tavorix-link depends on the windows: $depends_core"
+depends_desktop=$(dpkg-deb -f "$desktop" Depends)
+for dep in "tavorix-link (= $version)" libqt6widgets6 libqt6webenginewidgets6; do
+  [[ $depends_desktop == *"$dep"* ]] || fail "tavorix-desktop Depends lacks $dep: $depends_desktop"
+done
+for deb in "$desktop" "$sim"; do
+  for field in Replaces Breaks; do
+    [[ $(dpkg-deb -f "$deb" $field) == "tavorix-link (<< $version)" ]] ||
+      fail "$(basename "$deb") $field: $(dpkg-deb -f "$deb" $field)"
+  done
 done
 
-contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
-for f in ./usr/bin/Tavorix ./usr/bin/TavorixAgent ./usr/bin/tavorix-device-sim \
+contains() {
+  local contents
+  contents=$(dpkg-deb -c "$1" | awk '{print $NF}')
+  shift
+  for f in "$@"; do
+    grep -qx -- "$f" <<<"$contents" || fail "$f is not in the package"
+  done
+  # Neither way of starting at login is enabled by a package itself.
+  ! grep -q '^\./etc/' <<<"$contents" || fail "a package installs into /etc"
+}
+contains "$core" ./usr/bin/Tavorix ./usr/share/man/man1/Tavorix.1 \
+  ./usr/lib/systemd/user/tavorix.service ./usr/share/doc/tavorix-link/integration.md
+contains "$desktop" ./usr/bin/TavorixAgent ./usr/libexec/tavorix/tavorix-desktop \
   ./usr/share/applications/tavorix.desktop ./usr/share/applications/tavorix-agent.desktop \
   ./usr/share/icons/hicolor/scalable/apps/tavorix.svg \
   ./usr/share/icons/hicolor/scalable/apps/tavorix-agent.svg \
-  ./usr/share/man/man1/Tavorix.1 ./usr/share/man/man1/TavorixAgent.1 \
-  ./usr/share/man/man1/tavorix-device-sim.1 ./usr/lib/systemd/user/tavorix.service \
-  ./usr/libexec/tavorix/tavorix-desktop \
-  ./usr/share/doc/tavorix-link/autostart/tavorix.desktop \
-  ./usr/share/doc/tavorix-link/autostart/tavorix-agent.desktop; do
-  grep -qx -- "$f" <<<"$contents" || fail "$f is not in the package"
-done
-# Neither way of starting at login is enabled by the package itself.
-! grep -q '^\./etc/' <<<"$contents" || fail "the package installs into /etc: $(grep '^\./etc/' <<<"$contents")"
+  ./usr/share/man/man1/TavorixAgent.1 \
+  ./usr/share/doc/tavorix-desktop/autostart/tavorix.desktop \
+  ./usr/share/doc/tavorix-desktop/autostart/tavorix-agent.desktop
+contains "$sim" ./usr/bin/tavorix-device-sim ./usr/share/man/man1/tavorix-device-sim.1
 
 root=$tmp/root
-dpkg -x "$deb" "$root"
+for deb in "$core" "$desktop" "$sim"; do dpkg -x "$deb" "$root"; done
 bin=$root/usr/bin
 
 # Per-user folders of their own; no display.
@@ -82,7 +108,8 @@ done
 # RestartPreventExitStatus is what a second `Tavorix --headless` ends with.
 unit=$root/usr/lib/systemd/user/tavorix.service
 "$link" --headless 2>"$tmp/first.log" &
-pids+=($!)
+first=$!
+pids+=($first)
 for _ in $(seq 200); do grep -q "watching" "$tmp/first.log" && break; sleep 0.05; done
 grep -q "watching" "$tmp/first.log" || { cat "$tmp/first.log"; fail "the packaged link did not start"; }
 second=0
@@ -123,8 +150,64 @@ done
 
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$root"/usr/share/applications/*.desktop \
-    "$root"/usr/share/doc/tavorix-link/autostart/*.desktop || fail "desktop-file-validate"
+    "$root"/usr/share/doc/tavorix-desktop/autostart/*.desktop || fail "desktop-file-validate"
 else
   echo "SKIPPED: desktop-file-validate is not installed; the desktop entries were not checked"
 fi
-echo "package $(basename "$deb"): ok"
+# An upgrade from the single package of 5.0 (its layout: every program, the windows inside
+# Tavorix, the autostart entries in its own documentation), into a scratch root: the three
+# packages take over its files only because they say they replace it.
+old=$tmp/old
+cp -a "$root" "$old"
+rm -r "$old/usr/libexec"
+mkdir -p "$old/usr/share/doc/tavorix-link" "$old/DEBIAN"
+mv "$old/usr/share/doc/tavorix-desktop/autostart" "$old/usr/share/doc/tavorix-link/"
+rmdir "$old/usr/share/doc/tavorix-desktop"
+cat >"$old/DEBIAN/control" <<CONTROL
+Package: tavorix-link
+Version: 5.0
+Architecture: $(dpkg-deb -f "$core" Architecture)
+Maintainer: $(dpkg-deb -f "$core" Maintainer)
+Description: the single package of 5.0
+CONTROL
+dpkg-deb --root-owner-group -b "$old" "$tmp/tavorix-link_5.0.deb" >/dev/null
+scratch=$tmp/scratch
+mkdir -p "$scratch/var/lib/dpkg/info" "$scratch/var/lib/dpkg/updates"
+touch "$scratch/var/lib/dpkg/status"
+in_scratch() { dpkg --root="$scratch" --force-depends --force-not-root --log=/dev/null "$@"; }
+in_scratch -i "$tmp/tavorix-link_5.0.deb" >"$tmp/old.log" 2>&1 || { cat "$tmp/old.log"; fail "installing 5.0"; }
+# The split-off packages first, while 5.0 still holds their files: Replaces lets them take the
+# files over, Breaks lets dpkg deconfigure 5.0 until the new core comes.
+in_scratch --auto-deconfigure -i "$desktop" "$sim" "$core" >"$tmp/upgrade.log" 2>&1 ||
+  { cat "$tmp/upgrade.log"; fail "the upgrade from 5.0"; }
+grep -q "Replacing files in old package tavorix-link (5.0)" "$tmp/upgrade.log" ||
+  { cat "$tmp/upgrade.log"; fail "the new packages did not take over 5.0's files"; }
+for p in tavorix-link tavorix-desktop tavorix-device-sim; do
+  state=$(dpkg-query --admindir="$scratch/var/lib/dpkg" -W -f '${Version} ${db:Status-Status}' "$p")
+  [[ $state == "$version installed" ]] || fail "$p after the upgrade: $state"
+done
+[[ ! -e $scratch/usr/share/doc/tavorix-link/autostart ]] || fail "5.0's autostart entries stayed"
+
+# Both faces of the upgraded link: the headless one, and the windows one that Tavorix hands
+# over to, answering a sale (the first link is stopped: one link per user).
+kill -TERM "$first"
+wait "$first" || true
+up=$scratch/usr/bin/Tavorix
+"$up" --version | grep -q "^Tavorix " || fail "the upgraded Tavorix --version"
+"$up" --headless 2>"$tmp/up-headless.log" &
+headless=$!
+pids+=($headless)
+for _ in $(seq 200); do grep -q "watching" "$tmp/up-headless.log" && break; sleep 0.05; done
+grep -q "watching" "$tmp/up-headless.log" || { cat "$tmp/up-headless.log"; fail "upgraded headless"; }
+kill -TERM "$headless"
+wait "$headless" || fail "the upgraded headless link did not stop cleanly"
+QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 "$up" -m 2>"$tmp/up-desktop.log" &
+windows=$!
+pids+=($windows)
+printf '100\r\n' >"$tmp/V9.tmp" && mv "$tmp/V9.tmp" "$tmp/in/V9.txt"
+for _ in $(seq 1200); do [[ -e $tmp/out-replies/V9.OK ]] && break; sleep 0.05; done
+[[ -e $tmp/out-replies/V9.OK ]] || { cat "$tmp/up-desktop.log"; fail "the upgraded windows program answered no sale"; }
+kill -TERM "$windows"
+wait "$windows" || fail "the upgraded windows program did not stop cleanly"
+
+echo "packages $(basename "$core") $(basename "$desktop") $(basename "$sim"): ok"
