@@ -26,9 +26,18 @@ void ReportUnreadableStore(const platform::SettingsStore& store, std::ostream& e
 }
 
 int Usage(std::ostream& err) {
-    err << "usage: Tavorix config list | get NAME | set NAME VALUE | set NAME - (the value on "
+    err << "usage: Tavorix config list | describe | get NAME | set NAME VALUE | set NAME - (the "
+           "value on "
            "standard input)\n";
     return 2;
+}
+
+// One line per setting: its name, what it holds when nothing is stored (a built-in secret is
+// never shown) and what it is for.
+std::string Descripcion(const TAjuste& ajuste) {
+    const std::string defecto = TRegWinTavorix5::ValorPorDefecto(ajuste);
+    const std::string mostrado = defecto.empty() ? "empty" : ajuste.Secreto ? "built in" : defecto;
+    return std::string(ajuste.Nombre) + " (default: " + mostrado + "): " + ajuste.Significado;
 }
 
 // The value of `set`: "-" takes the first line of the input (without its line end).
@@ -65,6 +74,10 @@ int RunConfigCommand(const std::vector<std::string>& args, platform::SettingsSto
         for (const auto& ajuste : TRegWinTavorix5::Ajustes())
             out << ajuste.Nombre << '=' << Mostrable(ajuste, *reg.ValorTexto(ajuste.Nombre))
                 << '\n';
+        return 0;
+    }
+    if (verb == "describe" && args.size() == 1) {
+        for (const auto& ajuste : TRegWinTavorix5::Ajustes()) out << Descripcion(ajuste) << '\n';
         return 0;
     }
     if (verb == "get" && args.size() == 2) {

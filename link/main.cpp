@@ -21,6 +21,7 @@ void PrintHelp(std::ostream& out) {
            "                                   The windows are the program tavorix-desktop\n"
            "                                   (../libexec/tavorix/); exit 69 without it\n"
            "  Tavorix config list              show every setting (secrets as ********)\n"
+           "  Tavorix config describe          every setting with its default and meaning\n"
            "  Tavorix config get NAME          show one setting\n"
            "  Tavorix config set NAME VALUE    change one setting; booleans take 1 or 0\n"
            "  Tavorix config set NAME -        the same with the value on standard input, the\n"

@@ -10,7 +10,10 @@
 
 namespace {
 
-using Campo = std::variant<std::string TDatosConfig::*, bool TDatosConfig::*>;
+// The interface language is read before any settings object exists (every window's texts
+// depend on it) and written on its own: it has no field, and Load and Save leave it alone.
+struct TAparte {};
+using Campo = std::variant<std::string TDatosConfig::*, bool TDatosConfig::*, TAparte>;
 
 struct TCampo {
     TAjuste Ajuste;
@@ -25,37 +28,93 @@ using K = TTipoAjuste;
 // first so that the encoding key is known before the password is decoded.
 const std::vector<TCampo>& Campos() {
     static const std::vector<TCampo> campos{
-        {{"IP", K::Texto, false, false}, &TDatosConfig::IP, CheckDeviceAddress},
-        {{"USER", K::Texto, false, false}, &TDatosConfig::Usuario},
-        {{"PASS", K::Password, true, false}, &TDatosConfig::Password},
-        {{"DIRREQUESTS", K::Carpeta, false, false}, &TDatosConfig::DirPeticiones},
-        {{"DIRRESPONSES", K::Carpeta, false, false}, &TDatosConfig::DirRespuestas},
-        {{"ARRANCARMINIMIZADO", K::Booleano, false, false}, &TDatosConfig::ArrancarMinimizado},
-        {{"VALIDARCAMBIOSNODISPONIBLES", K::Booleano, false, false},
+        {{"IP", K::Texto, false, false,
+          "The device's address: a host name, an IPv4 address or a bracketed IPv6 address, with an "
+          "optional :port (https is put before it)"},
+         &TDatosConfig::IP,
+         CheckDeviceAddress},
+        {{"USER", K::Texto, false, false, "The device user the operations run as"},
+         &TDatosConfig::Usuario},
+        {{"PASS", K::Password, true, false,
+          "That user's password (stored encoded with CLAVECIFRADO; set it with `config set PASS "
+          "-`)"},
+         &TDatosConfig::Password},
+        {{"DIRREQUESTS", K::Carpeta, false, false,
+          "The folder the POS writes its request files into"},
+         &TDatosConfig::DirPeticiones},
+        {{"DIRRESPONSES", K::Carpeta, false, false,
+          "The folder the link writes replies and journals into"},
+         &TDatosConfig::DirRespuestas},
+        {{"ARRANCARMINIMIZADO", K::Booleano, false, false,
+          "The program with windows starts minimised (1) or maximised (0)"},
+         &TDatosConfig::ArrancarMinimizado},
+        {{"VALIDARCAMBIOSNODISPONIBLES", K::Booleano, false, false,
+          "Show the operator the change the machine could not give"},
          &TDatosConfig::ValidarPoPantallaCambiosNoDisponibles},
-        {{"GENERARRESPVENTA", K::Booleano, false, false},
+        {{"GENERARRESPVENTA", K::Booleano, false, false,
+          "Answer a sale and a charge by amount (E) as soon as the total is paid, before the "
+          "change is given (the guide's Early replies)"},
          &TDatosConfig::GenerarRespuestaVentaAlSuperarTotal},
-        {{"IMPORTMANUALOPERATIONS", K::Booleano, false, false},
+        {{"IMPORTMANUALOPERATIONS", K::Booleano, false, false,
+          "Also take the operations made on the machine's screen that belong to no till (journals "
+          "for the POS), and print the machine's own reports here"},
          &TDatosConfig::ImportarOperacionesManuales},
-        {{"NOMBREIMPRESORA", K::Texto, false, false}, &TDatosConfig::NombreImpresora},
-        {{"USEEAN13", K::Booleano, false, false}, &TDatosConfig::UsarEAN13},
-        {{"CONFIGEAN13", K::Texto, false, false}, &TDatosConfig::ConfigEAN13},
-        {{"PASSCONFIG", K::Texto, true, false}, &TDatosConfig::PasswordConfig},
-        {{"USEQRPAY", K::Booleano, false, false}, &TDatosConfig::UsarQRPagos},
-        {{"LOGUSERMENU", K::Booleano, false, false}, &TDatosConfig::LogearUsuarioDesdeMenu},
-        {{"PRINTERESCPOS", K::Booleano, false, false}, &TDatosConfig::EsImpresoraEscPos},
-        {{"SPLASHAJUSTE", K::Booleano, false, false}, &TDatosConfig::LanzarSplashAjuste},
-        {{"USARRESPNATIVAS", K::Booleano, false, false}, &TDatosConfig::UsarRespuestasNativasWS},
-        {{"CODEPAGE", K::Texto, false, true}, &TDatosConfig::CodePage, CheckCodePage},
-        {{"NOMBRETERMINAL", K::Texto, false, true},
+        {{"NOMBREIMPRESORA", K::Texto, false, false,
+          "The CUPS queue reports are printed on (empty: the default printer)"},
+         &TDatosConfig::NombreImpresora},
+        {{"USEEAN13", K::Booleano, false, false,
+          "Take sales scanned as EAN-13 barcodes in the main window"},
+         &TDatosConfig::UsarEAN13},
+        {{"CONFIGEAN13", K::Texto, false, false,
+          "How an EAN-13 code holds the amount (13 letters: digits to match, I integer part, D "
+          "decimals, X ignored)"},
+         &TDatosConfig::ConfigEAN13},
+        {{"PASSCONFIG", K::Texto, true, false,
+          "The password asked before the configuration and \"Salir\" (kept as its hash; empty: "
+          "none is asked)"},
+         &TDatosConfig::PasswordConfig},
+        {{"USEQRPAY", K::Booleano, false, false,
+          "Take QR payment codes scanned in the main window"},
+         &TDatosConfig::UsarQRPagos},
+        {{"LOGUSERMENU", K::Booleano, false, false,
+          "Ask for a device user and password to open the device's menu"},
+         &TDatosConfig::LogearUsuarioDesdeMenu},
+        {{"PRINTERESCPOS", K::Booleano, false, false,
+          "Reports go to the printer as raw ESC/POS (1) or drawn as pictures (0)"},
+         &TDatosConfig::EsImpresoraEscPos},
+        {{"SPLASHAJUSTE", K::Booleano, false, false,
+          "Tapping the alert bar opens the device's splash page instead of its levels adjustment"},
+         &TDatosConfig::LanzarSplashAjuste},
+        {{"USARRESPNATIVAS", K::Booleano, false, false,
+          "Replies carry the amounts as the machine counts them, and a sale answered early always "
+          "gets its final reply too"},
+         &TDatosConfig::UsarRespuestasNativasWS},
+        {{"CODEPAGE", K::Texto, false, true,
+          "The single-byte code page request files are read in and replies written in"},
+         &TDatosConfig::CodePage,
+         CheckCodePage},
+        {{"NOMBRETERMINAL", K::Texto, false, true,
+          "The name the device keeps for this till (at most 15 printable ASCII characters; empty: "
+          "the computer's name)"},
          &TDatosConfig::NombreTerminal,
          CheckTerminalName},
-        {{"CLAVEFIRMA", K::Texto, true, true}, &TDatosConfig::ClaveFirma, CheckNotEmpty},
-        {{"CLAVECIFRADO", K::Texto, true, true}, &TDatosConfig::ClaveCifrado, CheckNotEmpty},
-        {{"HUELLADISPOSITIVO", K::Texto, false, true},
+        {{"CLAVEFIRMA", K::Texto, true, true, "The key replies and journals are signed with"},
+         &TDatosConfig::ClaveFirma,
+         CheckNotEmpty},
+        {{"CLAVECIFRADO", K::Texto, true, true,
+          "The key PASS is encoded with in the settings file"},
+         &TDatosConfig::ClaveCifrado,
+         CheckNotEmpty},
+        {{"HUELLADISPOSITIVO", K::Texto, false, true,
+          "The SHA-256 of the device's public key, base64; when set, only that key is trusted"},
          &TDatosConfig::HuellaDispositivo,
          CheckKeyPin},
-        {{"PERMITIRTLSANTIGUO", K::Booleano, false, true}, &TDatosConfig::PermitirTlsAntiguo},
+        {{"PERMITIRTLSANTIGUO", K::Booleano, false, true, "Offer TLS 1.0 and 1.1 to old machines"},
+         &TDatosConfig::PermitirTlsAntiguo},
+        {{"CODIDIOMA", K::Texto, false, false,
+          "The interface language: CA, DE, EN, FR, IT or PT (empty: Spanish), from the next start"},
+         TAparte{},
+         CheckLanguageCode},
     };
     return campos;
 }
@@ -93,14 +152,16 @@ std::string DecodificarPassword(const std::string& guardada, const std::string& 
     return {};
 }
 
-// The text form of a field as held in memory.
+// The text form of a field as held in memory (a setting kept apart has none: empty).
 std::string TextoDe(const TDatosConfig& d, const TCampo& c) {
     if (auto b = std::get_if<bool TDatosConfig::*>(&c.Miembro)) return d.**b ? "1" : "0";
-    return d.*std::get<std::string TDatosConfig::*>(c.Miembro);
+    if (auto t = std::get_if<std::string TDatosConfig::*>(&c.Miembro)) return d.**t;
+    return {};
 }
 
 // Stores a text into the field; booleans are true exactly when "1".
 void AsignarCampo(TDatosConfig& d, const TCampo& c, const std::string& texto) {
+    if (std::holds_alternative<TAparte>(c.Miembro)) return;
     if (auto b = std::get_if<bool TDatosConfig::*>(&c.Miembro)) {
         d.** b = texto == "1";
     } else {
@@ -125,7 +186,7 @@ void TRegWinTavorix5::Load() {
             continue;
         }
         auto valor = guardados->find(c.Ajuste.Nombre);
-        if (valor == guardados->end()) continue;
+        if (valor == guardados->end() || std::holds_alternative<TAparte>(c.Miembro)) continue;
         if (c.Ajuste.Tipo == K::Password) {
             passwordGuardada = valor->second;
         } else {
@@ -152,6 +213,7 @@ bool TRegWinTavorix5::Save() {
     std::vector<std::pair<std::string, std::string>> valores;
     std::vector<const TAjuste*> escritos;
     for (const auto& c : Campos()) {
+        if (std::holds_alternative<TAparte>(c.Miembro)) continue;
         std::string valor = TextoDe(datos, c);
         // The platform's own settings stay out of the store while they hold their default.
         if (c.Ajuste.Propio && valor == TextoDe(porDefecto, c) &&
@@ -222,7 +284,14 @@ const TAjuste* TRegWinTavorix5::BuscarAjuste(const std::string& nombre) {
 std::optional<std::string> TRegWinTavorix5::ValorTexto(const std::string& nombre) const {
     const TCampo* c = BuscarCampo(nombre);
     if (!c) return std::nullopt;
+    if (std::holds_alternative<TAparte>(c->Miembro))
+        return store_.Read(c->Ajuste.Nombre).value_or("");
     return TextoDe(Datos(), *c);
+}
+
+std::string TRegWinTavorix5::ValorPorDefecto(const TAjuste& ajuste) {
+    const TCampo* c = BuscarCampo(ajuste.Nombre);
+    return c ? TextoDe(TDatosConfig{}, *c) : std::string();
 }
 
 bool TRegWinTavorix5::AsignarTexto(const std::string& nombre, const std::string& valor,
@@ -237,6 +306,11 @@ bool TRegWinTavorix5::AsignarTexto(const std::string& nombre, const std::string&
                                                   : std::nullopt;
     if (problema) {
         error = *problema;
+        return false;
+    }
+    if (std::holds_alternative<TAparte>(c->Miembro)) {
+        if (store_.Write(c->Ajuste.Nombre, valor)) return true;
+        error = "cannot write " + nombre + " into " + store_.File().string();
         return false;
     }
     std::lock_guard lock(mutex_);

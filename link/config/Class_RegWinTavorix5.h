@@ -51,8 +51,9 @@ enum class TTipoAjuste { Texto, Carpeta, Password, Booleano };
 struct TAjuste {
     const char* Nombre;  // value name in the store
     TTipoAjuste Tipo;
-    bool Secreto;  // never shown or logged in clear
-    bool Propio;   // a setting of this platform, written only when set
+    bool Secreto;             // never shown or logged in clear
+    bool Propio;              // a setting of this platform, written only when set
+    const char* Significado;  // one line for `Tavorix config describe` and docs/settings.md
 };
 
 class TRegWinTavorix5 {
@@ -87,6 +88,8 @@ class TRegWinTavorix5 {
     static const TAjuste* BuscarAjuste(const std::string& nombre);
     // Every setting's name, comma-separated, in the table's order.
     static std::string SettingNames();
+    // What a setting holds when nothing is stored, in its text form.
+    static std::string ValorPorDefecto(const TAjuste& ajuste);
     // A setting's value in its stored text form ("1"/"0", decoded password).
     std::optional<std::string> ValorTexto(const std::string& nombre) const;
     // Sets a setting from its text form; false with a reason when the name or value is bad.

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QFile>
 #include <algorithm>
 #include <cctype>
 
 #include "platform/CodePage.h"
+#include "platform/InterfaceLanguage.h"
 #include "platform/Reachability.h"
 
 namespace {
@@ -112,6 +114,20 @@ SettingProblem CheckCodePage(const std::string& name, const std::string& value) 
     if (platform::IsSingleByteCodePage(value)) return std::nullopt;
     return name + " takes an 8-bit single-byte code page such as CP1252, CP850 or ISO-8859-15: \"" +
            value + "\" is not one";
+}
+
+SettingProblem CheckLanguageCode(const std::string& name, const std::string& value) {
+    const std::string codigo = platform::NormalizarCodigoIdioma(value);
+    if (codigo.empty()) return std::nullopt;
+    std::string minusculas = codigo;
+    std::transform(minusculas.begin(), minusculas.end(), minusculas.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (QFile::exists(QString::fromStdString(":/i18n/tavorix_" + minusculas + ".qm")))
+        return std::nullopt;
+    return name +
+           " takes a language this program carries (CA, DE, EN, FR, IT, PT) or nothing "
+           "for Spanish, not \"" +
+           value + "\"";
 }
 
 SettingProblem CheckKeyPin(const std::string& name, const std::string& value) {

@@ -400,9 +400,12 @@ QWidget* TDlgConfiguracion::PaginaGeneral() {
     comboIdiomas->setObjectName("comboIdiomas");
     comboIdiomas->setFocusPolicy(Qt::NoFocus);
     comboIdiomas->setMaximumWidth(300);
+    // Only the languages this program carries a catalogue for: another would stay Spanish.
     for (const auto& idioma : kIdiomasInterfaz)
-        comboIdiomas->addItem(QString::fromUtf8(idioma.Nombre));
-    comboIdiomas->setMaxVisibleItems(static_cast<int>(kIdiomasInterfaz.size()));
+        if (IdiomaDisponible(idioma))
+            comboIdiomas->addItem(QString::fromUtf8(idioma.Nombre),
+                                  QString::fromLatin1(idioma.Codigo));
+    comboIdiomas->setMaxVisibleItems(comboIdiomas->count());
     columna->addWidget(comboIdiomas);
 
     columna->addWidget(Seccion(tr("Menú"), pagina));
@@ -469,7 +472,8 @@ void TDlgConfiguracion::CargarValores() {
     cboUsarRespuestasNativasWebService->setChecked(d.UsarRespuestasNativasWS);
     chUsarQRPagos->setChecked(d.UsarQRPagos);
 
-    comboIdiomas->setCurrentIndex(IndiceIdioma(codIdioma_.toStdString()));
+    comboIdiomas->setCurrentIndex(comboIdiomas->findData(
+        QString::fromStdString(platform::NormalizarCodigoIdioma(codIdioma_.toStdString()))));
     passwordConfig_ = QString::fromStdString(d.PasswordConfig);
     cBoxSolicitarUsuarioMenu->setChecked(d.LogearUsuarioDesdeMenu);
     cboxLanzarSplashAjuste->setChecked(d.LanzarSplashAjuste);
@@ -590,7 +594,7 @@ void TDlgConfiguracion::ComprobarQR() {
 void TDlgConfiguracion::GuardarIdioma() {
     const int indice = comboIdiomas->currentIndex();
     const std::string codigo =
-        indice < 0 ? std::string() : kIdiomasInterfaz[static_cast<size_t>(indice)].Codigo;
+        indice < 0 ? std::string() : comboIdiomas->itemData(indice).toString().toStdString();
     if (platform::NormalizarCodigoIdioma(codigo) !=
         platform::NormalizarCodigoIdioma(TRegWinTavorix5::LeerCodIdioma(store_)))
         FisNecesarioReiniciar_ = true;

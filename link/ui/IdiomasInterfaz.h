@@ -1,5 +1,8 @@
 #pragma once
-// The interface languages the operator can choose, each with the code kept in CODIDIOMA.
+// The interface languages of the settings, each with the code kept in CODIDIOMA; the
+// operator is offered those the program carries a catalogue for.
+#include <QFile>
+#include <QString>
 #include <array>
 #include <string>
 
@@ -20,10 +23,8 @@ inline constexpr std::array<TIdiomaInterfaz, 15> kIdiomasInterfaz{{
 }};
 // clang-format on
 
-// The position of a stored code in the list, or -1 for a code the list does not have.
-inline int IndiceIdioma(const std::string& codigo) {
-    const std::string buscado = platform::NormalizarCodigoIdioma(codigo);
-    for (size_t i = 0; i < kIdiomasInterfaz.size(); ++i)
-        if (buscado == kIdiomasInterfaz[i].Codigo) return static_cast<int>(i);
-    return -1;
+// The built-in Spanish, or a language whose catalogue the program carries.
+inline bool IdiomaDisponible(const TIdiomaInterfaz& idioma) {
+    const QString codigo = QString::fromLatin1(idioma.Codigo).toLower();
+    return codigo.isEmpty() || QFile::exists(QStringLiteral(":/i18n/tavorix_%1.qm").arg(codigo));
 }

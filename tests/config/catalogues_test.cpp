@@ -144,6 +144,8 @@ TEST(TranslationCatalogues, EveryLanguageCarriedCanBeChosenInTheSettings) {
     for (const QString& path : Catalogues()) {
         const QString name = QFileInfo(path).completeBaseName();  // tavorix_xx
         const std::string code = name.mid(name.indexOf('_') + 1).toUpper().toStdString();
-        EXPECT_GE(IndiceIdioma(code), 0) << code << " has a catalogue but no place in the list";
+        const bool enLista = std::any_of(kIdiomasInterfaz.begin(), kIdiomasInterfaz.end(),
+                                         [&](const auto& idioma) { return code == idioma.Codigo; });
+        EXPECT_TRUE(enLista) << code << " has a catalogue but no place in the list";
     }
 }

@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <sstream>
+
 #include "link/HeadlessRun.h"
 #include "tests/TestUtil.h"
 
@@ -178,6 +180,7 @@ TEST(ConfigCommand, BadNamesAndValuesAreRefused) {
              {"config set IP https://10.0.0.5", 1, "IP takes a host name or address"},
              {"config set IP 10.0.0.5:99999", 1, "the port must be 1 to 65535"},
              {"config set IP '10.0.0.5 /x'", 1, "IP takes a host name or address"},
+             {"config set CODIDIOMA XX", 1, "CODIDIOMA takes a language this program carries"},
              {"config set IP", 2, "usage: Tavorix config"},
              {"config", 2, "usage: Tavorix config"},
              {"frobnicate", 2, "unknown command"}}) {
@@ -208,4 +211,34 @@ TEST(ConfigCommand, VersionNamesTheCommitOfACheckout) {
     EXPECT_EQ(r.out.rfind("Tavorix 5.0", 0), 0u) << r.out;
     // The tests are built from a git checkout, whose commit the build writes in.
     EXPECT_NE(r.out.find(" (commit "), std::string::npos) << r.out;
+}
+
+// Every setting is described from the settings table, and the settings reference and the man
+// page say what `config describe` says: a setting cannot go undocumented.
+TEST(ConfigCommand, EverySettingIsDescribedAndDocumented) {
+    testutil::TempDir home;
+    auto r = Tavorix(home, "config describe");
+    ASSERT_EQ(r.codigo, 0) << r.err;
+    auto lista = Tavorix(home, "config list");
+    const std::string referencia = testutil::ReadFile(TAVORIX_SETTINGS_DOC);
+    const std::string manual = testutil::ReadFile(TAVORIX_MAN_PAGE);
+    std::istringstream lineas(r.out), nombres(lista.out);
+    std::string linea, nombre;
+    int descritos = 0;
+    while (std::getline(lineas, linea) && std::getline(nombres, nombre)) {
+        nombre = nombre.substr(0, nombre.find('='));
+        ASSERT_EQ(linea.rfind(nombre + " (default: ", 0), 0u) << linea;
+        const std::string enLista = "- `" + nombre + "` " + linea.substr(nombre.size() + 1);
+        EXPECT_NE(referencia.find(enLista + "\n"), std::string::npos)
+            << "docs/settings.md lacks: " << enLista;
+        EXPECT_NE(manual.find(".B " + nombre + "\n"), std::string::npos)
+            << "the man page lacks " << nombre;
+        ++descritos;
+    }
+    EXPECT_GT(descritos, 20);
+    EXPECT_FALSE(std::getline(nombres, nombre)) << "listed but not described: " << nombre;
+    EXPECT_FALSE(std::getline(lineas, linea)) << "described but not listed: " << linea;
+    // The language is a setting like the others.
+    ASSERT_EQ(Tavorix(home, "config set CODIDIOMA en").codigo, 0);
+    EXPECT_EQ(Tavorix(home, "config get CODIDIOMA").out, "en\n");
 }

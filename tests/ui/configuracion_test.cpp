@@ -284,7 +284,12 @@ class ConfiguracionTest : public QObject {
         QCOMPARE(Caja(dialogo, "LaPasswordConfig")->text(), QStringLiteral("***"));
         QCOMPARE(Hijo<QComboBox>(&dialogo, "comboIdiomas")->currentText(),
                  QStringLiteral("ESPAÑOL"));
-        QCOMPARE(Hijo<QComboBox>(&dialogo, "comboIdiomas")->count(), 15);
+        // Spanish and the languages whose catalogue the program carries, nothing offered empty.
+        auto* idiomas = Hijo<QComboBox>(&dialogo, "comboIdiomas");
+        QStringList ofrecidos;
+        for (int i = 0; i < idiomas->count(); ++i) ofrecidos << idiomas->itemText(i);
+        QCOMPARE(ofrecidos, (QStringList{"CATALÀ", "DEUTSCH", "ESPAÑOL", "ENGLISH", "FRANÇAIS",
+                                         "ITALIANO", "PORTUGUÊS"}));
     }
 
     void eachControlChangesItsSetting_data() {
@@ -341,24 +346,25 @@ class ConfiguracionTest : public QObject {
 
     void theRestartFlagFollowsALanguageChangeOnly_data() {
         QTest::addColumn<QString>("guardado");
-        QTest::addColumn<int>("elegido");  // -1: the list as it opened
+        QTest::addColumn<QString>("elegido");  // empty: the list as it opened
         QTest::addColumn<QString>("mostrado");
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<bool>("reiniciar");
         // clang-format off
-        QTest::newRow("ESPAÑOL to ENGLISH")  << ""   << 5  << "ESPAÑOL"  << "EN"  << true;
-        QTest::newRow("ENGLISH kept")        << "EN" << -1 << "ENGLISH"  << "EN"  << false;
-        QTest::newRow("ES is ESPAÑOL")       << "ES" << -1 << "ESPAÑOL"  << ""    << false;
-        QTest::newRow("ELL is ελληνικά")     << "ELL" << -1 << "ελληνικά" << "EL" << false;
-        QTest::newRow("FRANÇAIS to ESPAÑOL") << "FR" << 3  << "FRANÇAIS" << ""    << true;
-        QTest::newRow("to ESPAÑOL_CHILE")    << ""   << 4  << "ESPAÑOL"  << "EST" << true;
-        QTest::newRow("to עברית")            << ""   << 9  << "ESPAÑOL"  << "HE"  << true;
-        QTest::newRow("unknown code, no selection") << "XX" << -1 << "" << "" << true;
+        QTest::newRow("ESPAÑOL to ENGLISH")  << ""    << "ENGLISH" << "ESPAÑOL"  << "EN" << true;
+        QTest::newRow("ENGLISH kept")        << "EN"  << ""        << "ENGLISH"  << "EN" << false;
+        QTest::newRow("ES is ESPAÑOL")       << "ES"  << ""        << "ESPAÑOL"  << ""   << false;
+        QTest::newRow("CAT is CATALÀ")       << "CAT" << ""        << "CATALÀ"   << "CA" << false;
+        QTest::newRow("FRANÇAIS to ESPAÑOL") << "FR"  << "ESPAÑOL" << "FRANÇAIS" << ""   << true;
+        QTest::newRow("to DEUTSCH")          << ""    << "DEUTSCH" << "ESPAÑOL"  << "DE" << true;
+        // A language without a catalogue showed Spanish: it is not offered, and Spanish is kept.
+        QTest::newRow("ELL has no catalogue") << "ELL" << ""       << ""         << ""   << true;
+        QTest::newRow("unknown code, no selection") << "XX" << "" << "" << "" << true;
         // clang-format on
     }
     void theRestartFlagFollowsALanguageChangeOnly() {
         QFETCH(QString, guardado);
-        QFETCH(int, elegido);
+        QFETCH(QString, elegido);
         QFETCH(QString, mostrado);
         QFETCH(QString, codigo);
         QFETCH(bool, reiniciar);
@@ -367,7 +373,10 @@ class ConfiguracionTest : public QObject {
         dialogo.show();
         auto* lista = Hijo<QComboBox>(&dialogo, "comboIdiomas");
         QCOMPARE(lista->currentText(), mostrado);
-        if (elegido >= 0) lista->setCurrentIndex(elegido);
+        if (!elegido.isEmpty()) {
+            QVERIFY(lista->findText(elegido) >= 0);
+            lista->setCurrentIndex(lista->findText(elegido));
+        }
         Boton(&dialogo, "botAceptar")->click();
         QCOMPARE(dialogo.result(), int(QDialog::Accepted));
         QCOMPARE(QString::fromStdString(TRegWinTavorix5::LeerCodIdioma(Almacen())), codigo);
