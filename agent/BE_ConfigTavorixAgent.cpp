@@ -6,14 +6,22 @@ using Tipo = TCampoConfigAgente::Tipo;
 const std::array<TCampoConfigAgente, 8>& CamposConfigAgente() {
     // clang-format off
     static const std::array<TCampoConfigAgente, 8> campos{{
-        {"Identificador",       Tipo::Texto,    10,  &TC::Identificador,  nullptr,                 nullptr},
-        {"POSX",                Tipo::Entero,   0,   nullptr,             &TC::PosX,               nullptr},
-        {"POSY",                Tipo::Entero,   0,   nullptr,             &TC::PosY,               nullptr},
-        {"PASSWORDCONFIG",      Tipo::Texto,    kAnchoPassword, &TC::PasswordConfig, nullptr,                 nullptr},
-        {"PATHFICHEROS",        Tipo::Carpeta,  kAnchoRuta, &TC::PathFicheros,   nullptr,                 nullptr},
-        {"PATHTAVORIXEXE",      Tipo::Carpeta,  kAnchoRuta, &TC::PathTavorixExe, nullptr,                 nullptr},
-        {"VENTAENPRIMERPLANO",  Tipo::Booleano, 0,   nullptr,             nullptr,                 &TC::VentaEnPrimerPlano},
-        {"REFRESCOPRIMERPLANO", Tipo::Entero,   0,   nullptr,             &TC::RefrescoPrimerPlano, nullptr},
+        {"Identificador",       Tipo::Texto,    10,  &TC::Identificador,  nullptr,                 nullptr,
+         "The till's identifier, put in the name and the third line of every request the agent writes"},
+        {"POSX",                Tipo::Entero,   0,   nullptr,             &TC::PosX,               nullptr,
+         "The floating button's place on the screen, from the left"},
+        {"POSY",                Tipo::Entero,   0,   nullptr,             &TC::PosY,               nullptr,
+         "The floating button's place on the screen, from the top"},
+        {"PASSWORDCONFIG",      Tipo::Texto,    kAnchoPassword, &TC::PasswordConfig, nullptr,                 nullptr,
+         "The password that opens the agent's settings (kept as its hash; empty: none is asked)"},
+        {"PATHFICHEROS",        Tipo::Carpeta,  kAnchoRuta, &TC::PathFicheros,   nullptr,                 nullptr,
+         "The folder the agent writes its requests into (the link's DIRREQUESTS)"},
+        {"PATHTAVORIXEXE",      Tipo::Carpeta,  kAnchoRuta, &TC::PathTavorixExe, nullptr,                 nullptr,
+         "The folder of the Tavorix program the agent starts when no link runs"},
+        {"VENTAENPRIMERPLANO",  Tipo::Booleano, 0,   nullptr,             nullptr,                 &TC::VentaEnPrimerPlano,
+         "A sale request asks the link to show the sale in the foreground (its second line)"},
+        {"REFRESCOPRIMERPLANO", Tipo::Entero,   0,   nullptr,             &TC::RefrescoPrimerPlano, nullptr,
+         "How often, in milliseconds, the button is put back above the other windows"},
     }};
     // clang-format on
     return campos;
@@ -63,4 +71,11 @@ QString LeerCampo(const TBEConfigTavorixAgent& config, const TCampoConfigAgente&
             return config.*campo.booleano ? QStringLiteral("1") : QStringLiteral("0");
     }
     return {};
+}
+
+QString DescripcionCampo(const TCampoConfigAgente& campo) {
+    const QString defecto = LeerCampo(TBEConfigTavorixAgent{}, campo);
+    return QStringLiteral("%1 (default: %2): %3")
+        .arg(QLatin1String(campo.nombre), defecto.isEmpty() ? QStringLiteral("empty") : defecto,
+             QString::fromUtf8(campo.significado));
 }

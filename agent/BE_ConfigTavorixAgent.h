@@ -31,6 +31,7 @@ struct TCampoConfigAgente {
     QString TBEConfigTavorixAgent::*texto;
     int32_t TBEConfigTavorixAgent::*entero;
     bool TBEConfigTavorixAgent::*booleano;
+    const char* significado;  // one line for docs/settings.md, as the link's settings have
 };
 
 const std::array<TCampoConfigAgente, 8>& CamposConfigAgente();
@@ -44,3 +45,6 @@ QString CortarAAncho(const QString& texto, int ancho);
 bool AsignarCampo(TBEConfigTavorixAgent& config, const TCampoConfigAgente& campo,
                   const QString& valor);
 QString LeerCampo(const TBEConfigTavorixAgent& config, const TCampoConfigAgente& campo);
+// One line per setting, as the link's `config describe` gives: its name, its default (a
+// secret's is never shown) and what it is for.
+QString DescripcionCampo(const TCampoConfigAgente& campo);

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <QXmlStreamReader>
+#include <cstring>
 
 #include "agent/BL_ConfigTavorixAgent.h"
 #include "tests/TestUtil.h"
@@ -144,5 +145,21 @@ TEST(ConfigTavorixAgent, AWritableFileBesideTheExecutableIsPreferred) {
     if (::geteuid() != 0) {  // root may write anywhere
         ::chmod((dir / "ConfigTavorixAgent.xml").c_str(), 0444);
         EXPECT_EQ(TBLConfigTavorixAgent::FicheroPorDefecto(dir.path()), deUsuario);
+    }
+}
+
+// The agent's settings are documented from their table, as the link's are: docs/settings.md
+// says what each row says, so a new setting cannot go undocumented.
+TEST(ConfigTavorixAgent, EverySettingIsDocumentedFromItsTable) {
+    const std::string referencia = testutil::ReadFile(TAVORIX_SETTINGS_DOC);
+    const auto agente = referencia.find("## TavorixAgent");
+    ASSERT_NE(agente, std::string::npos);
+    for (const auto& campo : CamposConfigAgente()) {
+        const std::string linea = "- `" + std::string(campo.nombre) + "` " +
+                                  DescripcionCampo(campo)
+                                      .mid(static_cast<int>(std::strlen(campo.nombre)) + 1)
+                                      .toStdString();
+        EXPECT_NE(referencia.find(linea + "\n", agente), std::string::npos)
+            << "docs/settings.md lacks: " << linea;
     }
 }
