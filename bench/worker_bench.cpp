@@ -86,7 +86,7 @@ TBLThreadFiles::Opciones WorkerOptions(testutil::LinkSetup& link) {
 std::vector<double> ListingOnlyLatencies(testutil::LinkSetup& link, int runs) {
     auto o = WorkerOptions(link);
     o.Inotify.init = [](int) { return -1; };
-    LinkApp app({link.Store(), std::move(o), 0});
+    LinkApp app({link.Store(), std::move(o)});
     app.Start();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     auto latencies = ReplyLatencies(link, runs, 400000);
@@ -97,7 +97,7 @@ std::vector<double> ListingOnlyLatencies(testutil::LinkSetup& link, int runs) {
 // Disk flushes per sale: the same sales run by a worker in this process, whose flushes the
 // platform layer counts.
 double FsyncsPerSale(testutil::LinkSetup& link, int sales) {
-    LinkApp app({link.Store(), WorkerOptions(link), 0});
+    LinkApp app({link.Store(), WorkerOptions(link)});
     app.Start();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     uint64_t before = platform::FsyncCount();

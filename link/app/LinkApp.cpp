@@ -10,7 +10,7 @@ LinkApp::LinkApp() : LinkApp(Options{}) {}
 LinkApp::LinkApp(Options options) {
     (options.Worker.Log ? *options.Worker.Log : TLogOperaciones()).Purgar(7);
     settings_ = std::make_unique<TRegWinTavorix5>(std::move(options.Store));
-    worker_ = std::make_unique<TBLThreadFiles>(std::move(options.Worker), options.ParentPid);
+    worker_ = std::make_unique<TBLThreadFiles>(std::move(options.Worker));
     worker_->SetConfig(*settings_);
 }
 

@@ -24,7 +24,6 @@ class LinkApp {
     struct Options {
         platform::SettingsStore Store = platform::SettingsStore::ForLink();
         TBLThreadFiles::Opciones Worker;
-        uint32_t ParentPid = 0;  // the program that started this one (the windows program's)
     };
 
     // Loads the settings and makes the worker on them; old operation logs are purged.

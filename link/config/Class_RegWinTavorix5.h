@@ -70,9 +70,6 @@ class TRegWinTavorix5 {
     bool Save();
     // True when the last Load read the store.
     bool StoreWasRead() const;
-    // Writes the browser-compatibility entry. The embedded browser on Linux needs no
-    // compatibility entry, so there is nothing to write here.
-    void SetEntradaCompatibilidadNavegador() {}
 
     static std::string LeerCodIdioma(
         platform::SettingsStore store = platform::SettingsStore::ForLink());

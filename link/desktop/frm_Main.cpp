@@ -111,10 +111,9 @@ TfrmMain::TfrmMain(TArranquePrincipal arranque) : arranque_(std::move(arranque))
     // The menu's dimmer is the window's own: a child over it, not a window of its own.
     FFormularioFondo = std::make_unique<TfrmFondoTransparente>(200, this);
     enlace_ = std::make_unique<LinkApp>(
-        LinkApp::Options{arranque_.Almacen, std::move(arranque_.Trabajador), FPidAppPadre});
+        LinkApp::Options{arranque_.Almacen, std::move(arranque_.Trabajador)});
     FThreadFiles = &enlace_->Worker();
     FReg = &enlace_->Settings();
-    FReg->SetEntradaCompatibilidadNavegador();
     // Nothing runs without a device address: no recovery, no worker.
     if (FReg->IP().empty() && !ConfigurarPrimeraVez()) {
         debeTerminar_ = true;
@@ -271,9 +270,6 @@ TBLThreadFiles::Callbacks TfrmMain::Callbacks() {
         puente_.Preguntar([&] { PedirCredencialesOperador(usuario, password); });
     };
     c.OnShowDiagnosis = [this] { puente_.Ejecutar([this] { MostrarDiagnosis(*FReg); }); };
-    c.OnShowMessage = [this](const std::string& texto) {
-        puente_.Ejecutar([&] { MostrarMensaje(QString::fromStdString(texto)); });
-    };
     c.OnPeticionTerminada = [this](const std::string&, TTipoOperacionTavorix, TResultadoOperacion,
                                    std::chrono::milliseconds) {
         puente_.Ejecutar([this] { RestaurarTrasPreguntas(); });

@@ -94,9 +94,8 @@ std::filesystem::path FicheroPorMarcar(const TBLThreadFiles::Opciones& opciones)
 
 TBLThreadFiles::TBLThreadFiles() : TBLThreadFiles(Opciones{}) {}
 
-TBLThreadFiles::TBLThreadFiles(Opciones opciones, uint32_t PidPadre)
+TBLThreadFiles::TBLThreadFiles(Opciones opciones)
     : opciones_(std::move(opciones)),
-      pidPadre_(PidPadre),
       cliente_(std::move(opciones_.Cliente)),
       cancelacion_(opciones_.IntervaloCancelacion),
       tareaImpresion_(std::move(opciones_.TareaImpresion)),

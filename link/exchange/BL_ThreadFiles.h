@@ -79,7 +79,6 @@ class TBLThreadFiles {
         std::function<void(int32_t importe)> OnShowCambioNoDisponible;
         std::function<void(std::string& Usuario, std::string& Password)> OnPedirUsuarioPassword;
         std::function<void()> OnShowDiagnosis;
-        std::function<void(const std::string& texto)> OnShowMessage;  // wired, never raised
         // The process owning the foreground window, and giving it the focus back.
         std::function<uint32_t()> ProcesoEnPrimerPlano;
         std::function<void(uint32_t pid)> DevolverFoco;
@@ -123,7 +122,7 @@ class TBLThreadFiles {
     };
 
     TBLThreadFiles();
-    explicit TBLThreadFiles(Opciones opciones, uint32_t PidPadre = 0);
+    explicit TBLThreadFiles(Opciones opciones);
     ~TBLThreadFiles();
     TBLThreadFiles(const TBLThreadFiles&) = delete;
     TBLThreadFiles& operator=(const TBLThreadFiles&) = delete;
@@ -255,7 +254,6 @@ class TBLThreadFiles {
     bool Abandonar() const;
 
     Opciones opciones_;
-    uint32_t pidPadre_;
     TRegWinTavorix5* config_ = nullptr;
     Callbacks callbacks_;  // set by Start, before the thread runs
     TBEConfigService configService_;

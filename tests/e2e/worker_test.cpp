@@ -40,7 +40,7 @@ class Trabajador : public ::testing::Test {
   protected:
     explicit Trabajador(std::vector<std::string> simArgs = {"--mode", "instant"})
         : link(std::move(simArgs)),
-          enlace(LinkApp::Options{link.Store(), Opciones(link), 0}),
+          enlace(LinkApp::Options{link.Store(), Opciones(link)}),
           config(enlace.Settings()),
           trabajador(enlace.Worker()) {}
     // Nothing lands in the real home, whichever worker a test makes.
