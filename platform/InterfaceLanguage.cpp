@@ -1,6 +1,7 @@
 #include "platform/InterfaceLanguage.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QString>
@@ -74,6 +75,13 @@ std::unique_ptr<QTranslator> CatalogoDelPrograma(const std::string& codigo) {
 }
 
 }  // namespace
+
+bool IdiomaDisponible(const std::string& codigo) {
+    const std::string normalizado = NormalizarCodigoIdioma(codigo);
+    return normalizado.empty() ||
+           QFile::exists(QLatin1String(kCarpetaCatalogos) + QStringLiteral("/tavorix_") +
+                         NombreQt(normalizado) + QStringLiteral(".qm"));
+}
 
 std::string NormalizarCodigoIdioma(const std::string& codigo) {
     const auto inicio = codigo.find_first_not_of(" \t\r\n");

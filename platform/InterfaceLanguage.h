@@ -19,6 +19,10 @@ std::string NormalizarCodigoIdioma(const std::string& codigo);
 // or removed in the program's folder.
 bool ActivarIdioma(const std::string& codigo);
 
+// True for the built-in Spanish and for a language whose catalogue the program carries: the
+// languages ActivarIdioma can make active.
+bool IdiomaDisponible(const std::string& codigo);
+
 // Back to the built-in Spanish texts.
 void QuitarIdioma();
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <QByteArray>
-#include <QFile>
 #include <algorithm>
 #include <cctype>
 
@@ -117,13 +116,7 @@ SettingProblem CheckCodePage(const std::string& name, const std::string& value) 
 }
 
 SettingProblem CheckLanguageCode(const std::string& name, const std::string& value) {
-    const std::string codigo = platform::NormalizarCodigoIdioma(value);
-    if (codigo.empty()) return std::nullopt;
-    std::string minusculas = codigo;
-    std::transform(minusculas.begin(), minusculas.end(), minusculas.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (QFile::exists(QString::fromStdString(":/i18n/tavorix_" + minusculas + ".qm")))
-        return std::nullopt;
+    if (platform::IdiomaDisponible(value)) return std::nullopt;
     return name +
            " takes a language this program carries (CA, DE, EN, FR, IT, PT) or nothing "
            "for Spanish, not \"" +

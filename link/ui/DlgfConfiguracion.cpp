@@ -402,7 +402,7 @@ QWidget* TDlgConfiguracion::PaginaGeneral() {
     comboIdiomas->setMaximumWidth(300);
     // Only the languages this program carries a catalogue for: another would stay Spanish.
     for (const auto& idioma : kIdiomasInterfaz)
-        if (IdiomaDisponible(idioma))
+        if (platform::IdiomaDisponible(idioma.Codigo))
             comboIdiomas->addItem(QString::fromUtf8(idioma.Nombre),
                                   QString::fromLatin1(idioma.Codigo));
     comboIdiomas->setMaxVisibleItems(comboIdiomas->count());

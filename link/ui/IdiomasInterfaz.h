@@ -1,8 +1,6 @@
 #pragma once
 // The interface languages of the settings, each with the code kept in CODIDIOMA; the
 // operator is offered those the program carries a catalogue for.
-#include <QFile>
-#include <QString>
 #include <array>
 #include <string>
 
@@ -22,9 +20,3 @@ inline constexpr std::array<TIdiomaInterfaz, 15> kIdiomasInterfaz{{
     {"русский", "RU"},       {"SVENSKA", "SV"},    {"PORTUGUÊS", "PT"},
 }};
 // clang-format on
-
-// The built-in Spanish, or a language whose catalogue the program carries.
-inline bool IdiomaDisponible(const TIdiomaInterfaz& idioma) {
-    const QString codigo = QString::fromLatin1(idioma.Codigo).toLower();
-    return codigo.isEmpty() || QFile::exists(QStringLiteral(":/i18n/tavorix_%1.qm").arg(codigo));
-}
