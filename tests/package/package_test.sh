@@ -58,16 +58,16 @@ contains() {
   # Neither way of starting at login is enabled by a package itself.
   ! grep -q '^\./etc/' <<<"$contents" || fail "a package installs into /etc"
 }
-contains "$core" ./usr/bin/Tavorix ./usr/share/man/man1/Tavorix.1 \
+contains "$core" ./usr/bin/Tavorix ./usr/share/man/man1/Tavorix.1.gz \
   ./usr/lib/systemd/user/tavorix.service ./usr/share/doc/tavorix-link/integration.md
 contains "$desktop" ./usr/bin/TavorixAgent ./usr/libexec/tavorix/tavorix-desktop \
   ./usr/share/applications/tavorix.desktop ./usr/share/applications/tavorix-agent.desktop \
   ./usr/share/icons/hicolor/scalable/apps/tavorix.svg \
   ./usr/share/icons/hicolor/scalable/apps/tavorix-agent.svg \
-  ./usr/share/man/man1/TavorixAgent.1 \
+  ./usr/share/man/man1/TavorixAgent.1.gz \
   ./usr/share/doc/tavorix-desktop/autostart/tavorix.desktop \
   ./usr/share/doc/tavorix-desktop/autostart/tavorix-agent.desktop
-contains "$sim" ./usr/bin/tavorix-device-sim ./usr/share/man/man1/tavorix-device-sim.1
+contains "$sim" ./usr/bin/tavorix-device-sim ./usr/share/man/man1/tavorix-device-sim.1.gz
 
 root=$tmp/root
 for deb in "$core" "$desktop" "$sim"; do dpkg -x "$deb" "$root"; done
@@ -143,7 +143,7 @@ else
 fi
 
 # Man pages render without a groff warning.
-for page in "$root"/usr/share/man/man1/*.1; do
+for page in "$root"/usr/share/man/man1/*.1.gz; do
   out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || fail "man $page"
   [[ -z $out ]] || fail "man $page: $out"
 done
@@ -162,7 +162,8 @@ cp -a "$root" "$old"
 rm -r "$old/usr/libexec"
 mkdir -p "$old/usr/share/doc/tavorix-link" "$old/DEBIAN"
 mv "$old/usr/share/doc/tavorix-desktop/autostart" "$old/usr/share/doc/tavorix-link/"
-rmdir "$old/usr/share/doc/tavorix-desktop"
+# The split packages' own changelog and copyright did not exist then.
+rm -r "$old/usr/share/doc/tavorix-desktop" "$old/usr/share/doc/tavorix-device-sim"
 cat >"$old/DEBIAN/control" <<CONTROL
 Package: tavorix-link
 Version: 5.0
