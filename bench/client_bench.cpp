@@ -53,7 +53,8 @@ void BM_HandshakesPer1000Calls(benchmark::State& state) {
         TBLHttpClientTavorix cliente;
         cliente.SetConfig(Sim().config);
         long antes = Sim().sim.Handshakes();
-        for (int i = 0; i < 1000; ++i) cliente.DoTest();
+        for (int i = 0; i < 1000; ++i)
+            if (!cliente.DoTest()) state.SkipWithError("the simulator did not answer");
         state.counters["handshakes_per_client"] =
             static_cast<double>(Sim().sim.Handshakes() - antes - 1);
     }

@@ -6,6 +6,7 @@
 
 #include "common/RecordText.h"
 #include "platform/CodePage.h"
+#include "platform/Diagnostics.h"
 #include "platform/Files.h"
 
 namespace {
@@ -305,6 +306,7 @@ bool TFicheroEnCurso::Reemplazar(const std::filesystem::path& dirPeticiones, TRe
 void TFicheroEnCurso::Vaciar(const std::filesystem::path& dirPeticiones) {
     auto carpeta = dirPeticiones / kCarpetaEnCurso;
     // Never through a link: a link inside goes, what it points to stays.
-    platform::EmptyOwnRealFolder(carpeta, kFicheroEnCurso);
+    if (!platform::EmptyOwnRealFolder(carpeta, kFicheroEnCurso))
+        platform::Diagnostic("No se pudo vaciar la carpeta en curso " + carpeta.string());
     fichero_.Clear(carpeta);
 }

@@ -97,11 +97,11 @@ struct TRegistroEnCurso {
 class TFicheroEnCurso {
   public:
     // The take's write: the record whole, with a new seal.
-    bool Guardar(const std::filesystem::path& dirPeticiones, TRegistroEnCurso& r);
+    [[nodiscard]] bool Guardar(const std::filesystem::path& dirPeticiones, TRegistroEnCurso& r);
     // Appends `r`'s state, or writes `r` whole in a new file when it cannot be appended.
-    bool Actualizar(const std::filesystem::path& dirPeticiones, TRegistroEnCurso& r);
+    [[nodiscard]] bool Actualizar(const std::filesystem::path& dirPeticiones, TRegistroEnCurso& r);
     // `r` whole, with a new seal, in a new file renamed over the record.
-    bool Reemplazar(const std::filesystem::path& dirPeticiones, TRegistroEnCurso& r);
+    [[nodiscard]] bool Reemplazar(const std::filesystem::path& dirPeticiones, TRegistroEnCurso& r);
     // The record reads as empty, on disk (see platform::InPlaceFile::Clear); nothing else
     // stays in the folder.
     void Vaciar(const std::filesystem::path& dirPeticiones);

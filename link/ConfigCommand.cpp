@@ -107,9 +107,9 @@ int RunConfigCommand(const std::vector<std::string>& args, platform::SettingsSto
             fallo = true;
             err << texto << '\n';
         });
-        reg.Save();
+        const bool guardado = reg.Save();
         TRegWinTavorix5::SetAvisoError({});
-        if (fallo) return 1;
+        if (!guardado || fallo) return 1;
         out << kAplicacionDelCambio;
         return 0;
     }

@@ -32,6 +32,8 @@ class RepeatedDiagnostic {
     // The failure is over: if it had been met, `line` is written followed by
     // " tras N intentos fallidos".
     void Ended(std::string_view line);
+    // The failure is over, and its end is not worth a line.
+    void Reset() { count_ = 0; }
     uint64_t Count() const { return count_; }
 
   private:

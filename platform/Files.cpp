@@ -9,8 +9,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <optional>
 #include <string>
-#include <system_error>
 
 #include "platform/ScopeExit.h"
 
@@ -67,13 +67,14 @@ bool IsTemporaryName(std::string_view name) {
 }
 
 // Unguessable: from the kernel's random source, one call per name (a name another program
-// could predict could be taken before us, and every write through it would fail).
-std::string RandomSuffix() {
+// could predict could be taken before us, and every write through it would fail). Nothing,
+// with errno set, when the kernel gives no random bytes.
+std::optional<std::string> RandomSuffix() {
     unsigned char bytes[kSuffixLength];
     size_t got = 0;
     while (got < sizeof bytes) {
         ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
-        if (n < 0 && errno != EINTR) throw std::system_error(errno, std::generic_category());
+        if (n < 0 && errno != EINTR) return std::nullopt;
         if (n > 0) got += size_t(n);
     }
     std::string suffix(kSuffixLength, ' ');
@@ -87,7 +88,9 @@ std::string RandomSuffix() {
 // written through; -1 when none could be created.
 int CreateUniqueBeside(int dirFd, const std::string& name, std::string& tmp) {
     for (int attempt = 0; attempt < 4; ++attempt) {
-        tmp = "." + name + "." + RandomSuffix();
+        const auto suffix = RandomSuffix();
+        if (!suffix) return -1;
+        tmp = "." + name + "." + *suffix;
         int fd = ::openat(dirFd, tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                           0644);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -525,7 +528,8 @@ bool AppendPrivate(const std::filesystem::path& file, std::string_view bytes) {
     int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
     ScopeExit cerrar([fd] { ::close(fd); });
-    MakePrivateFile(fd);
+    // Another user's file keeps its mode: the folders it lives in are the user's alone.
+    (void)MakePrivateFile(fd);
     return ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
 }
 

@@ -20,14 +20,15 @@ namespace platform {
 // the folder, so `file` is either the old or the whole new content. On failure nothing is left
 // behind.
 // `syncFolder` false leaves the folder's flush to the caller (one flush for several files).
-bool WriteDurably(const std::filesystem::path& file, std::string_view bytes,
-                  bool syncFolder = true);
+[[nodiscard]] bool WriteDurably(const std::filesystem::path& file, std::string_view bytes,
+                                bool syncFolder = true);
 
 // The same inside `folder` only when it is a real folder (not a link) of this program's user:
 // the check and the write are made on the one open folder, so swapping the folder for a link
 // meanwhile writes nothing elsewhere.
-bool WriteDurablyInOwnFolder(const std::filesystem::path& folder, const std::string& name,
-                             std::string_view bytes, bool syncFolder = true);
+[[nodiscard]] bool WriteDurablyInOwnFolder(const std::filesystem::path& folder,
+                                           const std::string& name, std::string_view bytes,
+                                           bool syncFolder = true);
 
 // A file of the own real folder `folder` that is overwritten in place instead of replaced:
 // once its blocks exist, a flush writes data only, where a new file costs the file system a
@@ -46,10 +47,10 @@ class InPlaceFile {
     InPlaceFile& operator=(const InPlaceFile&) = delete;
 
     // Writes `bytes` from the start and flushes them.
-    bool Write(const std::filesystem::path& folder, std::string_view bytes);
+    [[nodiscard]] bool Write(const std::filesystem::path& folder, std::string_view bytes);
     // Writes `bytes` after what the last Write and Append wrote and flushes them; false (nothing
     // written) when the file is no longer the one written, or nothing was written since Clear.
-    bool Append(const std::filesystem::path& folder, std::string_view bytes);
+    [[nodiscard]] bool Append(const std::filesystem::path& folder, std::string_view bytes);
     // NULs over the first kClearedBytes, flushed: the file reads as empty. A later Write cut
     // short by a crash can then mix its bytes only with a cleared start, never bring back a
     // part of the earlier text. Write flushes a clear that did not reach the disk (one made
@@ -91,8 +92,8 @@ std::optional<std::vector<std::string>> StageFiles(
     const std::vector<std::pair<std::string, std::string_view>>& files, bool flush = true);
 // Renames `staged` to `name` inside `folder`, replacing a file of that name: the one step at
 // which the file appears whole.
-bool PutInPlace(const std::filesystem::path& folder, const std::string& staged,
-                const std::string& name);
+[[nodiscard]] bool PutInPlace(const std::filesystem::path& folder, const std::string& staged,
+                              const std::string& name);
 // PutInPlace for a file that may have been put in place before: Gone when `staged` is no longer
 // in `folder` while the folder is there (a missing folder is a failure: the file may come back
 // with it). With `replace` false it is PutInPlaceNew.
@@ -111,7 +112,7 @@ Placing PutInPlaceNewByLink(const std::filesystem::path& folder, const std::stri
 
 // WriteDurably without any flush to disk: the file appears whole under its name, but need not
 // survive a power cut (markers and the like).
-bool WriteWhole(const std::filesystem::path& file, std::string_view bytes);
+[[nodiscard]] bool WriteWhole(const std::filesystem::path& file, std::string_view bytes);
 
 // Removes the temporaries WriteDurably and StageFile left in `folder` when the program was
 // killed while writing (hidden names ending in their random suffix, regular files of this
@@ -128,11 +129,11 @@ uint64_t FsyncCount();
 // and their files 0600.
 // Creates `folder` (and its parents) when missing; narrows it to 0700 when it is this user's
 // and wider. True when it is a folder open to this user alone.
-bool EnsurePrivateFolder(const std::filesystem::path& folder);
+[[nodiscard]] bool EnsurePrivateFolder(const std::filesystem::path& folder);
 // Narrows the open file `fd` to 0600 when it is this user's and wider. True when it is.
-bool MakePrivateFile(int fd);
+[[nodiscard]] bool MakePrivateFile(int fd);
 // Appends `bytes` to `file` in one write, creating it 0600 (never through a link).
-bool AppendPrivate(const std::filesystem::path& file, std::string_view bytes);
+[[nodiscard]] bool AppendPrivate(const std::filesystem::path& file, std::string_view bytes);
 
 // A file opened in a folder other programs write: never through a link, and without waiting
 // on a FIFO. Read only what is a regular file, and only up to a bound.
@@ -174,16 +175,17 @@ bool IsOwnRealFolder(const std::filesystem::path& folder);
 
 // Creates the folder (private to this user) when missing; true when it then is an own real
 // folder.
-bool EnsureOwnRealFolder(const std::filesystem::path& folder);
+[[nodiscard]] bool EnsureOwnRealFolder(const std::filesystem::path& folder);
 
 // Removes everything inside an own real folder but the entry named `keep` without following any
 // link: a link inside is removed as a link, its target untouched. False when the folder is not
 // an own real folder or something could not be removed.
-bool EmptyOwnRealFolder(const std::filesystem::path& folder, std::string_view keep = {});
+[[nodiscard]] bool EmptyOwnRealFolder(const std::filesystem::path& folder,
+                                      std::string_view keep = {});
 
 // Removes every entry but `keep` of the open folder `dirFd` (sub-folders with their contents)
 // without following links.
-bool EmptyOpenFolder(int dirFd, std::string_view keep = {});
+[[nodiscard]] bool EmptyOpenFolder(int dirFd, std::string_view keep = {});
 
 // The whole content of a file, or nullopt when it cannot be opened or read. A file larger than
 // `maxBytes` is also nullopt: callers bound what they take from folders others write.

@@ -45,10 +45,7 @@ StopSignals::~StopSignals() {
 
 void StopSignals::Read() {
     unsigned char byte = 0;
-    while (::read(gPipe[0], &byte, 1) == 1) {
-        ++received_;
-        emit Stop(byte);
-    }
+    while (::read(gPipe[0], &byte, 1) == 1) emit Stop(byte);
 }
 
 }  // namespace platform

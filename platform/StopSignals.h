@@ -13,8 +13,6 @@ class StopSignals : public QObject {
     // One per process, made on the thread of the event loop that is to receive the signals.
     explicit StopSignals(QObject* parent = nullptr);
     ~StopSignals() override;
-    // How many stop signals arrived so far.
-    int Received() const { return received_; }
 
   signals:
     void Stop(int signalNumber);
@@ -23,7 +21,6 @@ class StopSignals : public QObject {
     void Read();
 
     QSocketNotifier* notifier_ = nullptr;
-    int received_ = 0;
 };
 
 }  // namespace platform

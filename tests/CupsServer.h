@@ -89,7 +89,9 @@ class CupsServer {
     }
     std::string Output(const std::string& command) const {
         auto out = dir_.path() / "cmd.out";
-        std::system((command + " >" + out.string() + " 2>/dev/null").c_str());
+        // Its output is the answer; its exit status says nothing more (an empty queue is 0 or 1).
+        const int status = std::system((command + " >" + out.string() + " 2>/dev/null").c_str());
+        static_cast<void>(status);
         return ReadFile(out);
     }
 

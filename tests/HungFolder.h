@@ -28,7 +28,11 @@ class CarpetaColgada {
     }
     ~CarpetaColgada() {
         if (servidor_ > 0) ::kill(servidor_, SIGCONT);
-        if (montada_) std::system(("fusermount -u '" + vista_.string() + "'").c_str());
+        // A view that will not unmount is left to the system: nothing better to do here.
+        if (montada_) {
+            const int estado = std::system(("fusermount -u '" + vista_.string() + "'").c_str());
+            static_cast<void>(estado);
+        }
     }
     bool Lista() const { return montada_ && servidor_ > 0; }
     void Colgar() const { ::kill(servidor_, SIGSTOP); }

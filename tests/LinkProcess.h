@@ -31,7 +31,7 @@ class LinkSetup {
         config.SetDirPeticiones(In().string());
         config.SetDirRespuestas(Out().string());
         config.SetNombreTerminal("TILL1");
-        config.Save();
+        testutil::Require(config.Save(), "saving the settings");
     }
     ~LinkSetup() { StopLink(); }
 

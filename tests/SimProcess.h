@@ -82,7 +82,7 @@ class SimProcess {
     int port_ = 0;
 };
 
-struct HttpResult {
+struct [[nodiscard]] HttpResult {
     CURLcode curl = CURLE_OK;
     long status = 0;
     std::string headers;  // as received, lower-cased

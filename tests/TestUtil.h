@@ -3,6 +3,7 @@
 // whole-file reads and writes, and waiting for a condition.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -48,6 +49,14 @@ class TempDir {
   private:
     std::filesystem::path path_;
 };
+
+// A step of a test's setup that cannot fail without making the test meaningless: stops the
+// test program with the reason, wherever it is (constructors and helpers included).
+inline void Require(bool done, const char* what) {
+    if (done) return;
+    std::fprintf(stderr, "test setup failed: %s\n", what);
+    std::abort();
+}
 
 inline void WriteFile(const std::filesystem::path& p, const std::string& bytes) {
     std::filesystem::create_directories(p.parent_path());

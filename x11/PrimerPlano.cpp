@@ -11,12 +11,10 @@ namespace {
 // raise its windows or give the focus to another; what the compositor allows is done, and
 // that is said once.
 void AvisarSinX11() {
-    static bool avisado = false;
-    if (avisado) return;
-    avisado = true;
-    platform::Diagnostic("Sistema de ventanas " + QGuiApplication::platformName().toStdString() +
-                         ": el programa no puede traer sus ventanas al frente ni devolver el "
-                         "foco a la ventana del punto de venta");
+    static platform::RepeatedDiagnostic sinX11;  // the UI thread's alone
+    sinX11.Happened("Sistema de ventanas " + QGuiApplication::platformName().toStdString() +
+                    ": el programa no puede traer sus ventanas al frente ni devolver el foco a "
+                    "la ventana del punto de venta");
 }
 
 }  // namespace

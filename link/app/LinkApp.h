@@ -55,7 +55,8 @@ class LinkApp {
     // worker has left its cycle or `limit` has passed; then tells it to leave at once and
     // gives it kEsperaFinalParada more. False when it still has not ended (a thread stuck in a
     // file system): the program then ends without it.
-    bool WaitForStop(std::chrono::milliseconds limit, const std::function<void()>& pump = {});
+    [[nodiscard]] bool WaitForStop(std::chrono::milliseconds limit,
+                                   const std::function<void()>& pump = {});
     // Joins the worker's threads and a QR payment's (the destructor does it too).
     void Stop();
 
@@ -63,8 +64,9 @@ class LinkApp {
     // of its own while the worker is paused; false when one is under way already. `authorised`
     // and `done` run on that thread: once the user may pay, and with the outcome (the worker
     // is resumed just before, unless the link is stopping).
-    bool PayQR(std::string user, std::string password, std::string pieces,
-               std::function<void()> authorised, std::function<void(const TResultadoPagoQR&)> done);
+    [[nodiscard]] bool PayQR(std::string user, std::string password, std::string pieces,
+                             std::function<void()> authorised,
+                             std::function<void(const TResultadoPagoQR&)> done);
     bool PayingQR() const { return payingQR_; }
 
   private:

@@ -9,7 +9,7 @@
 
 class TRegWinTavorix5;
 
-struct TResultadoPagoQR {
+struct [[nodiscard]] TResultadoPagoQR {
     enum class Estado { Pagado, SinPermiso, UsuarioNoExiste, Rechazado, Detenido };
     Estado estado = Estado::Pagado;
     std::string error;  // the device's reason, when it refused the payment

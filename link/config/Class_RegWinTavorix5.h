@@ -67,7 +67,7 @@ class TRegWinTavorix5 {
     // Writes every setting; true when they were all stored. Refused (and reported) when the
     // store could not be read, at the last Load or now: the fields would then hold defaults,
     // not what the user stored.
-    bool Save();
+    [[nodiscard]] bool Save();
     // True when the last Load read the store.
     bool StoreWasRead() const;
 
@@ -90,7 +90,8 @@ class TRegWinTavorix5 {
     // A setting's value in its stored text form ("1"/"0", decoded password).
     std::optional<std::string> ValorTexto(const std::string& nombre) const;
     // Sets a setting from its text form; false with a reason when the name or value is bad.
-    bool AsignarTexto(const std::string& nombre, const std::string& valor, std::string& error);
+    [[nodiscard]] bool AsignarTexto(const std::string& nombre, const std::string& valor,
+                                    std::string& error);
 
     TDatosConfig Datos() const;
     void SetDatos(TDatosConfig datos);

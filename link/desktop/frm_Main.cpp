@@ -407,7 +407,8 @@ bool TfrmMain::PedirPasswordConfiguracion() {
         // One kept in the clear by an earlier version is replaced by its hash.
         if (!IsPasswordHash(guardado)) {
             FReg->SetPasswordConfig(HashPassword(texto.toStdString()));
-            FReg->Save();
+            // Not written: Save has told the operator, and the next entry tries again.
+            (void)FReg->Save();
         }
         return true;
     }

@@ -50,7 +50,7 @@ class TfrmMain : public QWidget {
     // cycle or `limite` has passed. A second stop request (PararYa) cuts the wait short. The
     // worker is then told to leave at once and given kEsperaFinalParada more; false when it
     // still has not ended (a thread stuck in a file system), for the program to end without it.
-    bool EsperarTrabajador(std::chrono::milliseconds limite);
+    [[nodiscard]] bool EsperarTrabajador(std::chrono::milliseconds limite);
     void PararYa();
 
     TBLThreadFiles* Trabajador() const { return FThreadFiles; }
@@ -73,14 +73,14 @@ class TfrmMain : public QWidget {
     // Start-up, in order.
     void PonerTitulo();
     void CrearControles();
-    bool ConfigurarPrimeraVez();
+    [[nodiscard]] bool ConfigurarPrimeraVez();
     void MostrarAvisoReinicio();
     TBLThreadFiles::Callbacks Callbacks();
 
     // The operator's actions.
     void botMenuClick();
     void EjecutarOpcionMenu(TOpcionMenu opcion);
-    bool PedirPasswordConfiguracion();
+    [[nodiscard]] bool PedirPasswordConfiguracion();
     void Reconfigurar();
     void texEntradaEAN13Intro();
     void AvisarVentaNoEscrita();

@@ -167,7 +167,6 @@ THttpResult THttpTransport::Get(const std::string& url, const THttpOptions& o) {
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
     auto rc = static_cast<CURLcode>(Perform());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
-    lastCode_ = rc;
     if (stopped_) throw EWebServiceError(kTextoLlamadaDetenida);
     if (tooBig_ || rc == CURLE_FILESIZE_EXCEEDED)
         throw EWebServiceError(std::string(kTextoRespuestaGrande) + " (más de " +

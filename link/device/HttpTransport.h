@@ -24,7 +24,7 @@ struct THttpOptions {
     bool operator==(const THttpOptions&) const = default;
 };
 
-struct THttpResult {
+struct [[nodiscard]] THttpResult {
     long status = 0;
     std::string body;
 };
@@ -57,10 +57,6 @@ class THttpTransport {
     // GET with Accept "application/json", https only, no redirect followed. Throws
     // EWebServiceError; a status outside 2xx throws "HTTP Error: <status>".
     THttpResult Get(const std::string& url, const THttpOptions& options);
-    // libcurl's code of the last call (a CURLcode; 0 when it went through), for telling a call
-    // that never reached the device from one that was not answered.
-    int LastCurlCode() const { return lastCode_; }
-
     // Percent-encodes a value for an address (unreserved characters stay as they are).
     static std::string Encode(const std::string& value);
     // Call once before any thread starts.
@@ -88,5 +84,4 @@ class THttpTransport {
     std::string tlsRefusal_;     // the refusal last written, empty while connected
     size_t maxBody_ = 0;
     bool tooBig_ = false, stopped_ = false;  // why the last call was cut short
-    int lastCode_ = 0;
 };

@@ -27,7 +27,7 @@ struct TNada {
 };
 
 template <typename T>
-class TResultado {
+class [[nodiscard]] TResultado {
   public:
     TResultado(T valor) : v_(std::move(valor)) {}                  // NOLINT: implicit on purpose
     TResultado(TErrorDispositivo error) : v_(std::move(error)) {}  // NOLINT

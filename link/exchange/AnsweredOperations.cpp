@@ -102,7 +102,8 @@ void AnsweredOperations::Cargar() {
     // Written back whole over everything read, so an append starts after known lines only.
     std::error_code ec;
     std::filesystem::create_directories(ruta_.parent_path(), ec);
-    Reescribir(leido.size());
+    // Not written back: what was read is kept in memory, and the failure is in the log.
+    (void)Reescribir(leido.size());
 }
 
 bool AnsweredOperations::Reescribir(size_t relleno) {

@@ -34,7 +34,7 @@ class AnsweredOperations {
     // `peticion` names the request answered (see Peticion); `terminada`, the device had ended
     // the operation (its marking as imported was owed). Durable before it returns; false (with
     // a diagnostic line) when it could not be written.
-    bool Anadir(int32_t id, std::string_view peticion, bool terminada);
+    [[nodiscard]] bool Anadir(int32_t id, std::string_view peticion, bool terminada);
     // Whether the operation was answered for that request, and then whether it had ended.
     std::optional<bool> Buscar(int32_t id, std::string_view peticion) const;
 
@@ -49,7 +49,7 @@ class AnsweredOperations {
         uint64_t Clave() const { return uint64_t(uint32_t(id)) << 32 | etiqueta; }
     };
     void Recordar(Entrada e);
-    bool Reescribir(size_t relleno);
+    [[nodiscard]] bool Reescribir(size_t relleno);
     static std::string Linea(Entrada e);
 
     std::filesystem::path ruta_;

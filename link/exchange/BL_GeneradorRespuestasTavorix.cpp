@@ -394,5 +394,6 @@ void TGeneradorRespuestasTavorix::GenerarFicheroAutomaticoCDIngreso(int32_t impo
 void TGeneradorRespuestasTavorix::Entregar(const std::string& nombre, const std::string& contenido,
                                            bool anotarEnLog, bool deReloj) {
     if (lote_) return lote_->push_back({nombre, contenido, anotarEnLog, deReloj});
-    entrega_.Entregar({{nombre, contenido, anotarEnLog, deReloj}});
+    // A file that could not be put in place stays staged, and is placed at a later try.
+    (void)entrega_.Entregar({{nombre, contenido, anotarEnLog, deReloj}});
 }

@@ -17,8 +17,8 @@ class TLogOperaciones {
 
     // Appends "hh:nn:ss --> texto" to today's file in the code page. A failure never reaches
     // the caller: it goes to the diagnostic log, and false is returned.
-    bool Escribir(const std::string& texto,
-                  const std::string& codePage = platform::kDefaultCodePage) const;
+    [[nodiscard]] bool Escribir(const std::string& texto,
+                                const std::string& codePage = platform::kDefaultCodePage) const;
     // Deletes the files (not folders, not hidden ones) last written more than `dias` days ago.
     void Purgar(int dias) const;
 

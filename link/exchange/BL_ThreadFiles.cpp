@@ -342,7 +342,7 @@ void TBLThreadFiles::ListarPeticiones() {
     // Never made on a bare mount point: its share would hide it, and the replies in it.
     if (std::filesystem::is_directory(respuestas, ec) ||
         generador_.Entrega().CarpetaRespuestasMontada())
-        carpetaRespuestas_.Ensure(respuestas);
+        (void)carpetaRespuestas_.Ensure(respuestas);  // refused: the replies go to the spool
     std::vector<std::string> intratables;
     auto todas = ::ListarPeticiones(peticiones, &intratables);
     std::set<std::string> presentes(intratables.begin(), intratables.end());
@@ -386,10 +386,11 @@ bool TBLThreadFiles::EnCursoUtilizable() {
     std::error_code ec;
     if (!utilizable && !std::filesystem::is_directory(config_->DirPeticiones(), ec))
         return false;  // no requests folder: nothing to take, nothing to report
-    if (!utilizable && enCursoUtilizable_)
-        platform::Diagnostic("La carpeta en curso " + CarpetaEnCurso().string() +
-                             " no es una carpeta propia; no se toman peticiones");
-    enCursoUtilizable_ = utilizable;
+    if (utilizable)
+        enCursoInservible_.Reset();
+    else
+        enCursoInservible_.Happened("La carpeta en curso " + CarpetaEnCurso().string() +
+                                    " no es una carpeta propia; no se toman peticiones");
     return utilizable;
 }
 
@@ -606,17 +607,16 @@ bool TBLThreadFiles::Concluir(TBEOperacionTavorix& op, const std::function<void(
     // device ended it.
     registro_.OperationId = op.OperationId > 0 && ejecutor_->Resuelta() ? op.OperationId : -1;
     if (EntregarRegistrado(generar, true) != TEntrega::Colocada) {
-        if (!entregaDetenida_)
-            platform::Diagnostic("La respuesta de " + registro_.NombreCompleto() +
-                                 " no se pudo entregar; se entregará en cuanto se pueda");
-        entregaDetenida_ = true;
+        entregaDetenida_.Happened("La respuesta de " + registro_.NombreCompleto() +
+                                  " no se pudo entregar; se entregará en cuanto se pueda");
         return false;
     }
-    entregaDetenida_ = false;
+    entregaDetenida_.Reset();
     AnotarRespondida();
     // After the reply, outside its latency: a copy of this record that comes back later (its
     // folder moved away and put back) must not answer the operation again.
-    respondidas_.Anadir(op.OperationId, PeticionRespondida(), registro_.OperationId > 0);
+    // Not written: remembered until the next start, and the failure is in the log.
+    (void)respondidas_.Anadir(op.OperationId, PeticionRespondida(), registro_.OperationId > 0);
     if (registro_.OperationId > 0) MarcarTrasRespuesta(registro_.OperationId);
     VaciarEnCurso();
     return true;
@@ -635,10 +635,10 @@ void TBLThreadFiles::MarcarTrasRespuesta(int32_t id) {
             marcas_.Quitar(id);
             break;
         case TMarcado::SinRespuesta:  // marked in a later cycle, by the import
-            marcas_.Anadir(id, ImportMarks::Estado::Pendiente);
+            (void)marcas_.Anadir(id, ImportMarks::Estado::Pendiente);  // unsaved: logged, kept
             break;
         case TMarcado::Rechazada:
-            marcas_.Anadir(id, ImportMarks::Estado::Rechazada);
+            (void)marcas_.Anadir(id, ImportMarks::Estado::Rechazada);  // unsaved: logged, kept
             break;
     }
 }
@@ -682,8 +682,9 @@ bool TBLThreadFiles::Autorizar(TBEOperacionTavorix& op, bool& credencialesCambia
 void TBLThreadFiles::EjecutarOperacion(TBEOperacionTavorix& op) {
     if (op.UtilizaSemaforo()) EscribirMarcaVenta();
     if (op.FicheroAsociado)
-        generador_.LogOperaciones().Escribir(op.FicheroAsociado->NombreCompleto(),
-                                             config_->CodePage());
+        // A line the operation log could not take is in the diagnostic log instead.
+        (void)generador_.LogOperaciones().Escribir(op.FicheroAsociado->NombreCompleto(),
+                                                   config_->CodePage());
     if (op.Tipo == T::toMenuTavorix) {
         if (callbacks_.OnMostrarMenu) callbacks_.OnMostrarMenu();
         op.Response.Resultado = RO::roOK;
@@ -742,8 +743,10 @@ void TBLThreadFiles::EscribirMarcaOcupado() {
                          std::to_string(tm.tm_min) + std::to_string(tm.tm_sec) + ".blc";
     if (!generador_.Entrega().CarpetaRespuestasDisponible()) return;
     hayMarcas_ = true;
-    platform::WriteWhole(CarpetaRespuestas() / nombre,
-                         platform::ToCodePage("FICHERO BLOQUEO\r\n", config_->CodePage()));
+    if (!platform::WriteWhole(CarpetaRespuestas() / nombre,
+                              platform::ToCodePage("FICHERO BLOQUEO\r\n", config_->CodePage())))
+        platform::Diagnostic("No se pudo escribir la marca de ocupado " + nombre +
+                             " en la carpeta de respuestas");
 }
 
 void TBLThreadFiles::BorrarMarcas() {
@@ -880,7 +883,8 @@ bool TBLThreadFiles::DescartarYaRespondida(bool terminada) {
 }
 
 bool TBLThreadFiles::FinalizarEntrega() {
-    respondidas_.Anadir(registro_.OperationId, PeticionRespondida(), true);
+    // Not written: remembered until the next start, and the failure is in the log.
+    (void)respondidas_.Anadir(registro_.OperationId, PeticionRespondida(), true);
     if (registro_.OperationId > 0) MarcarTrasRespuesta(registro_.OperationId);
     VaciarEnCurso();
     return true;

@@ -134,7 +134,6 @@ class TBLThreadFiles {
     void ResumeEjecucion() { paused_ = false; }
     bool Paused() const { return paused_; }
     bool TratandoFicheros() const { return tratandoFicheros_; }
-    bool PiezasCargadas() const { return piezasCargadas_; }
     // What the worker is doing now: a copy, taken without waiting for its cycle.
     LinkStatus Estado() const { return estado_.Read(); }
     // Asks the worker's thread to do these at the start of its next cycle.
@@ -173,9 +172,9 @@ class TBLThreadFiles {
     void InformarEstadoDispositivo(const TResultado<int32_t>& respuesta);
     // False when the request's answer could not be delivered: its record stays, and no other
     // request is taken until recovery has delivered it.
-    bool TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero);
-    bool Tomar(const TBEFicheroTavorix& fichero, const TBEOperacionTavorix& op,
-               const std::string& leido);
+    [[nodiscard]] bool TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fichero);
+    [[nodiscard]] bool Tomar(const TBEFicheroTavorix& fichero, const TBEOperacionTavorix& op,
+                             const std::string& leido);
     bool Aplazada(const TBEFicheroTavorix& fichero, const platform::UntrustedFile& abierto);
     std::unique_ptr<TBEOperacionTavorix> LeerPeticion(
         const std::shared_ptr<TBEFicheroTavorix>& fichero, std::string& leido);
@@ -195,10 +194,10 @@ class TBLThreadFiles {
     // RetencionMismaBase ago.
     std::optional<TRespondida> RespondidaAntes(const std::string& base) const;
     void AnotarRespondida();
-    bool Autorizar(TBEOperacionTavorix& op, bool& credencialesCambiadas,
-                   std::pair<std::string, std::string>& configuradas);
+    [[nodiscard]] bool Autorizar(TBEOperacionTavorix& op, bool& credencialesCambiadas,
+                                 std::pair<std::string, std::string>& configuradas);
     void EjecutarOperacion(TBEOperacionTavorix& op);
-    bool Responder(TBEOperacionTavorix& op);
+    [[nodiscard]] bool Responder(TBEOperacionTavorix& op);
     void ResponderFinVenta(TBEOperacionTavorix& op);
     void RespuestaVentaAnticipada(const TVentaPagada& venta);
     // The rounding the early reply of the request under way booked (0 without one).
@@ -209,22 +208,22 @@ class TBLThreadFiles {
     TEntrega EntregarRegistrado(const std::function<void()>& generar, bool respuesta);
     // The operation's answer: delivered, then the device operation marked imported, then the
     // in-progress folder emptied. False when it could not be delivered (the record stays).
-    bool Concluir(TBEOperacionTavorix& op, const std::function<void()>& generar);
-    bool ConcluirConResultado(TBEOperacionTavorix& op, TResultadoOperacion resultado,
-                              const std::string& mensaje);
+    [[nodiscard]] bool Concluir(TBEOperacionTavorix& op, const std::function<void()>& generar);
+    [[nodiscard]] bool ConcluirConResultado(TBEOperacionTavorix& op, TResultadoOperacion resultado,
+                                            const std::string& mensaje);
     void MarcarTrasRespuesta(int32_t id);
     // False while an interrupted operation's answer cannot be delivered yet.
-    bool RecuperarOperacion();
-    bool RecuperarSinRespuesta();
+    [[nodiscard]] bool RecuperarOperacion();
+    [[nodiscard]] bool RecuperarSinRespuesta();
     // A closing left under way: its batch is followed again and answered when it ends.
-    bool RecuperarCierre(TBEOperacionTavorix& op);
+    [[nodiscard]] bool RecuperarCierre(TBEOperacionTavorix& op);
     // The record names an operation already answered (its folder came back after the answer,
     // or a kill came before its clear): cleared without a second reply, the marking as
     // imported repeated when the operation had ended.
-    bool DescartarYaRespondida(bool terminada);
+    [[nodiscard]] bool DescartarYaRespondida(bool terminada);
     // The in-progress record's request, as the list of operations answered names it.
     std::string PeticionRespondida() const;
-    bool FinalizarEntrega();
+    [[nodiscard]] bool FinalizarEntrega();
     void ImportarOperaciones();
     void ImportarOperacion(int32_t id);
     void RegistrarEnCurso(const TBEOperacionTavorix& op);
@@ -237,7 +236,7 @@ class TBLThreadFiles {
     // A file or link under the in-progress folder's name came through the requests folder as a
     // request named "EnCurso": it is answered KO and removed (a link as a link), so the folder
     // can be made. False when there was none or it could not be removed.
-    bool ApartarEntradaEnCurso();
+    [[nodiscard]] bool ApartarEntradaEnCurso();
     std::filesystem::path CarpetaEnCurso() const;
     std::filesystem::path CarpetaRespuestas() const;
     void EscribirMarcaVenta();
@@ -273,8 +272,8 @@ class TBLThreadFiles {
     AnsweredOperations respondidas_;
     std::filesystem::path marcaVenta_;
     std::string idMonedaPrincipal_;
-    bool enCursoUtilizable_ = true;  // false once its refusal has been reported
-    bool entregaDetenida_ = false;   // an answer waits for a folder, already reported
+    platform::RepeatedDiagnostic enCursoInservible_;   // the in-progress folder is not ours
+    platform::RepeatedDiagnostic entregaDetenida_;     // an answer waits for a folder
     platform::RepeatedDiagnostic dispositivoCallado_;  // cycles the device did not answer
     LinkStatusBoard estado_;
     WithheldRequests retenidas_;  // requests waiting for their writer, with the time first seen

@@ -23,7 +23,8 @@ void InstalarLogDiagnostico(const std::filesystem::path& carpeta, bool tambienSt
         // Each file is made the user's alone as it is opened, the new one of a rotation too.
         spdlog::file_event_handlers privado;
         privado.after_open = [](const spdlog::filename_t&, std::FILE* f) {
-            platform::MakePrivateFile(fileno(f));
+            // Within the folder made private above; this log cannot report on itself.
+            (void)platform::MakePrivateFile(fileno(f));
         };
         // Each entry is reported once, so lines are few: ten files of 4 MB keep weeks.
         sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(

@@ -17,7 +17,7 @@ class ImportMarks {
     // Reads the file; an unreadable line is skipped with a diagnostic line.
     void Cargar();
     // Durable before it returns: false when it could not be written.
-    bool Anadir(int32_t id, Estado estado);
+    [[nodiscard]] bool Anadir(int32_t id, Estado estado);
     void Quitar(int32_t id);
     std::optional<Estado> Buscar(int32_t id) const;
 

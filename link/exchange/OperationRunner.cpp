@@ -160,7 +160,8 @@ void OperationRunner::SendOperacion(const std::string& tipoOp, TBEOperacionTavor
     if (envio->forma == TEnvioDispositivo::OperacionDescarga) {
         const bool retirada = tipoDispositivo == InfoTipo(T::toRetirada).Operacion.Tipo;
         op.UrlProgreso = cliente_.UrlDescarga(*id, retirada);
-        EsperarOperacionEnEjecucion(*id);
+        // An operation already over has no page to show; the follow-up reads its end.
+        (void)EsperarOperacionEnEjecucion(*id);
     }
     if (eventos_.OnShowProgress)
         eventos_.OnShowProgress(op.UrlProgreso, op.EnPrimerPlano, op.Tipo == T::toVenta, true);
@@ -249,7 +250,8 @@ std::optional<int32_t> OperationRunner::BuscarTrasInicioPerdido(const TBEOperaci
 bool OperationRunner::SeguirTrasConfirmacionFallida(int32_t id) {
     auto info = cliente_.GetInfoOperation(id);
     if (!info || info->State != "F") {
-        if (info) cliente_.DoAcknowledgeOperation(id);  // running: told again, then followed
+        if (info)
+            (void)cliente_.DoAcknowledgeOperation(id);  // running: told again, followed anyway
         return true;
     }
     if (info->ImporteIn != 0 || info->ImporteOut != 0) return true;  // its reply is owed
@@ -299,7 +301,12 @@ std::optional<int32_t> OperationRunner::BuscarOperacionIniciada(
     };
     if (auto enCurso = cliente_.AskOperationExecuting();
         enCurso && *enCurso > 0 && esDeEsta(*enCurso)) {
-        cliente_.DoAcknowledgeOperation(*enCurso);  // the one it may have missed
+        // The one it may have missed; it is followed all the same, as after a failed one at
+        // the start.
+        if (auto confirmado = cliente_.DoAcknowledgeOperation(*enCurso); !confirmado)
+            platform::Diagnostic("La operación en curso " + std::to_string(*enCurso) +
+                                 " no se pudo confirmar (" + confirmado.Error().Texto +
+                                 "); se sigue igualmente");
         return *enCurso;
     }
     auto pendientes = cliente_.GetTransactionsFromTavorix();

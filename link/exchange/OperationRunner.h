@@ -109,12 +109,13 @@ class OperationRunner {
     std::optional<int32_t> BuscarOperacionIniciada(
         const TBEOperacionTavorix& op, const std::function<bool(int32_t)>& yaRespondida);
     // Pays exactly the pieces given ({"pay":[...]} as the POS writes them).
-    bool SendOperacionPagoPorDenominacion(const std::string& JSONPiezas, std::string& MSGError);
+    [[nodiscard]] bool SendOperacionPagoPorDenominacion(const std::string& JSONPiezas,
+                                                        std::string& MSGError);
 
     // The steps, for the owner and for tests. EsperarFinOperacion follows the record's
     // OperationId, which must be an operation of the record's kind.
     void EsperarFinOperacion(TBEOperacionTavorix& op);
-    bool EsperarOperacionEnEjecucion(int32_t id);
+    [[nodiscard]] bool EsperarOperacionEnEjecucion(int32_t id);
     // Marks an operation imported. A refusal is repeated a few times with growing pauses, then
     // given up with one diagnostic line; no answer at all returns at once, for the owner to
     // repeat later.
@@ -143,7 +144,7 @@ class OperationRunner {
     // After a failed acknowledgement: true when the operation is to be followed (running,
     // ended with money moved, or not readable); false when it ended with nothing moved and
     // has been set aside, so that the start may be made again.
-    bool SeguirTrasConfirmacionFallida(int32_t id);
+    [[nodiscard]] bool SeguirTrasConfirmacionFallida(int32_t id);
     // Whether a device operation is the request's: this till, the device type and, where the
     // kind carries one, the amount.
     bool Corresponde(const TInfoOperationTavorix& info, const TBEOperacionTavorix& op,
@@ -161,7 +162,7 @@ class OperationRunner {
     // of the batch and is made again, with a growing pause, as a sale's is.
     TResultado<TInfoBatch> ConsultarLote(int32_t lote);
     void ConsultarNiveles(TBEOperacionTavorix& op);
-    bool DispositivoOperativo(TBEOperacionTavorix& op);
+    [[nodiscard]] bool DispositivoOperativo(TBEOperacionTavorix& op);
     void Esperar(std::chrono::milliseconds pausa) const;
     void ComprobarDetener() const;
 

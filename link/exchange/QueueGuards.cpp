@@ -14,11 +14,8 @@ void WithheldRequests::KeepOnly(const std::set<std::string>& present) {
 bool ReportedOnce::Report(const std::string& name, std::string_view line) {
     if (names_.count(name)) return false;
     if (names_.size() >= capacity_) {
-        if (!overflowReported_)
-            platform::Diagnostic(
-                "Demasiadas entradas con problemas en la carpeta; no se informa "
-                "de las siguientes");
-        overflowReported_ = true;
+        overflow_.Happened(
+            "Demasiadas entradas con problemas en la carpeta; no se informa de las siguientes");
         return false;
     }
     names_.insert(name);
@@ -28,5 +25,5 @@ bool ReportedOnce::Report(const std::string& name, std::string_view line) {
 
 void ReportedOnce::KeepOnly(const std::set<std::string>& present) {
     std::erase_if(names_, [&](const std::string& name) { return !present.count(name); });
-    if (names_.size() < capacity_) overflowReported_ = false;
+    if (names_.size() < capacity_) overflow_.Reset();
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Diagnostics.h"
+
 // Requests whose writer still withholds them (an exclusive lock held, not readable yet), each
 // with the time it was first seen so. While within the bound it waits and the worker takes the
 // next request; past the bound it is read as it is, and answered as unreadable.
@@ -46,5 +48,5 @@ class ReportedOnce {
   private:
     size_t capacity_;
     std::set<std::string> names_;
-    bool overflowReported_ = false;
+    platform::RepeatedDiagnostic overflow_;
 };

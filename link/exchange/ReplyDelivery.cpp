@@ -132,7 +132,8 @@ std::filesystem::path ReplyDelivery::CarpetaDe(Carpeta carpeta) const {
 }
 
 void ReplyDelivery::Anotar(const std::string& nombre) const {
-    if (log_) log_->Escribir(nombre, codePage_ ? codePage_() : platform::kDefaultCodePage);
+    // A line the operation log could not take is in the diagnostic log instead.
+    if (log_) (void)log_->Escribir(nombre, codePage_ ? codePage_() : platform::kDefaultCodePage);
 }
 
 std::optional<std::string> ReplyDelivery::NombreLibre(const std::string& nombre,
@@ -204,12 +205,12 @@ std::optional<std::vector<TEntregaEnCurso>> ReplyDelivery::Preparar(
             platform::Diagnostic(
                 "La carpeta de respuestas '" + CarpetaDe(Carpeta::Respuestas).string() +
                 "' no está disponible: " + f.Nombre + " queda pendiente de entrega");
-    } else if (!sinCarpeta_) {  // once, not at every try
-        platform::Diagnostic("Ni la carpeta de respuestas '" +
+        sinCarpeta_.Reset();
+    } else {
+        sinCarpeta_.Happened("Ni la carpeta de respuestas '" +
                              CarpetaDe(Carpeta::Respuestas).string() + "' ni la cola " +
                              spool_.string() + " aceptan ficheros");
     }
-    sinCarpeta_ = !entregas;
     return entregas;
 }
 

@@ -60,9 +60,9 @@ class ReplyDelivery {
     std::optional<std::vector<TEntregaEnCurso>> Preparar(const std::vector<ReplyFile>& ficheros);
     // Renames staged files into place; one whose staged file is gone was delivered already.
     // False when one could not be put in place (it stays staged for a later try).
-    bool Colocar(const std::vector<TEntregaEnCurso>& entregas);
+    [[nodiscard]] bool Colocar(const std::vector<TEntregaEnCurso>& entregas);
     // Both steps at once, for files no record follows.
-    bool Entregar(const std::vector<ReplyFile>& ficheros);
+    [[nodiscard]] bool Entregar(const std::vector<ReplyFile>& ficheros);
 
     // Moves spooled files into the responses folder, oldest first, while it is reachable.
     // Returns how many are still waiting.
@@ -97,7 +97,7 @@ class ReplyDelivery {
     FolderMounts montajes_;
     std::shared_ptr<TLogOperaciones> log_;
     std::function<std::string()> codePage_;
-    bool sinCarpeta_ = false;  // no folder could take files, already reported
+    platform::RepeatedDiagnostic sinCarpeta_;  // no folder could take files
     // Moving spooled files into the responses folder fails at every cycle while the folder
     // refuses files (read-only, full).
     platform::RepeatedDiagnostic pasoFallido_;

@@ -19,12 +19,12 @@ bool ResponsesFolderGuard::Ensure(const std::filesystem::path& folder) {
     if (folder != folder_) {  // another folder configured: nothing known about it
         folder_ = folder;
         parentDevice_.reset();
-        refusalReported_ = false;
+        refusal_.Reset();
     }
     const auto parent = folder.parent_path();
     if (DeviceOf(folder)) {
         parentDevice_ = DeviceOf(parent);
-        refusalReported_ = false;
+        refusal_.Reset();
         return true;
     }
     std::error_code ec;
@@ -34,10 +34,8 @@ bool ResponsesFolderGuard::Ensure(const std::filesystem::path& folder) {
         return !ec && DeviceOf(folder);
     }
     if (DeviceOf(parent) == parentDevice_) return std::filesystem::create_directory(folder, ec);
-    if (!refusalReported_)
-        platform::Diagnostic("La carpeta de respuestas " + folder.string() +
-                             " falta y su carpeta superior ya no está en el sistema de ficheros "
-                             "donde estaba; no se crea, las respuestas esperan");
-    refusalReported_ = true;
+    refusal_.Happened("La carpeta de respuestas " + folder.string() +
+                      " falta y su carpeta superior ya no está en el sistema de ficheros donde "
+                      "estaba; no se crea, las respuestas esperan");
     return false;
 }

@@ -8,14 +8,16 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/Diagnostics.h"
+
 class ResponsesFolderGuard {
   public:
     // True when `folder` exists, created now if that is safe. A folder never seen yet is
     // created as the configuration asks, parents included.
-    bool Ensure(const std::filesystem::path& folder);
+    [[nodiscard]] bool Ensure(const std::filesystem::path& folder);
 
   private:
     std::filesystem::path folder_;
     std::optional<dev_t> parentDevice_;  // of the parent, when the folder was last seen
-    bool refusalReported_ = false;
+    platform::RepeatedDiagnostic refusal_;
 };

@@ -91,7 +91,7 @@ void TThreadImpresion::ImprimirReport(const TReportTavorix& report, TImpresora& 
             inicio = fin + 1;
         }
         std::string error;
-        if (!impresora.Print(error, false, false)) platform::Diagnostic("Impresión: " + error);
+        if (!impresora.Print(error)) platform::Diagnostic("Impresión: " + error);
     }
     MarcarImpreso(report.ReportId);
 }

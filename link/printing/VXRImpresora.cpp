@@ -350,7 +350,7 @@ bool TImpresora::EnviarTrabajo(const std::string& cola, const std::string& forma
 
 // ---------------------------------------------------------------- picture path
 
-bool TImpresora::Print(std::string& error, bool, bool) {
+bool TImpresora::Print(std::string& error) {
     std::vector<std::string> lineas;
     for (const auto& l : FLineas) lineas.push_back(l.texto);
     return ImprimirComoImagen(std::move(lineas), error);

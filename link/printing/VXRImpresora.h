@@ -66,13 +66,13 @@ class TImpresora {
     void ActualizarFormatosImpresora(const TSecsFormato& formato) { FFormat = formato; }
 
     // The raw job: open, send the lines, close. One CUPS job of raw bytes.
-    bool IniciarImpresion(bool prepararPagina);
+    [[nodiscard]] bool IniciarImpresion(bool prepararPagina);
     void EnviarLineasImpresora();
     void FinalizarImpresion(bool prepararPagina);
 
     // The picture path for the current lines.
-    bool Print(std::string& error, bool, bool);
-    bool ImprimirComoImagen(std::vector<std::string> lineas, std::string& error);
+    [[nodiscard]] bool Print(std::string& error);
+    [[nodiscard]] bool ImprimirComoImagen(std::vector<std::string> lineas, std::string& error);
     // The picture that ImprimirComoImagen prints.
     QImage ConstruirImagen(std::vector<std::string> lineas);
 
@@ -91,9 +91,9 @@ class TImpresora {
     };
     std::string ConvertirOem(unsigned char c) const;
     using TOpcionesTrabajo = std::vector<std::pair<std::string, std::string>>;
-    bool EnviarTrabajo(const std::string& cola, const std::string& formato,
-                       const std::string& datos, std::string& error,
-                       const TOpcionesTrabajo& opciones = {});
+    [[nodiscard]] bool EnviarTrabajo(const std::string& cola, const std::string& formato,
+                                     const std::string& datos, std::string& error,
+                                     const TOpcionesTrabajo& opciones = {});
 
     std::vector<TLinea> FLineas;
     std::string FNombreImpresora;  // as configured, or the CUPS queue it resolved to

@@ -27,7 +27,7 @@ class TBLInterpretarEAN13 {
     // the same second, or the clock stepped back) the next free second is used, so no scan
     // replaces another. True when a file was written; false when the code does not qualify or
     // the file could not be written.
-    bool GenerarFicheroVenta(
+    [[nodiscard]] bool GenerarFicheroVenta(
         const std::filesystem::path& PathFichero,
         std::chrono::system_clock::time_point momento = std::chrono::system_clock::now()) const;
 

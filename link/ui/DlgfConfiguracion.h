@@ -119,5 +119,5 @@ class TDlgConfiguracion : public QDialog {
 // closes it. True when the settings were stored; `necesarioReiniciar` tells whether the
 // interface language changed. Needs nothing but the user-interface thread: it may run at the
 // very first start, before the worker exists and with no device address stored.
-bool EjecutarConfiguracion(bool& necesarioReiniciar,
-                           platform::SettingsStore store = platform::SettingsStore::ForLink());
+[[nodiscard]] bool EjecutarConfiguracion(
+    bool& necesarioReiniciar, platform::SettingsStore store = platform::SettingsStore::ForLink());

@@ -91,7 +91,7 @@ TEST(RegWinTavorix5, ReadingRulesOfStoredTexts) {
     EXPECT_TRUE(reg.UsarEAN13());
     EXPECT_FALSE(reg.GenerarRespuestaVentaAlSuperarTotal());
     EXPECT_EQ(reg.Password(), "BGJT5");  // odd length: the simple form
-    reg.Save();
+    ASSERT_TRUE(reg.Save());
     EXPECT_EQ(StoreIn(dir).Read("DIRREQUESTS"), "/srv/pos/in");
     EXPECT_EQ(StoreIn(dir).Read("PASS"), TEncrypt::EncryptDouble("BGJT5", "VXRCLAVES"));
 }
@@ -117,7 +117,7 @@ TEST(RegWinTavorix5, SaveThenLoadKeepsEveryField) {
     d.NombreTerminal = "CAJA1";
     d.ClaveCifrado = "ABCDEFGHI";
     reg.SetDatos(d);
-    reg.Save();
+    ASSERT_TRUE(reg.Save());
     TRegWinTavorix5 otra(StoreIn(dir));
     auto l = otra.Datos();
     EXPECT_EQ(l.IP, d.IP);
@@ -170,7 +170,7 @@ TEST(RegWinTavorix5, StoreFailuresAreReportedWithoutSecrets) {
     ASSERT_TRUE(reg.StoreWasRead());
     reg.SetIP("10.1.1.1");
     reg.SetPassword("secreta");
-    reg.Save();
+    EXPECT_FALSE(reg.Save());
     ASSERT_FALSE(avisos.textos.empty());
     EXPECT_EQ(avisos.textos.front(), "Error al escribir el registro de windows:IP,10.1.1.1");
     bool passAvisado = false;
@@ -205,7 +205,7 @@ TEST(RegWinTavorix5, AStoreThatCouldNotBeReadIsNotSaved) {
         const std::string antes = testutil::ReadFile(StoreIn(dir).File());
         avisos.textos.clear();
         reg.SetIP("10.1.1.1");
-        reg.Save();
+        EXPECT_FALSE(reg.Save()) << c.nombre;
         EXPECT_EQ(testutil::ReadFile(StoreIn(dir).File()), antes) << c.nombre;
         ASSERT_EQ(avisos.textos.size(), 1u) << c.nombre;
         EXPECT_EQ(avisos.textos[0],
@@ -219,7 +219,7 @@ TEST(RegWinTavorix5, AStoreThatCouldNotBeReadIsNotSaved) {
     TRegWinTavorix5 reg(StoreIn(dir));
     EXPECT_TRUE(reg.StoreWasRead());
     reg.SetUsuario("ana");
-    reg.Save();
+    ASSERT_TRUE(reg.Save());
     EXPECT_EQ(StoreIn(dir).Read("USER"), "ana");
     EXPECT_EQ(StoreIn(dir).Read("IP"), "10.0.0.5");
 }

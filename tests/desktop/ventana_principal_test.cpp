@@ -117,7 +117,8 @@ class VentanaPrincipalTest : public QObject {
     void cleanup() {
         if (ventana_) {
             ventana_->SolicitarFin();
-            ventana_->EsperarTrabajador(std::chrono::seconds(5));
+            // A worker still busy ends with the window, whatever this wait says.
+            (void)ventana_->EsperarTrabajador(std::chrono::seconds(5));
         }
         ventana_.reset();
         sim_.reset();
@@ -389,7 +390,7 @@ class VentanaPrincipalTest : public QObject {
         Peticion("U1.txt", "\r\n");
         QVERIFY(Esperar([&] { return fin.count() == 1; }));
         QVERIFY(Visible<TDlgAskTipoPieza>() == nullptr);
-        ventana_->EsperarTrabajador(std::chrono::seconds(10));
+        QVERIFY(ventana_->EsperarTrabajador(std::chrono::seconds(10)));
         QVERIFY(ventana_->Trabajador()->Terminado());
         QVERIFY(fs::is_empty(Respuestas()));
         QCOMPARE(testutil::RequestInProgress(Peticiones()), std::string("U1.txt"));
@@ -408,8 +409,8 @@ class VentanaPrincipalTest : public QObject {
         QVERIFY(abierto);
         QVERIFY(ventana_->DebeTerminar());
         QVERIFY(ventana_->Trabajador()->Terminado());
-        // Nothing ran: the request is where the POS left it.
-        QTest::qWait(300);
+        // Nothing ran, and with the worker ended nothing can: the request is where the POS
+        // left it.
         QVERIFY(fs::exists(Peticiones() / "V1.txt"));
         QVERIFY(!fs::exists(Peticiones() / "EnCurso"));
     }

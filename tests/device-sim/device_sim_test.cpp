@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "tests/SimProcess.h"
+#include "tests/TestUtil.h"
 
 using nlohmann::json;
 using testutil::HttpsClient;
@@ -398,8 +399,8 @@ TEST_F(DeviceSim, SteeringAlertsReportsPendingAndScriptedCustomers) {
                                                   {{"after_ms", 200}, {"amount", 300}}})}});
     int id = StartSale(500);
     EXPECT_EQ(Ask(id)["operation"]["totalin"], 200);
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    EXPECT_EQ(Ask(id)["operation"]["state"], "F");
+    // The second insertion completes the sale.
+    EXPECT_TRUE(testutil::WaitUntil([&] { return Ask(id)["operation"]["state"] == "F"; }));
     Control("diagnosis", {{"WithError", true}});
     EXPECT_EQ(Call("getDiagnosis", "", false)["data"]["WithError"], true);
     EXPECT_EQ(Call("startOperation", "&type=1&parameters=&posid=X")["code"], -1);
@@ -922,8 +923,11 @@ TEST(DeviceSimServer, ControlCallsLikeAPersonTypesThem) {
 
     // The request log keeps the last N requests only.
     for (int i = 0; i < 5; ++i)
-        client.Request(sim.Base() +
-                       "/Tavorix3WS/index.php?operation=getAlerts&n=" + std::to_string(i));
+        EXPECT_EQ(client
+                      .Request(sim.Base() +
+                               "/Tavorix3WS/index.php?operation=getAlerts&n=" + std::to_string(i))
+                      .status,
+                  200);
     auto log = sim.Requests();
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0]["params"]["n"], "2");

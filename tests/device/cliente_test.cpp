@@ -541,11 +541,11 @@ TEST_F(Cliente, DeviceParameters) {
     EXPECT_TRUE(cliente.LoadConfigService().SinRespuesta());
 
     Fault("setTavorixParam", {{"kind", "code"}, {"code", -1}, {"data", "x"}});
-    cliente.SetParametroRedondeoEnPago(true);
+    (void)cliente.SetParametroRedondeoEnPago(true);  // refused: the call is what is looked at
     auto r = sim.Requests("setTavorixParam");
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(r[1]["params"]["value"], "0");
-    cliente.SetParametroRedondeoEnPago(false);
+    (void)cliente.SetParametroRedondeoEnPago(false);
     EXPECT_EQ(sim.Requests("setTavorixParam").size(), 3u);
     EXPECT_EQ(sim.Requests("setTavorixParam")[2]["params"]["value"], "1");
 }

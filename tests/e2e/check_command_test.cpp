@@ -89,7 +89,7 @@ TEST(CheckCommand, NamesWhatIsWrongAndWhatToDo) {
             TRegWinTavorix5 config(link.Store());
             config.SetClaveFirma("a key of this shop");
             c.spoil(config, link);
-            config.Save();
+            testutil::Require(config.Save(), "saving the settings");
         }
         auto r = Check(link);
         EXPECT_EQ(r.status, c.status) << r.out;

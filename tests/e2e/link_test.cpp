@@ -97,7 +97,7 @@ TEST(Link, RefusalsReachThePos) {
     {
         TRegWinTavorix5 config(link.Store());
         config.SetCredenciales("cajero", "cajero");  // sales only
-        config.Save();
+        testutil::Require(config.Save(), "saving the settings");
     }
     link.StartLink();
     link.Request("P1.txt", "500");
@@ -113,7 +113,7 @@ TEST(Link, RefusalsReachThePos) {
     {
         TRegWinTavorix5 config(link.Store());
         config.SetCredenciales("nadie", "x");
-        config.Save();
+        testutil::Require(config.Save(), "saving the settings");
     }
     link.StartLink();
     link.Request("L1.txt", "");  // the device refuses the unknown user from its first call
@@ -129,7 +129,7 @@ TEST(Link, AnUnreachableDeviceIsAnsweredAtOnce) {
     {
         TRegWinTavorix5 config(link.Store());
         config.SetIP("127.0.0.1:1");
-        config.Save();
+        testutil::Require(config.Save(), "saving the settings");
     }
     link.StartLink();
     link.Request("V1.txt", "1000");
@@ -338,7 +338,7 @@ TEST(Link, ALinePerRequestAndSettingsReloadedOnSighup) {
     {
         TRegWinTavorix5 config(link.Store());
         config.SetDirRespuestas(otra.string());
-        config.Save();
+        testutil::Require(config.Save(), "saving the settings");
     }
     link.Signal(SIGHUP);
     ASSERT_TRUE(testutil::WaitUntil(
@@ -367,7 +367,7 @@ TEST(Link, TlsRefusalsAreLoggedOnceWithTheirCause) {
         {
             TRegWinTavorix5 config(link.Store());
             config.SetHuellaDispositivo(c.huella);
-            config.Save();
+            testutil::Require(config.Save(), "saving the settings");
         }
         link.StartLink();
         for (const char* venta : {"V1", "V2"}) {

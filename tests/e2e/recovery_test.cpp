@@ -296,7 +296,7 @@ TEST(Recovery, KilledDuringTheEarlyReplyWithASlowMarking) {
     {
         TRegWinTavorix5 config(link.Store());
         config.SetGenerarRespuestaVentaAlSuperarTotal(true);
-        config.Save();
+        testutil::Require(config.Save(), "saving the settings");
     }
     ConsumingPos pos(link.Out());
     link.sim.Control("customer", {{"pays", 2000}});

@@ -36,9 +36,9 @@ class Vistos {
     std::vector<std::string> v_;
 };
 
-class Trabajador : public ::testing::Test {
+class Worker : public ::testing::Test {
   protected:
-    explicit Trabajador(std::vector<std::string> simArgs = {"--mode", "instant"})
+    explicit Worker(std::vector<std::string> simArgs = {"--mode", "instant"})
         : link(std::move(simArgs)),
           enlace(LinkApp::Options{link.Store(), Opciones(link)}),
           config(enlace.Settings()),
@@ -55,7 +55,7 @@ class Trabajador : public ::testing::Test {
         return o;
     }
     void Arrancar() { enlace.Start(eventos); }
-    ~Trabajador() override { enlace.Stop(); }
+    ~Worker() override { enlace.Stop(); }
 
     LinkSetup link;
     LinkApp enlace;
@@ -66,7 +66,7 @@ class Trabajador : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(Trabajador, CallbacksDecideWithdrawalMenuAndPermission) {
+TEST_F(Worker, CallbacksDecideWithdrawalMenuAndPermission) {
     Vistos vistos;
     eventos.OnAskTipoRetirada = [&](TTipoRetirada& r) {
         vistos.push_back("tipo");
@@ -111,7 +111,7 @@ TEST_F(Trabajador, CallbacksDecideWithdrawalMenuAndPermission) {
     EXPECT_TRUE(Contains(link.Reply("L2.KO"), "<MensajeError>El usuario no existe</MensajeError>"));
 }
 
-TEST_F(Trabajador, ProgressAlertsAndChangeNotAvailable) {
+TEST_F(Worker, ProgressAlertsAndChangeNotAvailable) {
     link.sim.Control("change", {{"limit", 100}});
     link.sim.Control("customer", {{"pays", 2000}});
     link.sim.Control("alerts", json::array({{{"Source", 3}, {"Type", 0}}}));
@@ -149,7 +149,7 @@ TEST_F(Trabajador, ProgressAlertsAndChangeNotAvailable) {
 // Journals named from the clock (here of barcode sales, which run without a reply) take the
 // next free second when their name is taken: sales answered in one second, and a sale after the
 // clock stepped back into seconds already used, each keep their own journal.
-TEST_F(Trabajador, JournalsNamedFromTheClockNeverReplaceOneAnother) {
+TEST_F(Worker, JournalsNamedFromTheClockNeverReplaceOneAnother) {
     const auto base = testutil::LocalTime(2026, 3, 15, 14, 30, 5);
     std::atomic<int> desfase{0};  // seconds from `base`
     auto o = Opciones(link);
@@ -181,7 +181,7 @@ TEST_F(Trabajador, JournalsNamedFromTheClockNeverReplaceOneAnother) {
 // and nothing more at the end when the rounding has not changed, whether the end is a
 // settlement only (without native amounts) or a final reply under the same name (with them, and
 // for a charge by amount). The clock is fixed, so journals of one second all stay to be counted.
-TEST_F(Trabajador, ASaleAnsweredEarlyBooksItsRoundingOnce) {
+TEST_F(Worker, ASaleAnsweredEarlyBooksItsRoundingOnce) {
     config.SetGenerarRespuestaVentaAlSuperarTotal(true);
     link.sim.Control("rounding", {{"step", 5}});
     link.sim.Control("customer", {{"pays", 2000}});
@@ -219,7 +219,7 @@ TEST_F(Trabajador, ASaleAnsweredEarlyBooksItsRoundingOnce) {
     }
 }
 
-TEST_F(Trabajador, SettlementWithNativeAmountsAndShortChange) {
+TEST_F(Worker, SettlementWithNativeAmountsAndShortChange) {
     config.SetGenerarRespuestaVentaAlSuperarTotal(true);
     config.SetUsarRespuestasNativasWS(true);
     link.sim.Control("change", {{"limit", 950}});
@@ -243,7 +243,7 @@ TEST_F(Trabajador, SettlementWithNativeAmountsAndShortChange) {
                  "<ImporteCobrado>2000</ImporteCobrado>  <ImporteCambio>1000</ImporteCambio>"));
 }
 
-TEST_F(Trabajador, AStoppedWorkerLeavesTheSaleForRecovery) {
+TEST_F(Worker, AStoppedWorkerLeavesTheSaleForRecovery) {
     link.sim.Control("mode", {{"mode", "normal"}});
     Arrancar();
     link.Request("V1.txt", "700");
@@ -263,7 +263,7 @@ TEST_F(Trabajador, AStoppedWorkerLeavesTheSaleForRecovery) {
 
 // A TLS refusal is written when it starts and its end when the device is reached again, once
 // each however many calls fail in between.
-TEST_F(Trabajador, ATlsRefusalIsLoggedWhenItStartsAndWhenItEnds) {
+TEST_F(Worker, ATlsRefusalIsLoggedWhenItStartsAndWhenItEnds) {
     Vistos lineas;
     platform::SetDiagnosticSink([&](std::string_view l) { lineas.push_back(std::string(l)); });
     platform::ScopeExit restaurar([] { platform::SetDiagnosticSink({}); });
@@ -289,7 +289,7 @@ TEST_F(Trabajador, ATlsRefusalIsLoggedWhenItStartsAndWhenItEnds) {
 
 // The cancel file is acted on as it appears: with the watcher looking only once an hour, a
 // cancel dropped during a sale still ends it.
-TEST_F(Trabajador, ACancelFileEndsTheSaleAsItAppears) {
+TEST_F(Worker, ACancelFileEndsTheSaleAsItAppears) {
     link.sim.Control("mode", {{"mode", "normal"}});
     auto o = Opciones(link);
     o.IntervaloCancelacion = std::chrono::hours(1);
@@ -310,7 +310,7 @@ namespace {
 
 // A worker whose device calls give up after a second and whose lost starts are looked for
 // briefly, so that a device answering late is quick to try.
-class TrabajadorLento : public Trabajador {
+class WorkerSlowDevice : public Worker {
   protected:
     TBLThreadFiles& Lento() {
         auto o = Opciones(link);
@@ -325,7 +325,7 @@ class TrabajadorLento : public Trabajador {
         lento->Start();
         return *lento;
     }
-    ~TrabajadorLento() override {
+    ~WorkerSlowDevice() override {
         if (lento) lento->Stop();
     }
     size_t Operaciones() { return link.sim.State()["operations"].size(); }
@@ -341,7 +341,7 @@ class TrabajadorLento : public Trabajador {
 // A start the device took but answered after the call gave up, or whose acknowledgement was
 // lost, makes one operation on the machine and one reply: the link looks for what it started
 // instead of starting again.
-TEST_F(TrabajadorLento, OneRequestMakesAtMostOneOperation) {
+TEST_F(WorkerSlowDevice, OneRequestMakesAtMostOneOperation) {
     struct Caso {
         std::string peticion, contenido, operacion;
         json fallo;
@@ -373,7 +373,7 @@ TEST_F(TrabajadorLento, OneRequestMakesAtMostOneOperation) {
 
 // A start whose answer never comes, and no operation of it on the machine: the request is
 // answered KO once the look for it is over, and the next one runs.
-TEST_F(TrabajadorLento, ALostStartWithNothingOnTheMachineIsAnsweredKO) {
+TEST_F(WorkerSlowDevice, ALostStartWithNothingOnTheMachineIsAnsweredKO) {
     Lento();
     Fallo("startOperation", {{"kind", "close"}});
     link.Request("V1.txt", "1000");
@@ -390,7 +390,7 @@ TEST_F(TrabajadorLento, ALostStartWithNothingOnTheMachineIsAnsweredKO) {
 // A device that answers a start with another operation's id (an earlier sale of this till,
 // another till's operation): the request is answered KO, never OK with that operation's
 // amounts, and the earlier sale's reply is left as it was.
-TEST_F(TrabajadorLento, AnOperationThatIsNotTheRequestsIsNeverAnsweredOK) {
+TEST_F(WorkerSlowDevice, AnOperationThatIsNotTheRequestsIsNeverAnsweredOK) {
     Lento();
     link.Request("V1.txt", "1000");
     ASSERT_TRUE(link.WaitFor("V1.OK", std::chrono::seconds(30)));
@@ -416,7 +416,7 @@ TEST_F(TrabajadorLento, AnOperationThatIsNotTheRequestsIsNeverAnsweredOK) {
 
 // An operation the device says it does not know, by state "I" or by refusing to tell of it,
 // ends KO "La operación no existe" and does not hold the queue.
-TEST_F(TrabajadorLento, AnOperationTheDeviceDoesNotKnowEndsAndFreesTheQueue) {
+TEST_F(WorkerSlowDevice, AnOperationTheDeviceDoesNotKnowEndsAndFreesTheQueue) {
     Lento();
     const std::vector<json> fallos{
         {{"kind", "stateI"}, {"times", -1}},
@@ -438,7 +438,7 @@ TEST_F(TrabajadorLento, AnOperationTheDeviceDoesNotKnowEndsAndFreesTheQueue) {
 // A poll of a closing that gets no answer (an HTTP error, a connection closed, a call that
 // times out) is made again until the device tells how the batch stands: the closing ends
 // answered with its batch, and the next sale runs. An answer that refuses to tell ends it KO.
-TEST_F(TrabajadorLento, AClosingPollWithNoAnswerIsMadeAgainAndARefusalEndsIt) {
+TEST_F(WorkerSlowDevice, AClosingPollWithNoAnswerIsMadeAgainAndARefusalEndsIt) {
     Lento();
     struct Caso {
         json fallo;

@@ -45,7 +45,7 @@ TEST(AnsweredOperations, LinesCutShortOrDamagedAreNotIds) {
         testutil::TempDir otro;
         AnsweredOperations l(otro / "r.txt");
         l.Cargar();
-        l.Anadir(id, kV1, true);
+        EXPECT_TRUE(l.Anadir(id, kV1, true));
         auto texto = testutil::ReadFile(otro / "r.txt");
         return texto.substr(0, texto.find('\0'));
     };

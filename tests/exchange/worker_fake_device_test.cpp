@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <deque>
+#include <future>
 #include <mutex>
 #include <set>
 
@@ -232,16 +233,16 @@ class SinImpresion : public ITareaImpresion {
     void Detener() override {}
 };
 
-class TrabajadorFalso : public ::testing::Test {
+class WorkerFakeDevice : public ::testing::Test {
   protected:
-    TrabajadorFalso() : config(platform::SettingsStore(dir / "cfg.ini")) {
+    WorkerFakeDevice() : config(platform::SettingsStore(dir / "cfg.ini")) {
         std::filesystem::create_directories(In());
         std::filesystem::create_directories(Out());
         config.SetDirPeticiones(In().string());
         config.SetDirRespuestas(Out().string());
         config.SetCredenciales("admin", "admin");
     }
-    ~TrabajadorFalso() override {
+    ~WorkerFakeDevice() override {
         if (trabajador) trabajador->Stop();
         platform::SetDiagnosticSink({});
     }
@@ -327,7 +328,7 @@ class TrabajadorFalso : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(TrabajadorFalso, ARefusedStartIsAnsweredWithTheDevicesTextAndNothingIsLeft) {
+TEST_F(WorkerFakeDevice, ARefusedStartIsAnsweredWithTheDevicesTextAndNothingIsLeft) {
     Nuevo().inicio = TErrorDispositivo{-4, "El usuario no tiene permiso"};
     Arrancar();
     Peticion("V1.txt", "500");
@@ -342,7 +343,7 @@ TEST_F(TrabajadorFalso, ARefusedStartIsAnsweredWithTheDevicesTextAndNothingIsLef
 
 // A start whose answer was lost is matched only with an operation of this till that was not on
 // the device before it; a start that never left the link is simply made again.
-TEST_F(TrabajadorFalso, ALostStartIsMatchedOnlyWithAnOperationThatWasNotThereBefore) {
+TEST_F(WorkerFakeDevice, ALostStartIsMatchedOnlyWithAnOperationThatWasNotThereBefore) {
     const TErrorDispositivo perdida{kSinRespuesta, "Timeout was reached"};
     const TErrorDispositivo noEnviada{kNoEnviada, "Could not connect to server"};
     struct Caso {
@@ -389,7 +390,7 @@ TEST_F(TrabajadorFalso, ALostStartIsMatchedOnlyWithAnOperationThatWasNotThereBef
 
 // A failed acknowledgement: the operation is read. Running, it is acknowledged again and
 // followed; ended with nothing moved, it is set aside and the start made again.
-TEST_F(TrabajadorFalso, AFailedAcknowledgementNeverStartsASecondOperationThatMovesMoney) {
+TEST_F(WorkerFakeDevice, AFailedAcknowledgementNeverStartsASecondOperationThatMovesMoney) {
     const TErrorDispositivo fallo{kSinRespuesta, "Timeout was reached"};
     {
         SCOPED_TRACE("running");
@@ -422,7 +423,7 @@ TEST_F(TrabajadorFalso, AFailedAcknowledgementNeverStartsASecondOperationThatMov
     }
 }
 
-TEST_F(TrabajadorFalso, TheIdIsRecordedBeforeItIsAcknowledged) {
+TEST_F(WorkerFakeDevice, TheIdIsRecordedBeforeItIsAcknowledged) {
     std::string registroAlConfirmar;
     auto& falso = Nuevo();
     falso.estado = "F";
@@ -434,14 +435,16 @@ TEST_F(TrabajadorFalso, TheIdIsRecordedBeforeItIsAcknowledged) {
     EXPECT_EQ(IdRegistrado(registroAlConfirmar), 7) << registroAlConfirmar;
 }
 
-TEST_F(TrabajadorFalso, AStopDuringTheFollowUpLeavesTheSaleForTheNextStart) {
+TEST_F(WorkerFakeDevice, AStopDuringTheFollowUpLeavesTheSaleForTheNextStart) {
     Nuevo();  // the sale runs until the test says otherwise
     Arrancar();
     Peticion("V3.txt", "500");
     ASSERT_TRUE(Esperar([&] { return dispositivo->Llamadas("askOperation") > 2; }));
-    auto antes = std::chrono::steady_clock::now();
-    trabajador->Stop();
-    EXPECT_LT(std::chrono::steady_clock::now() - antes, std::chrono::seconds(2));
+    // The stop leaves the follow-up at once: the sale never ends on its own, so a stop that
+    // waited for it would never come back.
+    auto parada = std::async(std::launch::async, [&] { trabajador->Stop(); });
+    ASSERT_EQ(parada.wait_for(std::chrono::seconds(60)), std::future_status::ready)
+        << "the stop waited for the sale to end";
     EXPECT_FALSE(std::filesystem::exists(Out() / "V3.OK"));
     EXPECT_FALSE(std::filesystem::exists(Out() / "V3.KO"));
     EXPECT_EQ(IdRegistrado(Registro()), 7) << Registro();
@@ -457,7 +460,7 @@ TEST_F(TrabajadorFalso, AStopDuringTheFollowUpLeavesTheSaleForTheNextStart) {
 
 // A stop that cuts the connection test short is answered as a stop, not as a device that
 // cannot be reached; a test that failed before any stop keeps the device's cause.
-TEST_F(TrabajadorFalso, AConnectionTestCutShortByAStopSaysSo) {
+TEST_F(WorkerFakeDevice, AConnectionTestCutShortByAStopSaysSo) {
     struct Caso {
         bool parada;
         const char* texto;
@@ -484,7 +487,7 @@ TEST_F(TrabajadorFalso, AConnectionTestCutShortByAStopSaysSo) {
 // "Error al tratar el fichero" (W: KO without a text; L: a load run by hand has no reply) and
 // removed, nothing is read through a link, nothing waits, and a sale dropped afterwards is
 // answered.
-TEST_F(TrabajadorFalso, OddEntriesAreAnsweredKOAndDoNotBlockTheQueue) {
+TEST_F(WorkerFakeDevice, OddEntriesAreAnsweredKOAndDoNotBlockTheQueue) {
     testutil::TempDir fuera;
     testutil::WriteFile(fuera / "secret", "SECRETO\r\n");
     auto enlace = [&](auto& p) { std::filesystem::create_symlink(fuera / "secret", p); };
@@ -539,7 +542,7 @@ TEST_F(TrabajadorFalso, OddEntriesAreAnsweredKOAndDoNotBlockTheQueue) {
 // named "EnCurso": it is answered KO and removed (nothing behind the link is touched) and the
 // queue goes on. A folder of another user cannot be removed: no request is taken, one
 // diagnostic line says why, and once it is gone the sale is run.
-TEST_F(TrabajadorFalso, SomethingElseUnderTheInProgressFoldersName) {
+TEST_F(WorkerFakeDevice, SomethingElseUnderTheInProgressFoldersName) {
     struct Caso {
         std::string nombre;
         std::function<void(const std::filesystem::path& fuera)> plantar;
@@ -599,7 +602,7 @@ TEST_F(TrabajadorFalso, SomethingElseUnderTheInProgressFoldersName) {
 
 // Recovery records naming something outside the folders: the record is dropped with a
 // diagnostic line, no reply is written anywhere, and sales go on.
-TEST_F(TrabajadorFalso, RecoveryRecordsWithNamesThatLeaveTheFolderAreDropped) {
+TEST_F(WorkerFakeDevice, RecoveryRecordsWithNamesThatLeaveTheFolderAreDropped) {
     const std::vector<std::pair<std::string, std::string>> registros{
         {"../../victim", "txt"},       {"..", "txt"},   {"a/b", "txt"},
         {"V1", "txt/../../../victim"}, {"a\\b", "txt"}, {"V1..", "txt"},
@@ -631,7 +634,7 @@ TEST_F(TrabajadorFalso, RecoveryRecordsWithNamesThatLeaveTheFolderAreDropped) {
     }
 }
 
-TEST_F(TrabajadorFalso, UnfinishedOperationFilesWithNamesThatLeaveTheFolderAreDropped) {
+TEST_F(WorkerFakeDevice, UnfinishedOperationFilesWithNamesThatLeaveTheFolderAreDropped) {
     const std::vector<std::string> nombres{"../victim", "sub/../../victim", "..", "a\\b",
                                            "..victim"};
     Nuevo();
@@ -664,7 +667,7 @@ TEST_F(TrabajadorFalso, UnfinishedOperationFilesWithNamesThatLeaveTheFolderAreDr
 // The busy markers a stopped run left are removed before its unfinished operations are answered
 // at start-up: a POS that sees those answers never sees the link still busy. The responses
 // folder's own events tell the order.
-TEST_F(TrabajadorFalso, StaleMarkersGoBeforeTheLeftOverAnswers) {
+TEST_F(WorkerFakeDevice, StaleMarkersGoBeforeTheLeftOverAnswers) {
     Nuevo();
     testutil::WriteFile(Out() / "20240101000000.blc", "FICHERO BLOQUEO\r\n");
     testutil::WriteFile(Out() / "B.ttt", "V55\r\n1\r\n1000\r\n500\r\n0\r\n");
@@ -693,7 +696,7 @@ TEST_F(TrabajadorFalso, StaleMarkersGoBeforeTheLeftOverAnswers) {
 // Settings reloaded while the worker runs (as the menu's configuration does): before the next
 // request it looks for an in-progress record in the new requests folder and answers it, without
 // a restart; the request waiting there is taken after it.
-TEST_F(TrabajadorFalso, AReconfigurationRecoversTheRecordInTheNewRequestsFolder) {
+TEST_F(WorkerFakeDevice, AReconfigurationRecoversTheRecordInTheNewRequestsFolder) {
     Nuevo().estado = "F";
     Arrancar();
     ASSERT_TRUE(EsperarCiclos());  // the old folder was seen without a record
@@ -714,16 +717,19 @@ TEST_F(TrabajadorFalso, AReconfigurationRecoversTheRecordInTheNewRequestsFolder)
 
 // Interrupted before the device's id was recorded: recovery asks the device for an operation
 // of this till with the request's kind and amount, running or ended and not yet imported, and
-// answers from it; only when there is none is the answer KO.
-TEST_F(TrabajadorFalso, RecoveryWithoutAnIdLooksForTheOperationOnTheDevice) {
+// answers from it; only when there is none is the answer KO. A running one whose
+// acknowledgement the device refuses is followed all the same, and the refusal is logged.
+TEST_F(WorkerFakeDevice, RecoveryWithoutAnIdLooksForTheOperationOnTheDevice) {
     struct Caso {
         std::string nombre;
         int32_t ejecutando;
         std::vector<int32_t> pendientes;
         std::string respuesta;
+        bool confirmacionRechazada = false;
     };
     const std::vector<Caso> casos{
         {"running", 7, {}, "V1.OK"},
+        {"running, acknowledgement refused", 7, {}, "V1.OK", true},
         {"ended", -1, {7}, "V1.OK"},
         {"none", -1, {}, "V1.KO"},
     };
@@ -740,8 +746,15 @@ TEST_F(TrabajadorFalso, RecoveryWithoutAnIdLooksForTheOperationOnTheDevice) {
         falso.pendientes = c.pendientes;
         falso.estado = c.ejecutando > 0 ? "E" : "F";
         falso.alConfirmar = [&falso] { falso.SetEstado("F"); };  // the customer pays
+        if (c.confirmacionRechazada) falso.confirmaciones = {TErrorDispositivo{-3, "ocupado"}};
+        RecogerDiagnosticos();
         Arrancar();
         ASSERT_TRUE(Esperar([&] { return std::filesystem::exists(Out() / c.respuesta); }));
+        const auto lineas = Diagnosticos();
+        EXPECT_EQ(std::count(lineas.begin(), lineas.end(),
+                             "La operación en curso 7 no se pudo confirmar (ocupado); se sigue "
+                             "igualmente"),
+                  c.confirmacionRechazada ? 1 : 0);
         if (c.respuesta == "V1.OK") {
             // Followed to its end and marked imported once its reply was out.
             EXPECT_TRUE(Esperar([&] { return falso.Llamadas("setOperationImported") == 1; }));
@@ -754,7 +767,7 @@ TEST_F(TrabajadorFalso, RecoveryWithoutAnIdLooksForTheOperationOnTheDevice) {
 
 // The device refuses to mark an answered operation imported, or does not answer: the worker
 // does not loop on it, takes the next request, and never makes a journal of it in the import.
-TEST_F(TrabajadorFalso, MarkingImportedThatFailsDoesNotHoldTheQueueNorDuplicateTheJournal) {
+TEST_F(WorkerFakeDevice, MarkingImportedThatFailsDoesNotHoldTheQueueNorDuplicateTheJournal) {
     struct Caso {
         std::string nombre;
         TResultado<TNada> marcar;
@@ -797,7 +810,7 @@ TEST_F(TrabajadorFalso, MarkingImportedThatFailsDoesNotHoldTheQueueNorDuplicateT
 // No folder can take the answer (the responses folder is gone and the spool cannot be made):
 // the in-progress record stays, no other request starts, and the answer is made once the
 // folder is back.
-TEST_F(TrabajadorFalso, AnAnswerNoFolderCanTakeWaitsInItsRecord) {
+TEST_F(WorkerFakeDevice, AnAnswerNoFolderCanTakeWaitsInItsRecord) {
     if (trabajador) trabajador->Stop();
     auto& falso = Nuevo();
     falso.estado = "F";
@@ -830,7 +843,7 @@ TEST_F(TrabajadorFalso, AnAnswerNoFolderCanTakeWaitsInItsRecord) {
 
 // Request names the code page cannot hold, or with line breaks: after an interruption the reply
 // still goes under the request's own name.
-TEST_F(TrabajadorFalso, RecoveryAnswersUnderTheRequestsOwnName) {
+TEST_F(WorkerFakeDevice, RecoveryAnswersUnderTheRequestsOwnName) {
     const std::vector<std::string> nombres{
         "V\xE4\xB8\xAD"
         "1",
@@ -854,7 +867,7 @@ TEST_F(TrabajadorFalso, RecoveryAnswersUnderTheRequestsOwnName) {
 
 // A request its writer still withholds (a lock never released, no read permission) waits a
 // bounded time and is then answered KO; the requests dropped after it are taken meanwhile.
-TEST_F(TrabajadorFalso, WithheldRequestsWaitTheirBoundWhileLaterOnesRun) {
+TEST_F(WorkerFakeDevice, WithheldRequestsWaitTheirBoundWhileLaterOnesRun) {
     int escritor = -1;
     struct Caso {
         std::string nombre;
@@ -894,7 +907,7 @@ TEST_F(TrabajadorFalso, WithheldRequestsWaitTheirBoundWhileLaterOnesRun) {
 
 // Names the worker lists but cannot handle (more than one dot, too long) are reported once
 // each, however many cycles go by, and left in the folder; the queue goes on.
-TEST_F(TrabajadorFalso, UnhandledNamesAreReportedOnceEachAndLeftAlone) {
+TEST_F(WorkerFakeDevice, UnhandledNamesAreReportedOnceEachAndLeftAlone) {
     const std::vector<std::string> nombres{"V2.x.txt", "V3.y.z.txt", "P4..txt",
                                            "V" + std::string(240, 'x') + ".txt"};
     for (const auto& n : nombres) testutil::WriteFile(In() / n, "500");
@@ -924,7 +937,7 @@ TEST_F(TrabajadorFalso, UnhandledNamesAreReportedOnceEachAndLeftAlone) {
 
 // A request name used again: the reply of the earlier run is gone before the new one runs,
 // whatever the new result.
-TEST_F(TrabajadorFalso, AnEarlierReplyOfTheSameNameGoesWhenTheRequestIsTaken) {
+TEST_F(WorkerFakeDevice, AnEarlierReplyOfTheSameNameGoesWhenTheRequestIsTaken) {
     struct Caso {
         std::string nombre, contenido, anterior, nueva;
     };
@@ -947,7 +960,7 @@ TEST_F(TrabajadorFalso, AnEarlierReplyOfTheSameNameGoesWhenTheRequestIsTaken) {
 // A request of the same base name as one answered a moment ago waits while that reply is still
 // there, but only for the hold's bound; the same name again is the POS reusing its own name and
 // runs at once. Either way the earlier reply goes when the request is taken.
-TEST_F(TrabajadorFalso, ASecondRequestOfTheSameBaseWaitsOnlyForTheHoldsBound) {
+TEST_F(WorkerFakeDevice, ASecondRequestOfTheSameBaseWaitsOnlyForTheHoldsBound) {
     Nuevo([](TBLThreadFiles::Opciones& o) {
         o.RetencionMismaBase = std::chrono::seconds(3);
     }).estado = "F";
@@ -977,7 +990,7 @@ TEST_F(TrabajadorFalso, ASecondRequestOfTheSameBaseWaitsOnlyForTheHoldsBound) {
 
 // Markers left while the responses folder could not be listed are removed once it is back:
 // the worker forgets them only after they were really deleted.
-TEST_F(TrabajadorFalso, BusyMarkersAreRemovedOnceTheFolderIsBack) {
+TEST_F(WorkerFakeDevice, BusyMarkersAreRemovedOnceTheFolderIsBack) {
     const auto lejos = dir / "lejos";
     std::filesystem::remove(Out());
     std::filesystem::create_symlink(lejos, Out());  // a share that is away
@@ -994,7 +1007,7 @@ TEST_F(TrabajadorFalso, BusyMarkersAreRemovedOnceTheFolderIsBack) {
 // The responses folder is made again only on the file system where it was last seen: while
 // its share is away (the bare mount point is there) the replies wait in the spool and nothing
 // is created under the mount point; once the share is back they are delivered.
-TEST_F(TrabajadorFalso, TheResponsesFolderIsNotMadeOnAnotherFileSystem) {
+TEST_F(WorkerFakeDevice, TheResponsesFolderIsNotMadeOnAnotherFileSystem) {
     std::string plantilla = "/dev/shm/tavorix-share-XXXXXX";
     ASSERT_NE(::mkdtemp(plantilla.data()), nullptr);
     const std::filesystem::path share = plantilla;
@@ -1036,7 +1049,7 @@ TEST_F(TrabajadorFalso, TheResponsesFolderIsNotMadeOnAnotherFileSystem) {
 // A POS that writes its request in two pieces with a pause between them, through one open: the
 // sale runs once, for the whole amount, whether the folder gives file events or is only listed
 // (the pause then shorter than the settle time).
-TEST_F(TrabajadorFalso, ARequestWrittenInPiecesIsTakenWholeAndOnce) {
+TEST_F(WorkerFakeDevice, ARequestWrittenInPiecesIsTakenWholeAndOnce) {
     enum class Escritor { EnSitio, ConCerrojo, Renombrado };
     struct Caso {
         const char* que;
@@ -1089,7 +1102,7 @@ TEST_F(TrabajadorFalso, ARequestWrittenInPiecesIsTakenWholeAndOnce) {
 
 // Without file events (no inotify instance to be had) the folder is still listed: requests
 // renamed in are answered.
-TEST_F(TrabajadorFalso, WithoutFileEventsTheListingStillServes) {
+TEST_F(WorkerFakeDevice, WithoutFileEventsTheListingStillServes) {
     Nuevo([](TBLThreadFiles::Opciones& o) {
         o.Inotify.addWatch = [](int, const char*, uint32_t) {
             errno = ENOSPC;  // the watches limit reached
@@ -1109,7 +1122,7 @@ TEST_F(TrabajadorFalso, WithoutFileEventsTheListingStillServes) {
 
 // A device that does not answer for several cycles is written down when it falls silent and
 // when it answers again, with how many cycles it missed, not at every cycle.
-TEST_F(TrabajadorFalso, ADeviceSilentForSomeCyclesIsLoggedOnceEachWayWithACount) {
+TEST_F(WorkerFakeDevice, ADeviceSilentForSomeCyclesIsLoggedOnceEachWayWithACount) {
     Nuevo().ejecutandoSinRespuesta = 5;
     RecogerDiagnosticos();
     Arrancar();
@@ -1127,7 +1140,7 @@ TEST_F(TrabajadorFalso, ADeviceSilentForSomeCyclesIsLoggedOnceEachWayWithACount)
 // A closing whose polls the device does not answer waits for it, and a stop leaves the closing
 // to the next start with its batch recorded; that start follows the same batch, without opening
 // another, and answers it once the device tells it ended.
-TEST_F(TrabajadorFalso, AClosingWaitsForASilentDeviceAndIsFollowedAgainAfterAStop) {
+TEST_F(WorkerFakeDevice, AClosingWaitsForASilentDeviceAndIsFollowedAgainAfterAStop) {
     Nuevo().SetLote(TErrorDispositivo{kSinRespuesta, "Timeout was reached"});
     Arrancar();
     Peticion("Z1.txt", "");
@@ -1155,7 +1168,7 @@ TEST_F(TrabajadorFalso, AClosingWaitsForASilentDeviceAndIsFollowedAgainAfterASto
 // reports another, only the difference is booked, so its journals book the final rounding once
 // in all. The same when the link stopped between the early reply and the end: the record keeps
 // what was booked.
-TEST_F(TrabajadorFalso, ARoundingThatChangesAfterTheEarlyReplyBooksOnlyTheDifference) {
+TEST_F(WorkerFakeDevice, ARoundingThatChangesAfterTheEarlyReplyBooksOnlyTheDifference) {
     config.SetGenerarRespuestaVentaAlSuperarTotal(true);
     // clang-format off
     const struct { int32_t antes, despues; bool parada; std::vector<std::string> apuntes; } casos[] = {

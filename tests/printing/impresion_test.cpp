@@ -43,13 +43,18 @@ class Impresion : public ::testing::Test {
 
 // Decodes every barcode of a printed PDF page.
 std::string LeerCodigos(const std::filesystem::path& pdf, const std::filesystem::path& dir) {
-    std::system(
-        ("pdftoppm -r 150 -png -singlefile " + pdf.string() + " " + (dir / "pagina").string())
-            .c_str());
+    if (std::system(
+            ("pdftoppm -r 150 -png -singlefile " + pdf.string() + " " + (dir / "pagina").string())
+                .c_str()) != 0) {
+        ADD_FAILURE() << "pdftoppm could not draw " << pdf;
+        return {};
+    }
     std::string salida = (dir / "codigos.txt").string();
-    std::system(
+    // zbarimg ends with a non-zero status when it finds no code: the empty text says so.
+    const int estado = std::system(
         ("zbarimg --nodbus -q " + (dir / "pagina.png").string() + " > " + salida + " 2>/dev/null")
             .c_str());
+    static_cast<void>(estado);
     return testutil::ReadFile(salida);
 }
 
@@ -139,9 +144,10 @@ TEST_F(Impresion, PicturesArePrintedAsDrawn) {
     ASSERT_TRUE(std::filesystem::exists(cups.Pdf()));
     // The page drawn at a quarter of the printer's resolution: four dots a pixel each way.
     const int escala = 4;
-    std::system(("pdftoppm -r " + std::to_string(ppp / escala) + " -png -singlefile " +
-                 cups.Pdf().string() + " " + (dir / "pagina").string())
-                    .c_str());
+    ASSERT_EQ(std::system(("pdftoppm -r " + std::to_string(ppp / escala) + " -png -singlefile " +
+                           cups.Pdf().string() + " " + (dir / "pagina").string())
+                              .c_str()),
+              0);
     QImage pagina((dir / "pagina.png").c_str());
     ASSERT_FALSE(pagina.isNull());
     EXPECT_GT(pagina.height(), pagina.width());  // the page stays upright

@@ -691,9 +691,10 @@ class ConfiguracionTest : public QObject {
         const std::string config = (carpeta_->path() / "config").string();
         auto leer = [&](const char* nombre) {
             testutil::TempDir salida;
-            std::system(("XDG_CONFIG_HOME='" + config + "' " TAVORIX_BIN " config get " + nombre +
-                         " >" + (salida / "out").string())
-                            .c_str());
+            if (std::system(("XDG_CONFIG_HOME='" + config + "' " TAVORIX_BIN " config get " +
+                             nombre + " >" + (salida / "out").string())
+                                .c_str()) != 0)
+                return std::string("(Tavorix config get failed)");
             return testutil::ReadFile(salida / "out");
         };
         QCOMPARE(leer("IP"), sim_->Host() + "\n");

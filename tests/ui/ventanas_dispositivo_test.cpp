@@ -72,7 +72,9 @@ class VentanasDispositivoTest : public QObject {
     TRegWinTavorix5& Config() { return *config_; }
     QString Base() const { return QString::fromStdString(sim_->Base()); }
     void OlvidarPeticiones() {
-        testutil::HttpsClient().Request(sim_->Base() + "/control/requests", "DELETE");
+        const auto r =
+            testutil::HttpsClient().Request(sim_->Base() + "/control/requests", "DELETE");
+        QVERIFY2(r.status / 100 == 2, r.body.c_str());
     }
     // The test's user beside the simulator's own "admin", who starts the batches.
     void AnadirUsuario() {

@@ -9,9 +9,11 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,26 @@ inline int Altura(x11::IdVentana ventana) {
     const std::vector<x11::IdVentana> orden = x11::Apilamiento();
     auto it = std::find(orden.begin(), orden.end(), ventana);
     return it == orden.end() ? -1 : static_cast<int>(it - orden.begin());
+}
+
+// Makes `window` the active one and waits until the window manager has settled: on a loaded
+// machine a window shown or closed just before can still take the focus for a moment after the
+// request, and is then asked again. `pause` lets the caller's own windows run meanwhile.
+inline bool ActivateAndSettle(x11::IdVentana window, std::chrono::milliseconds limit,
+                              const std::function<void()>& pause) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    const auto waiting = [&] { return std::chrono::steady_clock::now() < end; };
+    while (Altura(window) < 0 && waiting()) pause();
+    if (Altura(window) < 0 || !x11::Activar(window)) return false;
+    for (int inARow = 0; waiting(); pause()) {
+        if (x11::VentanaActiva() == window) {
+            if (++inARow == 5) return true;
+            continue;
+        }
+        inARow = 0;
+        x11::Activar(window);
+    }
+    return false;
 }
 
 }  // namespace testx11

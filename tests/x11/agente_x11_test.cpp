@@ -112,9 +112,9 @@ class AgenteX11 : public ::testing::Test {
 
 TEST_F(AgenteX11, TheButtonIsAboveANormalWindowActivatedAfterIt) {
     testx11::VentanaAjena tpv;
-    ASSERT_TRUE(testutil::WaitUntil([&] { return Altura(tpv.Id()) >= 0; }));
-    ASSERT_TRUE(x11::Activar(tpv.Id()));
-    ASSERT_TRUE(testutil::WaitUntil([&] { return x11::VentanaActiva() == tpv.Id(); }));
+    ASSERT_TRUE(testx11::ActivateAndSettle(tpv.Id(), std::chrono::seconds(15), [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }));
     EXPECT_TRUE(testutil::WaitUntil([&] { return Altura(boton_) > Altura(tpv.Id()); }))
         << "button " << Altura(boton_) << ", till " << Altura(tpv.Id());
 }

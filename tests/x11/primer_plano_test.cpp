@@ -27,24 +27,9 @@ void Mostrar(QWidget& ventana, QPoint donde) {
     QTRY_VERIFY_WITH_TIMEOUT(Altura(Id(ventana)) >= 0, kGestor);
 }
 
-// Makes the other program's window the active one, and waits until the window manager has
-// settled: on a loaded machine a window shown or closed just before can still take the focus
-// for a moment after the request, and is then asked again.
 bool ActivarAjena(const VentanaAjena& ajena) {
-    if (!QTest::qWaitFor([&] { return Altura(ajena.Id()) >= 0; }, kGestor) ||
-        !x11::Activar(ajena.Id()))
-        return false;
-    QElapsedTimer reloj;
-    reloj.start();
-    for (int seguidas = 0; reloj.elapsed() < kGestor; QTest::qWait(50)) {
-        if (x11::VentanaActiva() == ajena.Id()) {
-            if (++seguidas == 5) return true;
-            continue;
-        }
-        seguidas = 0;
-        x11::Activar(ajena.Id());
-    }
-    return false;
+    return testx11::ActivateAndSettle(ajena.Id(), std::chrono::milliseconds(kGestor),
+                                      [] { QTest::qWait(50); });
 }
 
 }  // namespace

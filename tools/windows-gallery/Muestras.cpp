@@ -144,8 +144,9 @@ platform::SettingsStore AlmacenDeMuestra() {
                                      {"PASSCONFIG", "0000"},
                                      {"SPLASHAJUSTE", "1"},
                                      {"NOMBREIMPRESORA", "Receipt Printer"}})
-            ajustes.AsignarTexto(nombre, valor, error);
-        ajustes.Save();
+            if (!ajustes.AsignarTexto(nombre, valor, error))
+                qFatal("sample setting %s refused: %s", nombre, error.c_str());
+        if (!ajustes.Save()) qFatal("the sample settings could not be saved");
         TRegWinTavorix5::GuardarCodIdioma("", almacen);
     }
     return almacen;
