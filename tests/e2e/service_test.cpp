@@ -134,6 +134,7 @@ TEST(Service, AWorkerStuckInADeviceCallIsSeenByItsMissingWatchdogPets) {
     NotifyListener manager;
     LinkSetup link;
     setenv("XDG_CONFIG_HOME", (link.home / ".config").c_str(), 1);
+    setenv("XDG_DOCUMENTS_DIR", (link.home / "Documents").c_str(), 1);
     setenv("XDG_DATA_HOME", (link.home / "data").c_str(), 1);
     auto client = std::make_unique<HangingClient>();
     HangingClient& device = *client;
