@@ -37,7 +37,7 @@ void ServiceWatch::Step() {
 
 void ServiceWatch::CycleEnded() {
     if (!notifier_.Active()) return;
-    if (ready_) return Step();
+    if (ready_ || stopping_) return Step();
     ready_ = true;
     statusSent_ = ServiceStatusLine(status_());
     notifier_.Send("READY=1\nSTATUS=" + statusSent_);
@@ -45,13 +45,14 @@ void ServiceWatch::CycleEnded() {
 }
 
 void ServiceWatch::Stopping() {
+    stopping_ = true;
     notifier_.Send("STOPPING=1");
 }
 
 void ServiceWatch::Pet(std::chrono::steady_clock::time_point now) {
     lastPet_ = now;
     std::string message = "WATCHDOG=1";
-    if (!ready_ && startExtension_)
+    if (!ready_ && !stopping_ && startExtension_)
         message += "\nEXTEND_TIMEOUT_USEC=" + std::to_string(startExtension_->count());
     if (auto line = ServiceStatusLine(status_()); line != statusSent_) {
         message += "\nSTATUS=" + line;

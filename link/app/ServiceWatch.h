@@ -4,6 +4,7 @@
 // status line, again whenever it changes; a pet of the watchdog at the worker's steps, at most
 // one per kPetInterval; stopping when a clean stop begins. Outside a service manager its
 // notifier sends nothing.
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -24,7 +25,8 @@ class ServiceWatch : public WorkerWatch {
     // `status` is read on the worker's thread, at most once per kPetInterval. Until ready,
     // each pet also extends the start's timeout by `startExtension` (the watchdog's period):
     // a first cycle that keeps stepping (a device slow to answer, an operation recovered) is
-    // given the time it takes, a stuck one is not.
+    // given the time it takes, a stuck one is not. Once stopping, the start is neither said
+    // ready nor extended.
     ServiceWatch(platform::ServiceNotifier notifier, std::function<LinkStatus()> status,
                  std::optional<std::chrono::microseconds> startExtension = std::nullopt);
 
@@ -38,6 +40,7 @@ class ServiceWatch : public WorkerWatch {
     platform::ServiceNotifier notifier_;
     const std::function<LinkStatus()> status_;
     const std::optional<std::chrono::microseconds> startExtension_;
+    std::atomic<bool> stopping_{false};
     // The worker's thread's own.
     bool ready_ = false;
     std::string statusSent_;

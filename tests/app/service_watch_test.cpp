@@ -94,4 +94,26 @@ TEST(ServiceWatch, ReadyOnceAfterTheFirstCycleThenStatusWhenItChangesAndStopping
     EXPECT_EQ(manager.Values("STATUS").size(), 3u);
 }
 
+// A stop that begins before the first cycle has ended (an operation recovered at the start
+// that the device does not answer): the start is neither said ready nor extended any more.
+TEST(ServiceWatch, AStopBeforeReadyEndsTheStartsExtensionsAndReadyIsNeverSaid) {
+    NotifyListener manager;
+    State state;
+    ServiceWatch watch(
+        platform::ServiceNotifier(manager.Address()), [&] { return state.Read(); },
+        std::chrono::seconds(90));
+    watch.Step();
+    watch.Stopping();
+    ASSERT_TRUE(WaitUntil([&] { return manager.Count("STOPPING=1") == 1; }));
+    const auto stopping = *manager.Last("STOPPING=1");
+    watch.CycleEnded();
+    state.Device(Device::Reachable);
+    ASSERT_TRUE(WaitUntil([&] {
+        watch.Step();
+        return manager.Status() == "device reachable, no request under way";
+    }));
+    EXPECT_EQ(manager.Count("READY=1"), 0u);
+    EXPECT_TRUE(manager.Values("EXTEND_TIMEOUT_USEC", stopping).empty());
+}
+
 }  // namespace
