@@ -47,6 +47,8 @@ class LinkSetup {
         pid_ = SpawnLink(home / "link.log", std::move(args));
     }
     void UsarX11() { x11_ = true; }
+    // One more NAME=VALUE in the environment of the programs started from now on.
+    void AddEnv(std::string assignment) { extraEnv_.push_back(std::move(assignment)); }
     std::string LinkLog() const { return ReadFile(home / "link.log"); }
     // What a run of the program that ended left: its exit code and standard error.
     struct Ended {
@@ -139,6 +141,7 @@ class LinkSetup {
             env[4] = "QT_QPA_PLATFORM=xcb";
             env.push_back("DISPLAY=" + std::string(pantalla));
         }
+        env.insert(env.end(), extraEnv_.begin(), extraEnv_.end());
         for (const char* name : {"TSAN_OPTIONS", "ASAN_OPTIONS", "UBSAN_OPTIONS"})
             if (const char* value = std::getenv(name))
                 env.push_back(name + ("=" + std::string(value)));
@@ -161,6 +164,7 @@ class LinkSetup {
 
     pid_t pid_ = -1;
     bool x11_ = false;
+    std::vector<std::string> extraEnv_;
     int exitCode_ = -1;
 };
 

@@ -10,6 +10,10 @@ LinkApp::LinkApp() : LinkApp(Options{}) {}
 LinkApp::LinkApp(Options options) {
     (options.Worker.Log ? *options.Worker.Log : TLogOperaciones()).Purgar(7);
     settings_ = std::make_unique<TRegWinTavorix5>(std::move(options.Store));
+    watch_ = std::make_unique<ServiceWatch>(
+        std::move(options.Notifier), [this] { return worker_->Estado(); },
+        platform::WatchdogPeriod());
+    options.Worker.Vigilancia = watch_.get();
     worker_ = std::make_unique<TBLThreadFiles>(std::move(options.Worker));
     worker_->SetConfig(*settings_);
 }
@@ -37,6 +41,7 @@ void LinkApp::Reconfigure() {
 }
 
 void LinkApp::RequestStop(std::chrono::milliseconds grace) {
+    watch_->Stopping();
     stopping_ = true;
     stopQR_ = true;
     if (started_) worker_->PedirParada(grace);

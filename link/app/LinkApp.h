@@ -12,8 +12,10 @@
 #include <thread>
 
 #include "link/app/PagoQR.h"
+#include "link/app/ServiceWatch.h"
 #include "link/config/Class_RegWinTavorix5.h"
 #include "link/exchange/BL_ThreadFiles.h"
+#include "platform/ServiceNotify.h"
 #include "platform/SettingsStore.h"
 
 class LinkApp {
@@ -24,6 +26,9 @@ class LinkApp {
     struct Options {
         platform::SettingsStore Store = platform::SettingsStore::ForLink();
         TBLThreadFiles::Opciones Worker;
+        // Where the service manager is told of the link (ServiceWatch): ready after the
+        // worker's first cycle, its status, the watchdog's pets, the stop.
+        platform::ServiceNotifier Notifier = platform::ServiceNotifier::FromEnvironment();
     };
 
     // Loads the settings and makes the worker on them; old operation logs are purged.
@@ -46,8 +51,9 @@ class LinkApp {
     // After Settings() were changed in memory and saved, as Reload without reading the file.
     void Reconfigure();
 
-    // A clean stop: no request is taken any more; the operation under way gets `grace` to end
-    // and be answered. StopNow (a second signal) leaves it to recovery at once.
+    // A clean stop (the service manager is told): no request is taken any more; the operation
+    // under way gets `grace` to end and be answered. StopNow (a second signal) leaves it to
+    // recovery at once.
     void RequestStop(std::chrono::milliseconds grace = kStopGrace);
     void StopNow();
     bool Stopped() const { return !started_ || worker_->Terminado(); }
@@ -71,6 +77,7 @@ class LinkApp {
 
   private:
     std::unique_ptr<TRegWinTavorix5> settings_;
+    std::unique_ptr<ServiceWatch> watch_;  // told by the worker: made before it, gone after it
     std::unique_ptr<TBLThreadFiles> worker_;
     bool started_ = false;
     std::atomic<bool> cutShort_{false};  // StopNow may come from another thread

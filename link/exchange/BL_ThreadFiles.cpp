@@ -105,7 +105,7 @@ TBLThreadFiles::TBLThreadFiles(Opciones opciones)
       llegada_([this] { hilo_.Wake(); }, [this] { cancelacion_.Despertar(); },
                opciones_.Asentamiento, opciones_.Inotify) {
     if (!cliente_) {
-        auto http = std::make_unique<TBLHttpClientTavorix>([this] { return Abandonar(); });
+        auto http = std::make_unique<TBLHttpClientTavorix>([this] { return PasoYAbandonar(); });
         http->SetLimites(opciones_.LimitesLlamada);
         http_ = http.get();
         cliente_ = std::move(http);
@@ -182,8 +182,9 @@ void TBLThreadFiles::Start(Callbacks callbacks) {
     // nothing.
     if (!config_ || hilo_.Started()) return;
     callbacks_ = std::move(callbacks);
-    ejecutor_ = std::make_unique<OperationRunner>(*cliente_, *config_, EventosOperacion(),
-                                                  opciones_.Pausas, [this] { return Abandonar(); });
+    ejecutor_ =
+        std::make_unique<OperationRunner>(*cliente_, *config_, EventosOperacion(), opciones_.Pausas,
+                                          [this] { return PasoYAbandonar(); });
     hilo_.Start(opciones_.PausaCiclo, {.atStart = [this] { AlIniciar(); },
                                        .pass = [this] { Pasada(); },
                                        .atEnd = [this] { AlTerminar(); }});
@@ -267,7 +268,12 @@ void TBLThreadFiles::AplicarReconfiguracion() {
     interprete_.CodePage = config_->CodePage();
 }
 
+void TBLThreadFiles::Paso() {
+    if (opciones_.Vigilancia) opciones_.Vigilancia->Step();
+}
+
 void TBLThreadFiles::Pasada() {
+    Paso();
     try {
         AtenderPeticiones();
         Ciclo();
@@ -278,6 +284,7 @@ void TBLThreadFiles::Pasada() {
     } catch (const std::exception& e) {
         platform::Diagnostic(std::string("Ciclo del trabajador: ") + e.what());
     }
+    if (opciones_.Vigilancia) opciones_.Vigilancia->CycleEnded();
 }
 
 void TBLThreadFiles::AlTerminar() {

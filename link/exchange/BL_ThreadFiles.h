@@ -32,6 +32,7 @@
 #include "link/exchange/QueueGuards.h"
 #include "link/exchange/RequestArrival.h"
 #include "link/exchange/ResponsesFolder.h"
+#include "link/exchange/WorkerWatch.h"
 #include "link/printing/TThreadImpresion.h"
 #include "platform/Diagnostics.h"
 #include "platform/PeriodicThread.h"
@@ -119,6 +120,8 @@ class TBLThreadFiles {
         // The printing task, started and stopped with the worker (default: TThreadImpresion on
         // the same settings; one given here is configured by the caller).
         std::unique_ptr<ITareaImpresion> TareaImpresion;
+        // Who is told of every step and every cycle (none: nobody); it outlives the worker.
+        WorkerWatch* Vigilancia = nullptr;
     };
 
     TBLThreadFiles();
@@ -251,6 +254,13 @@ class TBLThreadFiles {
     bool Parar() const { return hilo_.StopRequested(); }
     // The operation under way is left to recovery.
     bool Abandonar() const;
+    // A step of the worker's thread, told to its watch.
+    void Paso();
+    // What the device client and the operation runner ask at every call, poll and pause.
+    bool PasoYAbandonar() {
+        Paso();
+        return Abandonar();
+    }
 
     Opciones opciones_;
     TRegWinTavorix5* config_ = nullptr;
