@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "link/app/LinkStateWriter.h"
 #include "link/app/PagoQR.h"
 #include "link/config/Class_RegWinTavorix5.h"
 #include "link/exchange/BL_ThreadFiles.h"
@@ -24,9 +25,14 @@ class LinkApp {
     struct Options {
         platform::SettingsStore Store = platform::SettingsStore::ForLink();
         TBLThreadFiles::Opciones Worker;
+        // Where the state file is kept while the link runs (the programs: the runtime folder);
+        // empty: none. The metrics file is written wherever METRICSFILE says.
+        std::filesystem::path StateFolder;
+        std::chrono::milliseconds StateInterval{2000};
     };
 
-    // Loads the settings and makes the worker on them; old operation logs are purged.
+    // Loads the settings and makes the worker on them; old operation logs are purged. Without
+    // options: the headless program's (the state file in platform::RuntimeFolder()).
     LinkApp();
     explicit LinkApp(Options options);
     ~LinkApp();
@@ -70,6 +76,7 @@ class LinkApp {
   private:
     std::unique_ptr<TRegWinTavorix5> settings_;
     std::unique_ptr<TBLThreadFiles> worker_;
+    std::unique_ptr<LinkStateWriter> stateWriter_;
     bool started_ = false;
     std::atomic<bool> cutShort_{false};  // StopNow may come from another thread
     std::thread qrPayment_;

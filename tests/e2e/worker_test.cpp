@@ -40,7 +40,7 @@ class Trabajador : public ::testing::Test {
   protected:
     explicit Trabajador(std::vector<std::string> simArgs = {"--mode", "instant"})
         : link(std::move(simArgs)),
-          enlace(LinkApp::Options{link.Store(), Opciones(link)}),
+          enlace(OpcionesEnlace(link)),
           config(enlace.Settings()),
           trabajador(enlace.Worker()) {}
     // Nothing lands in the real home, whichever worker a test makes.
@@ -52,6 +52,12 @@ class Trabajador : public ::testing::Test {
         o.Log = std::make_shared<TLogOperaciones>(link.home / "logs");
         o.CarpetaSpool = link.home / "spool";
         o.Pausas.Sondeo = std::chrono::milliseconds(2);
+        return o;
+    }
+    static LinkApp::Options OpcionesEnlace(const LinkSetup& link) {
+        LinkApp::Options o;
+        o.Store = link.Store();
+        o.Worker = Opciones(link);
         return o;
     }
     void Arrancar() { enlace.Start(eventos); }
