@@ -133,30 +133,56 @@ std::string StateFileText(const SavedState& state) {
 
 namespace {
 
+// A line of counts ("answered KIND RESULT N", "reply_bucket I N") onto `s`; false when it is
+// not one. An unknown kind or result is passed over.
+bool ReadCount(std::string_view key, std::string_view value, LinkStatus& s) {
+    std::istringstream fields{std::string(value)};
+    uint64_t n = 0;
+    if (key == "answered") {
+        std::string kind, result;
+        if (!(fields >> kind >> result >> n)) return false;
+        auto k = KindByName(kind);
+        auto r = ResultByLabel(result);
+        if (k && r) s.answered[*k][*r] = n;
+        return true;
+    }
+    size_t i = 0;
+    if (!(fields >> i >> n)) return false;
+    if (i < s.replyTimes.inBucket.size()) s.replyTimes.inBucket[i] = n;
+    return true;
+}
+
 // One line of the state file onto `state`; false when a known key has a bad value.
 bool ReadLine(std::string_view key, std::string_view value, SavedState& state) {
     auto& h = state.header;
     auto& s = state.status;
-    long long ms = 0;
     auto time = [&](Clock::time_point& t) {
+        long long ms = 0;
         if (!ParseNumber(value, ms)) return false;
         t = FromMillis(ms);
         return true;
     };
+    auto text = [](std::string& field, std::string read) {
+        field = std::move(read);
+        return true;
+    };
     if (key == "pid") return ParseNumber(value, h.pid);
-    if (key == "version") return h.version = LabelSafe(value), true;
-    if (key == "commit") return h.commit = LabelSafe(value), true;
+    if (key == "version") return text(h.version, LabelSafe(value));
+    if (key == "commit") return text(h.commit, LabelSafe(value));
+    if (key == "request") return text(s.request, platform::SafeLine(value));
     if (key == "started_ms") return time(h.started);
     if (key == "written_ms") return time(h.written);
     if (key == "device_since_ms") return time(s.deviceSince);
     if (key == "unreachable_since_ms") return time(s.unreachableSince);
     if (key == "last_error_ms") return time(s.lastErrorAt);
-    if (key == "request") return s.request = platform::SafeLine(std::string(value)), true;
     if (key == "replies_waiting") return ParseNumber(value, s.repliesWaiting);
     if (key == "imports_waiting") return ParseNumber(value, s.importsWaiting);
     if (key == "reply_count") return ParseNumber(value, s.replyTimes.count);
     if (key == "reply_sum") return ParseNumber(value, s.replyTimes.sumSeconds);
-    if (key == "busy_markers") return s.busyMarkers = value == "1", true;
+    if (key == "busy_markers") {
+        s.busyMarkers = value == "1";
+        return value == "0" || value == "1";
+    }
     if (key == "device") {
         s.device = value == "reachable"     ? LinkStatus::Device::Reachable
                    : value == "unreachable" ? LinkStatus::Device::Unreachable
@@ -167,23 +193,7 @@ bool ReadLine(std::string_view key, std::string_view value, SavedState& state) {
         s.lastError = ErrorByLabel(value).value_or(LinkError::None);
         return true;
     }
-    std::istringstream fields{std::string(value)};
-    if (key == "answered") {
-        std::string kind, result;
-        uint64_t n = 0;
-        if (!(fields >> kind >> result >> n)) return false;
-        auto k = KindByName(kind);
-        auto r = ResultByLabel(result);
-        if (k && r) s.answered[*k][*r] = n;
-        return true;
-    }
-    if (key == "reply_bucket") {
-        size_t i = 0;
-        uint64_t n = 0;
-        if (!(fields >> i >> n)) return false;
-        if (i < s.replyTimes.inBucket.size()) s.replyTimes.inBucket[i] = n;
-        return true;
-    }
+    if (key == "answered" || key == "reply_bucket") return ReadCount(key, value, s);
     return true;  // a line of a later version
 }
 
