@@ -50,6 +50,11 @@ void LinkStateWriter::WriteMetrics(const SavedState& state) {
         metricsWritten_.clear();
     }
     if (file.empty()) return;
+    // `config set` takes only an absolute path; one written into the file by hand may not be.
+    if (file.is_relative()) {
+        metricsFailures_.Happened("METRICSFILE no es una ruta absoluta; no se escriben métricas");
+        return;
+    }
     if (platform::WriteWhole(file, MetricsText(state))) {
         metricsWritten_ = file;
         metricsFailures_.Ended("Fichero de métricas escrito de nuevo");
