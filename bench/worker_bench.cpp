@@ -81,12 +81,19 @@ TBLThreadFiles::Opciones WorkerOptions(testutil::LinkSetup& link) {
     return o;
 }
 
+LinkApp::Options AppOptions(const testutil::LinkSetup& link, TBLThreadFiles::Opciones worker) {
+    LinkApp::Options o;
+    o.Store = link.Store();
+    o.Worker = std::move(worker);
+    return o;
+}
+
 // Reply latency without file events (as on a network file system): a worker in this process
 // whose inotify calls fail lists the folder every cycle and waits for files to settle.
 std::vector<double> ListingOnlyLatencies(testutil::LinkSetup& link, int runs) {
     auto o = WorkerOptions(link);
     o.Inotify.init = [](int) { return -1; };
-    LinkApp app({link.Store(), std::move(o)});
+    LinkApp app(AppOptions(link, std::move(o)));
     app.Start();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     auto latencies = ReplyLatencies(link, runs, 400000);
@@ -97,7 +104,7 @@ std::vector<double> ListingOnlyLatencies(testutil::LinkSetup& link, int runs) {
 // Disk flushes per sale: the same sales run by a worker in this process, whose flushes the
 // platform layer counts.
 double FsyncsPerSale(testutil::LinkSetup& link, int sales) {
-    LinkApp app({link.Store(), WorkerOptions(link)});
+    LinkApp app(AppOptions(link, WorkerOptions(link)));
     app.Start();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     uint64_t before = platform::FsyncCount();

@@ -104,6 +104,7 @@ struct TInfoTipoOperacion {
     TOperacionDispositivo OperacionBilletes;  // its bills variant, when it has one
     std::array<int32_t, 4> TiposImportados;   // device types imported as this kind; 0 ends
     std::string_view ElementoRespuesta;       // root element of the response body
+    std::string_view Nombre;  // English, lower case with underscores: how metrics name it
 };
 
 // The kinds table, indexed by ordinal.

@@ -8,6 +8,8 @@
 #include "link/ConfigCommand.h"
 #include "link/HandOver.h"
 #include "link/HeadlessRun.h"
+#include "link/StatusCommand.h"
+#include "platform/SingleInstance.h"
 
 namespace {
 
@@ -40,6 +42,9 @@ void PrintHelp(std::ostream& out) {
            "  Tavorix check                    check the device, TLS, credentials, permissions,\n"
            "                                   folders, signing key and printer; exit 0 when\n"
            "                                   nothing failed\n"
+           "  Tavorix status                   the running link's state: device, requests\n"
+           "                                   answered, replies waiting, last error; exit 3\n"
+           "                                   and \"not running\" when no link runs\n"
            "  Tavorix --version                the version and the commit it was built from\n"
            "  Tavorix --help                   this text\n\n"
            "Settings live in $XDG_CONFIG_HOME/VXR/Tavorix5.ini (default ~/.config), mode 0600;\n"
@@ -67,6 +72,7 @@ int main(int argc, char** argv) {
         TRegWinTavorix5 config;
         return RunCheckCommand(config, std::cout);
     }
+    if (args[0] == "status") return RunStatusCommand(platform::RuntimeFolder(), std::cout);
     if (args[0] == "config") {
         return RunConfigCommand({args.begin() + 1, args.end()}, platform::SettingsStore::ForLink(),
                                 std::cin, std::cout, std::cerr);

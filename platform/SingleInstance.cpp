@@ -11,7 +11,6 @@
 #include <filesystem>
 
 namespace platform {
-namespace {
 
 std::filesystem::path RuntimeFolder() {
     if (const char* run = std::getenv("XDG_RUNTIME_DIR");
@@ -24,8 +23,6 @@ std::filesystem::path RuntimeFolder() {
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ec);
     return folder;
 }
-
-}  // namespace
 
 SingleInstance::SingleInstance(const std::string& name)
     : lock_(std::make_unique<QLockFile>(
@@ -46,6 +43,16 @@ bool SingleInstance::HeldElsewhere(const std::string& name) {
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
     return held;
+}
+
+std::optional<long long> SingleInstance::HolderOf(const std::string& name) {
+    if (!HeldElsewhere(name)) return std::nullopt;
+    // Reading who holds it does not take it.
+    QLockFile lock(QString::fromStdString((RuntimeFolder() / (name + ".lock")).string()));
+    qint64 pid = 0;
+    QString host, application;
+    if (!lock.getLockInfo(&pid, &host, &application) || pid <= 0) return std::nullopt;
+    return pid;
 }
 
 }  // namespace platform

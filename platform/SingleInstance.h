@@ -12,6 +12,10 @@ namespace platform {
 // The link program's lock: held by the running `Tavorix`, asked about by the agent.
 inline constexpr const char* kLinkInstanceLock = "Tavorix_Mutex";
 
+// The user's runtime folder, where the locks and the link's state file live: $XDG_RUNTIME_DIR,
+// or without it /tmp/tavorix-UID (made 0700 when missing).
+std::filesystem::path RuntimeFolder();
+
 class SingleInstance {
   public:
     // Tries to take the lock named `name` in the user's runtime folder.
@@ -26,6 +30,8 @@ class SingleInstance {
 
     // Whether a live process holds the lock `name`, asked without ever taking it.
     static bool HeldElsewhere(const std::string& name);
+    // The process holding the lock `name`: nothing when none holds it, asked without taking it.
+    static std::optional<long long> HolderOf(const std::string& name);
 
   private:
     std::unique_ptr<QLockFile> lock_;

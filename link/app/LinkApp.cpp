@@ -4,8 +4,17 @@
 
 #include "link/exchange/BL_LogOperaciones.h"
 #include "link/exchange/ForcedStop.h"
+#include "platform/SingleInstance.h"
 
-LinkApp::LinkApp() : LinkApp(Options{}) {}
+namespace {
+LinkApp::Options ProgramOptions() {
+    LinkApp::Options options;
+    options.StateFolder = platform::RuntimeFolder();
+    return options;
+}
+}  // namespace
+
+LinkApp::LinkApp() : LinkApp(ProgramOptions()) {}
 
 LinkApp::LinkApp(Options options) {
     (options.Worker.Log ? *options.Worker.Log : TLogOperaciones()).Purgar(7);
@@ -16,6 +25,11 @@ LinkApp::LinkApp(Options options) {
     options.Worker.Vigilancia = watch_.get();
     worker_ = std::make_unique<TBLThreadFiles>(std::move(options.Worker));
     worker_->SetConfig(*settings_);
+    stateWriter_ = std::make_unique<LinkStateWriter>(
+        std::move(options.StateFolder),
+        LinkStateWriter::Sources{[this] { return worker_->Estado(); },
+                                 [this] { return settings_->MetricsFile(); }},
+        options.StateInterval);
 }
 
 LinkApp::~LinkApp() {
@@ -27,6 +41,7 @@ void LinkApp::Start(TBLThreadFiles::Callbacks callbacks) {
     worker_->SetConfig(*settings_);
     worker_->CrearRespuestasOperacionesNoFinalizadas();
     worker_->Start(std::move(callbacks));
+    stateWriter_->Start();
     started_ = true;
 }
 
@@ -73,6 +88,7 @@ void LinkApp::Stop() {
     stopQR_ = true;
     if (qrPayment_.joinable()) qrPayment_.join();
     if (worker_) worker_->Stop();
+    if (stateWriter_) stateWriter_->Stop();
 }
 
 bool LinkApp::PayQR(std::string user, std::string password, std::string pieces,

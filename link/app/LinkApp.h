@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "link/app/LinkStateWriter.h"
 #include "link/app/PagoQR.h"
 #include "link/app/ServiceWatch.h"
 #include "link/config/Class_RegWinTavorix5.h"
@@ -29,9 +30,14 @@ class LinkApp {
         // Where the service manager is told of the link (ServiceWatch): ready after the
         // worker's first cycle, its status, the watchdog's pets, the stop.
         platform::ServiceNotifier Notifier = platform::ServiceNotifier::FromEnvironment();
+        // Where the state file is kept while the link runs (the programs: the runtime folder);
+        // empty: none. The metrics file is written wherever METRICSFILE says.
+        std::filesystem::path StateFolder;
+        std::chrono::milliseconds StateInterval{2000};
     };
 
-    // Loads the settings and makes the worker on them; old operation logs are purged.
+    // Loads the settings and makes the worker on them; old operation logs are purged. Without
+    // options: the headless program's (the state file in platform::RuntimeFolder()).
     LinkApp();
     explicit LinkApp(Options options);
     ~LinkApp();
@@ -79,6 +85,7 @@ class LinkApp {
     std::unique_ptr<TRegWinTavorix5> settings_;
     std::unique_ptr<ServiceWatch> watch_;  // told by the worker: made before it, gone after it
     std::unique_ptr<TBLThreadFiles> worker_;
+    std::unique_ptr<LinkStateWriter> stateWriter_;
     bool started_ = false;
     std::atomic<bool> cutShort_{false};  // StopNow may come from another thread
     std::thread qrPayment_;

@@ -21,6 +21,15 @@ std::string ServiceStatusLine(const LinkStatus& status) {
         line += ", " + std::to_string(status.repliesWaiting) +
                 (status.repliesWaiting == 1 ? " reply waits" : " replies wait") +
                 " for the responses folder";
+    uint64_t answered = 0;  // OK or KO: those left for recovery are not answered yet
+    for (const auto& byResult : status.answered)
+        answered += byResult[size_t(TResultadoOperacion::roOK)] +
+                    byResult[size_t(TResultadoOperacion::roKO)];
+    if (answered > 0)
+        line += ", " + std::to_string(answered) +
+                (answered == 1 ? " request answered" : " requests answered");
+    if (status.lastError != LinkError::None)
+        line += "; last error: " + std::string(InfoError(status.lastError).text);
     return line;
 }
 

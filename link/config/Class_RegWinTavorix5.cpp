@@ -111,6 +111,11 @@ const std::vector<TCampo>& Campos() {
          CheckKeyPin},
         {{"PERMITIRTLSANTIGUO", K::Booleano, false, true, "Offer TLS 1.0 and 1.1 to old machines"},
          &TDatosConfig::PermitirTlsAntiguo},
+        {{"METRICSFILE", K::Texto, false, true,
+          "The file the link's state is written to every few seconds in Prometheus' text format, "
+          "for the node exporter's textfile collector (an absolute path; empty: none)"},
+         &TDatosConfig::MetricsFile,
+         CheckFilePath},
         {{"CODIDIOMA", K::Texto, false, false,
           "The interface language: CA, DE, EN, FR, IT or PT (empty: Spanish), from the next start"},
          TAparte{},

@@ -43,6 +43,7 @@ struct TDatosConfig {
     std::string ClaveCifrado = kClaveCifradoPorDefecto;
     std::string HuellaDispositivo;  // SHA-256 of the device's public key, base64; empty: not pinned
     bool PermitirTlsAntiguo = false;  // offer TLS 1.0 and 1.1 to old machines
+    std::string MetricsFile;          // the link's state for Prometheus; empty: none
 };
 
 // How a setting is held and written.
@@ -133,6 +134,7 @@ class TRegWinTavorix5 {
     TAVORIX_PROPIEDAD(std::string, ClaveCifrado)
     TAVORIX_PROPIEDAD(std::string, HuellaDispositivo)
     TAVORIX_PROPIEDAD(bool, PermitirTlsAntiguo)
+    TAVORIX_PROPIEDAD(std::string, MetricsFile)
 #undef TAVORIX_PROPIEDAD
 
   private:

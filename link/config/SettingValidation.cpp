@@ -134,6 +134,15 @@ SettingProblem CheckKeyPin(const std::string& name, const std::string& value) {
            "nothing";
 }
 
+SettingProblem CheckFilePath(const std::string& name, const std::string& value) {
+    if (value.empty()) return std::nullopt;
+    if (value.front() != '/' || value.back() == '/' ||
+        std::any_of(value.begin(), value.end(),
+                    [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); }))
+        return name + " takes the absolute path of a file (or nothing)";
+    return std::nullopt;
+}
+
 SettingProblem CheckDeviceAddress(const std::string& name, const std::string& value) {
     if (value.empty()) return std::nullopt;
     const std::string expected = name + " takes a host name or address with an optional :port";

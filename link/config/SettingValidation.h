@@ -22,6 +22,10 @@ SettingProblem CheckKeyPin(const std::string& name, const std::string& value);
 // optional ":port" (1-65535); the link puts "https://" before it, so no scheme, path or space.
 SettingProblem CheckDeviceAddress(const std::string& name, const std::string& value);
 
+// Empty (none) or an absolute path to a file: not a folder's name (no trailing '/'), no control
+// character.
+SettingProblem CheckFilePath(const std::string& name, const std::string& value);
+
 // Empty or a Spanish code ("ES", "NTV": the built-in texts), or a language whose catalogue the
 // program carries.
 SettingProblem CheckLanguageCode(const std::string& name, const std::string& value);

@@ -55,6 +55,7 @@ int RunDesktop(int argc, char** argv) {
 
     TArranquePrincipal arranque;
     arranque.Argumentos = ArgumentosDe(argc, argv);
+    arranque.CarpetaEstado = platform::RuntimeFolder();
     TfrmMain principal(std::move(arranque));
     if (principal.DebeTerminar()) return 0;
 

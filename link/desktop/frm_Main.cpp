@@ -110,8 +110,11 @@ TfrmMain::TfrmMain(TArranquePrincipal arranque) : arranque_(std::move(arranque))
     FPidAppPadre = ProcesoPadre();
     // The menu's dimmer is the window's own: a child over it, not a window of its own.
     FFormularioFondo = std::make_unique<TfrmFondoTransparente>(200, this);
-    enlace_ = std::make_unique<LinkApp>(
-        LinkApp::Options{arranque_.Almacen, std::move(arranque_.Trabajador)});
+    LinkApp::Options opciones;
+    opciones.Store = arranque_.Almacen;
+    opciones.Worker = std::move(arranque_.Trabajador);
+    opciones.StateFolder = arranque_.CarpetaEstado;
+    enlace_ = std::make_unique<LinkApp>(std::move(opciones));
     FThreadFiles = &enlace_->Worker();
     FReg = &enlace_->Settings();
     // Nothing runs without a device address: no recovery, no worker.

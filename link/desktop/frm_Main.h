@@ -26,6 +26,8 @@ class TfrmFondoTransparente;
 struct TArranquePrincipal {
     platform::SettingsStore Almacen = platform::SettingsStore::ForLink();
     TBLThreadFiles::Opciones Trabajador;
+    // Where the link keeps its state file (the program: the runtime folder); empty: none.
+    std::filesystem::path CarpetaEstado;
     QStringList Argumentos;  // the command line after the program's name
 };
 

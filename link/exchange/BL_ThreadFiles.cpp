@@ -277,14 +277,33 @@ void TBLThreadFiles::Pasada() {
     try {
         AtenderPeticiones();
         Ciclo();
-        const size_t enCola = generador_.EntregarPendientes();
-        estado_.Update([enCola](LinkStatus& e) { e.repliesWaiting = enCola; });
+        PublicarEstado(generador_.EntregarPendientes());
     } catch (const EDetenido&) {
         // Stopping: the operation under way is left for recovery.
     } catch (const std::exception& e) {
         platform::Diagnostic(std::string("Ciclo del trabajador: ") + e.what());
+        Fallo(LinkError::WorkerCycleFailed);
     }
     if (opciones_.Vigilancia) opciones_.Vigilancia->CycleEnded();
+}
+
+void TBLThreadFiles::Fallo(LinkError causa) {
+    estado_.Failed(causa, std::chrono::system_clock::now());
+}
+
+void TBLThreadFiles::PublicarEstado(size_t enCola) {
+    const size_t porMarcar = marcas_.Pendientes();
+    const bool hayMarcas = hayMarcas_;
+    estado_.Update([&](LinkStatus& e) {
+        // Replies start waiting: the folder went out of reach.
+        if (enCola > 0 && e.repliesWaiting == 0) {
+            e.lastError = LinkError::ResponsesFolderAway;
+            e.lastErrorAt = std::chrono::system_clock::now();
+        }
+        e.repliesWaiting = enCola;
+        e.importsWaiting = porMarcar;
+        e.busyMarkers = hayMarcas;
+    });
 }
 
 void TBLThreadFiles::AlTerminar() {
@@ -355,6 +374,7 @@ void TBLThreadFiles::ListarPeticiones() {
     std::set<std::string> presentes(intratables.begin(), intratables.end());
     for (const auto& fichero : todas) presentes.insert(fichero->NombreCompleto());
     listaFicheros_ = llegada_.Whole(std::move(todas));
+    AnotarVistas(presentes);
     retenidas_.KeepOnly(presentes);
     avisados_.KeepOnly(presentes);
     for (const auto& nombre : intratables)
@@ -362,6 +382,12 @@ void TBLThreadFiles::ListarPeticiones() {
                          "Petición con un nombre que no se puede tratar (más de un punto "
                          "o demasiado largo); se deja en la carpeta: " +
                              nombre);
+}
+
+void TBLThreadFiles::AnotarVistas(const std::set<std::string>& presentes) {
+    const auto ahora = std::chrono::steady_clock::now();
+    std::erase_if(vistas_, [&](const auto& v) { return !presentes.contains(v.first); });
+    for (const auto& nombre : presentes) vistas_.emplace(nombre, ahora);
 }
 
 void TBLThreadFiles::VaciarEnCurso() {
@@ -393,11 +419,13 @@ bool TBLThreadFiles::EnCursoUtilizable() {
     std::error_code ec;
     if (!utilizable && !std::filesystem::is_directory(config_->DirPeticiones(), ec))
         return false;  // no requests folder: nothing to take, nothing to report
-    if (utilizable)
+    if (utilizable) {
         enCursoInservible_.Reset();
-    else
+    } else {
+        if (enCursoInservible_.Count() == 0) Fallo(LinkError::InProgressFolderNotOwn);
         enCursoInservible_.Happened("La carpeta en curso " + CarpetaEnCurso().string() +
                                     " no es una carpeta propia; no se toman peticiones");
+    }
     return utilizable;
 }
 
@@ -432,9 +460,10 @@ bool TBLThreadFiles::Tomar(const TBEFicheroTavorix& fichero, const TBEOperacionT
     if (!registrado || !std::filesystem::remove(fichero.RutaCompleta(), ec)) {
         // A request that cannot be taken out of the folder is not run: running it would run
         // it again in every cycle.
-        avisados_.Report(
-            fichero.NombreCompleto(),
-            "No se pudo tomar la petición " + fichero.NombreCompleto() + "; se reintentará");
+        if (avisados_.Report(
+                fichero.NombreCompleto(),
+                "No se pudo tomar la petición " + fichero.NombreCompleto() + "; se reintentará"))
+            Fallo(LinkError::RequestNotTaken);
         VaciarEnCurso();
         return false;
     }
@@ -548,9 +577,13 @@ bool TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fic
     if (!Tomar(*fichero, *op, leido)) return true;
     if (op->TipoEfectivo() == T::toVenta) AvisarCancelacionAnterior(*fichero);
     const auto inicio = std::chrono::steady_clock::now();
+    const auto vista = vistas_.find(fichero->NombreCompleto());
+    vistaPeticion_ = vista == vistas_.end() ? inicio : vista->second;
     estado_.Update([&](LinkStatus& e) { e.request = fichero->NombreCompleto(); });
     platform::ScopeExit informar([&] {
+        vistaPeticion_.reset();
         estado_.Update([](LinkStatus& e) { e.request.clear(); });
+        estado_.Ended(op->Tipo, op->Response.Resultado);
         if (callbacks_.OnPeticionTerminada)
             callbacks_.OnPeticionTerminada(fichero->NombreCompleto(), op->Tipo,
                                            op->Response.Resultado,
@@ -570,12 +603,16 @@ bool TBLThreadFiles::TratarFichero(const std::shared_ptr<TBEFicheroTavorix>& fic
     });
 
     bool respondida = true;
+    if (!op->FicheroCorrecto) Fallo(LinkError::RequestUnreadable);
     if (op->Tipo == T::toControlFirma) {
         // A text that could not be read is answered KO.
         respondida = ConcluirConResultado(*op, op->FicheroCorrecto ? RO::roOK : RO::roKO,
                                           op->FicheroCorrecto ? "" : "Error al tratar el fichero");
     } else if (auto conectado = cliente_->ServiceCDRunning(); !conectado) {
         const std::string& error = conectado.Error().Texto;
+        if (!Abandonar())
+            Fallo(conectado.SinRespuesta() ? LinkError::DeviceNoAnswer
+                                           : LinkError::DeviceRefusedLink);
         // A stop cuts the test short: that is no answer about the device.
         respondida = ConcluirConResultado(
             *op, RO::roKO,
@@ -606,7 +643,11 @@ TBLThreadFiles::TEntrega TBLThreadFiles::EntregarRegistrado(const std::function<
     registro_.Entregas = *entregas;
     registro_.Respondida = registro_.Respondida || respuesta;
     GuardarRegistro();
-    return generador_.Entrega().Colocar(*entregas) ? TEntrega::Colocada : TEntrega::Preparada;
+    if (!generador_.Entrega().Colocar(*entregas)) return TEntrega::Preparada;
+    // The request's first reply in place (an early one, or its answer).
+    if (vistaPeticion_) estado_.ReplyPlaced(std::chrono::steady_clock::now() - *vistaPeticion_);
+    vistaPeticion_.reset();
+    return TEntrega::Colocada;
 }
 
 bool TBLThreadFiles::Concluir(TBEOperacionTavorix& op, const std::function<void()>& generar) {
@@ -614,6 +655,7 @@ bool TBLThreadFiles::Concluir(TBEOperacionTavorix& op, const std::function<void(
     // device ended it.
     registro_.OperationId = op.OperationId > 0 && ejecutor_->Resuelta() ? op.OperationId : -1;
     if (EntregarRegistrado(generar, true) != TEntrega::Colocada) {
+        if (entregaDetenida_.Count() == 0) Fallo(LinkError::ReplyNotDelivered);
         entregaDetenida_.Happened("La respuesta de " + registro_.NombreCompleto() +
                                   " no se pudo entregar; se entregará en cuanto se pueda");
         return false;
@@ -646,6 +688,7 @@ void TBLThreadFiles::MarcarTrasRespuesta(int32_t id) {
             break;
         case TMarcado::Rechazada:
             (void)marcas_.Anadir(id, ImportMarks::Estado::Rechazada);  // unsaved: logged, kept
+            Fallo(LinkError::ImportMarkRefused);
             break;
     }
 }
@@ -683,6 +726,7 @@ bool TBLThreadFiles::Autorizar(TBEOperacionTavorix& op, bool& credencialesCambia
         }
         if (!otroUsuario.empty()) existe = otroExiste;
     }
+    if (!Abandonar()) Fallo(LinkError::PermissionRefused);
     return rechazar(existe ? "El usuario no tiene permiso" : "El usuario no existe");
 }
 
@@ -732,6 +776,7 @@ void TBLThreadFiles::EscribirMarcaVenta() {
     marcaVenta_ = CarpetaRespuestas() /
                   platform::FormatLocalTime(std::chrono::system_clock::now(), "%Y%m%d%H%M%S.blc");
     hayMarcas_ = true;
+    estado_.Update([](LinkStatus& e) { e.busyMarkers = true; });
     if (!platform::WriteWhole(marcaVenta_, ""))
         platform::Diagnostic("No se pudo escribir la marca de venta " + marcaVenta_.string());
 }

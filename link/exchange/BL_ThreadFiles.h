@@ -171,6 +171,13 @@ class TBLThreadFiles {
     // Applies a reconfiguration asked for, if any.
     void AplicarReconfiguracion();
     void ListarPeticiones();
+    // When each request now in the folder was first listed.
+    void AnotarVistas(const std::set<std::string>& presentes);
+    // What the board shows at the end of a cycle: replies in the spool (`enCola`), operations
+    // to mark imported, busy markers.
+    void PublicarEstado(size_t enCola);
+    // The last error the board shows.
+    void Fallo(LinkError causa);
     // One diagnostic line when the device stops or starts answering again.
     void InformarEstadoDispositivo(const TResultado<int32_t>& respuesta);
     // False when the request's answer could not be delivered: its record stays, and no other
@@ -286,6 +293,10 @@ class TBLThreadFiles {
     platform::RepeatedDiagnostic entregaDetenida_;     // an answer waits for a folder
     platform::RepeatedDiagnostic dispositivoCallado_;  // cycles the device did not answer
     LinkStatusBoard estado_;
+    // When each request in the folder was first listed, and the request under way's, until its
+    // first reply is in place.
+    std::map<std::string, std::chrono::steady_clock::time_point> vistas_;
+    std::optional<std::chrono::steady_clock::time_point> vistaPeticion_;
     WithheldRequests retenidas_;  // requests waiting for their writer, with the time first seen
     ReportedOnce avisados_;       // entries of the requests folder already reported
     // The requests answered less than RetencionMismaBase ago, by base name.

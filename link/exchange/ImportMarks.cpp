@@ -1,5 +1,6 @@
 #include "link/exchange/ImportMarks.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -58,4 +59,10 @@ std::optional<ImportMarks::Estado> ImportMarks::Buscar(int32_t id) const {
     auto it = ids_.find(id);
     if (it == ids_.end()) return std::nullopt;
     return it->second;
+}
+
+size_t ImportMarks::Pendientes() const {
+    return static_cast<size_t>(std::count_if(ids_.begin(), ids_.end(), [](const auto& marca) {
+        return marca.second == Estado::Pendiente;
+    }));
 }

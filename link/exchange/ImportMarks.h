@@ -3,6 +3,7 @@
 // is still owed (the device did not answer) or was refused. The import never makes a journal of
 // them: the POS has its reply already. Kept in a file of the link's own, because the marking
 // may wait across restarts.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -20,6 +21,8 @@ class ImportMarks {
     [[nodiscard]] bool Anadir(int32_t id, Estado estado);
     void Quitar(int32_t id);
     std::optional<Estado> Buscar(int32_t id) const;
+    // How many still wait for their marking (the refused ones are not retried).
+    size_t Pendientes() const;
 
   private:
     bool Guardar() const;

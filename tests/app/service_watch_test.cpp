@@ -23,6 +23,8 @@ TEST(ServiceStatusLine, SaysTheDeviceTheRequestAndTheSpoolInOneLineOfItsOwnWords
         std::string request;
         std::size_t waiting;
         std::string line;
+        uint64_t saleOk = 0, saleKo = 0;
+        LinkError lastError = LinkError::None;
     };
     const std::vector<Case> cases{
         {Device::Unknown, "", 0, "device not asked yet, no request under way"},
@@ -35,6 +37,13 @@ TEST(ServiceStatusLine, SaysTheDeviceTheRequestAndTheSpoolInOneLineOfItsOwnWords
         {Device::Unreachable, "V1\nREADY=1.txt", 3,
          "device unreachable since 2026-12-15 05:00:00, a request under way, 3 replies wait for "
          "the responses folder"},
+        // The requests answered whatever their result, and the last error's own fixed words.
+        {Device::Reachable, "", 0, "device reachable, no request under way, 1 request answered", 1},
+        {Device::Unreachable, "", 0,
+         "device unreachable since 2026-12-15 05:00:00, no request under way, 3 requests "
+         "answered; last error: " +
+             std::string(InfoError(LinkError::DeviceNoAnswer).text),
+         2, 1, LinkError::DeviceNoAnswer},
     };
     for (const auto& c : cases) {
         LinkStatus status;
@@ -42,6 +51,11 @@ TEST(ServiceStatusLine, SaysTheDeviceTheRequestAndTheSpoolInOneLineOfItsOwnWords
         status.unreachableSince = since;
         status.request = c.request;
         status.repliesWaiting = c.waiting;
+        status.answered[size_t(TTipoOperacionTavorix::toVenta)][size_t(TResultadoOperacion::roOK)] =
+            c.saleOk;
+        status.answered[size_t(TTipoOperacionTavorix::toVenta)][size_t(TResultadoOperacion::roKO)] =
+            c.saleKo;
+        status.lastError = c.lastError;
         EXPECT_EQ(ServiceStatusLine(status), c.line);
     }
     unsetenv("TZ");

@@ -181,6 +181,8 @@ TEST(ConfigCommand, BadNamesAndValuesAreRefused) {
              {"config set IP 10.0.0.5:99999", 1, "the port must be 1 to 65535"},
              {"config set IP '10.0.0.5 /x'", 1, "IP takes a host name or address"},
              {"config set CODIDIOMA XX", 1, "CODIDIOMA takes a language this program carries"},
+             {"config set METRICSFILE tavorix.prom", 1, "METRICSFILE takes the absolute path of a file"},
+             {"config set METRICSFILE /var/lib/textfile/", 1, "METRICSFILE takes the absolute path"},
              {"config set IP", 2, "usage: Tavorix config"},
              {"config", 2, "usage: Tavorix config"},
              {"frobnicate", 2, "unknown command"}}) {

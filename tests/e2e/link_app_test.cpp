@@ -20,7 +20,8 @@ std::unique_ptr<LinkApp> Enlace(const LinkSetup& link) {
     setenv("XDG_CONFIG_HOME", (link.home / ".config").c_str(), 1);
     setenv("XDG_DOCUMENTS_DIR", (link.home / "Documents").c_str(), 1);
     setenv("XDG_DATA_HOME", (link.home / "data").c_str(), 1);
-    LinkApp::Options o{link.Store(), {}};
+    LinkApp::Options o;
+    o.Store = link.Store();
     o.Worker.Log = std::make_shared<TLogOperaciones>(link.home / "logs");
     o.Worker.CarpetaSpool = link.home / "spool";
     o.Worker.FicheroPorMarcar = link.home / "data/PorMarcar.txt";

@@ -138,7 +138,9 @@ TEST(Service, AWorkerStuckInADeviceCallIsSeenByItsMissingWatchdogPets) {
     setenv("XDG_DATA_HOME", (link.home / "data").c_str(), 1);
     auto client = std::make_unique<HangingClient>();
     HangingClient& device = *client;
-    LinkApp::Options o{link.Store(), {}, platform::ServiceNotifier(manager.Address())};
+    LinkApp::Options o;
+    o.Store = link.Store();
+    o.Notifier = platform::ServiceNotifier(manager.Address());
     o.Worker.Log = std::make_shared<TLogOperaciones>(link.home / "logs");
     o.Worker.CarpetaSpool = link.home / "spool";
     o.Worker.FicheroPorMarcar = link.home / "data/PorMarcar.txt";

@@ -40,7 +40,7 @@ class Worker : public ::testing::Test {
   protected:
     explicit Worker(std::vector<std::string> simArgs = {"--mode", "instant"})
         : link(std::move(simArgs)),
-          enlace(LinkApp::Options{link.Store(), Opciones(link)}),
+          enlace(OpcionesEnlace(link)),
           config(enlace.Settings()),
           trabajador(enlace.Worker()) {}
     // Nothing lands in the real home, whichever worker a test makes.
@@ -52,6 +52,12 @@ class Worker : public ::testing::Test {
         o.Log = std::make_shared<TLogOperaciones>(link.home / "logs");
         o.CarpetaSpool = link.home / "spool";
         o.Pausas.Sondeo = std::chrono::milliseconds(2);
+        return o;
+    }
+    static LinkApp::Options OpcionesEnlace(const LinkSetup& link) {
+        LinkApp::Options o;
+        o.Store = link.Store();
+        o.Worker = Opciones(link);
         return o;
     }
     void Arrancar() { enlace.Start(eventos); }
@@ -109,6 +115,48 @@ TEST_F(Worker, CallbacksDecideWithdrawalMenuAndPermission) {
     link.Request("L2.txt", "");
     ASSERT_TRUE(link.WaitFor("L2.KO"));
     EXPECT_TRUE(Contains(link.Reply("L2.KO"), "<MensajeError>El usuario no existe</MensajeError>"));
+}
+
+// What went wrong last is on the worker's board as a cause from its fixed list, and the request
+// is counted by its kind and result.
+TEST_F(Worker, TheBoardNamesTheCauseOfTheLastError) {
+    struct Caso {
+        std::string nombre;
+        std::function<void()> preparar;
+        std::string peticion, contenido, respuesta;
+        TTipoOperacionTavorix tipo;
+        LinkError causa;
+    };
+    using T = TTipoOperacionTavorix;
+    const std::vector<Caso> casos{
+        {"an unreadable amount", [] {}, "V1.txt", "12.50", "V1.KO", T::toVenta,
+         LinkError::RequestUnreadable},
+        {"a user without permission", [&] { config.SetCredenciales("cajero", "cajero"); }, "P1.txt",
+         "500", "P1.KO", T::toPago, LinkError::PermissionRefused},
+        {"a user the device does not know", [&] { config.SetCredenciales("nadie", "x"); }, "L1.txt",
+         "", "L1.KO", T::toCarga, LinkError::DeviceRefusedLink},
+        {"a device that does not answer",
+         [&] {
+             config.SetCredenciales("admin", "admin");
+             link.sim.Control("faults",
+                              {{"operation", "doTest"}, {"kind", "http500"}, {"times", 100}});
+         },
+         "I1.txt", "", "I1.KO", T::toTotalNivelPorPieza, LinkError::DeviceNoAnswer},
+    };
+    Arrancar();
+    for (const auto& c : casos) {
+        c.preparar();
+        link.Request(c.peticion, c.contenido);
+        ASSERT_TRUE(link.WaitFor(c.respuesta)) << c.nombre;
+        EXPECT_EQ(InfoError(trabajador.Estado().lastError).label, InfoError(c.causa).label)
+            << c.nombre;
+        EXPECT_NE(trabajador.Estado().lastErrorAt, std::chrono::system_clock::time_point{});
+        const auto ko = [&] {
+            return trabajador.Estado().answered[size_t(c.tipo)][size_t(TResultadoOperacion::roKO)];
+        };
+        EXPECT_TRUE(testutil::WaitUntil([&] { return ko() == 1; })) << c.nombre << ": " << ko();
+    }
+    EXPECT_EQ(trabajador.Estado().replyTimes.count, casos.size());
 }
 
 TEST_F(Worker, ProgressAlertsAndChangeNotAvailable) {
