@@ -230,8 +230,8 @@ TBLThreadFiles::Callbacks TfrmMain::Callbacks() {
             MostrarMenuDispositivo(*FReg);
         });
     };
-    c.OnAskTipoRetirada = [this](TTipoRetirada& R) {
-        puente_.Preguntar([this, &R] { R = PreguntarTipoRetirada(); });
+    c.OnAskTipoRetirada = [this] {
+        return puente_.Preguntar([this] { return PreguntarTipoRetirada(); });
     };
     c.OnShowProgress = [this](const std::string& url, bool primerPlano, bool parciales,
                               bool estados) {
@@ -244,12 +244,10 @@ TBLThreadFiles::Callbacks TfrmMain::Callbacks() {
     c.OnHideProgress = [this](const std::string&, bool) {
         puente_.Ejecutar([] { OcultarProgresoOperacion(); });
     };
-    c.OnAskCaseteCoins = [this](int32_t& action) {
-        puente_.Preguntar([&action] {
-            action =
-                Preguntar(QCoreApplication::translate("TfrmMain", "¿Retirar casete de monedas?"))
-                    ? 1
-                    : 0;
+    c.OnAskCaseteCoins = [this] {
+        return puente_.Preguntar([] {
+            return Preguntar(
+                QCoreApplication::translate("TfrmMain", "¿Retirar casete de monedas?"));
         });
     };
     c.OnProgressOperation = [this](int32_t total, int32_t totalin, int32_t totalout,
@@ -266,8 +264,8 @@ TBLThreadFiles::Callbacks TfrmMain::Callbacks() {
     c.OnShowCambioNoDisponible = [this](int32_t importe) {
         puente_.Ejecutar([this, importe] { MostrarCambioNoDisponibleSiProcede(importe); });
     };
-    c.OnPedirUsuarioPassword = [this](std::string& usuario, std::string& password) {
-        puente_.Preguntar([&] { PedirCredencialesOperador(usuario, password); });
+    c.OnPedirUsuarioPassword = [this] {
+        return puente_.Preguntar([this] { return PedirCredencialesOperador(); });
     };
     c.OnShowDiagnosis = [this] { puente_.Ejecutar([this] { MostrarDiagnosis(*FReg); }); };
     c.OnPeticionTerminada = [this](const std::string&, TTipoOperacionTavorix, TResultadoOperacion,
@@ -304,13 +302,11 @@ TTipoRetirada TfrmMain::PreguntarTipoRetirada() {
     return PreguntarTipoPieza();
 }
 
-void TfrmMain::PedirCredencialesOperador(std::string& usuario, std::string& password) {
+OperatorCredentials TfrmMain::PedirCredencialesOperador() {
     MaximizarParaPreguntar();
-    QString u, p;
-    if (PedirCredenciales(u, p)) {
-        usuario = u.toStdString();
-        password = p.toStdString();
-    }
+    QString usuario, password;
+    if (!PedirCredenciales(usuario, password)) return {};
+    return {usuario.toStdString(), password.toStdString()};
 }
 
 void TfrmMain::MostrarCambioNoDisponibleSiProcede(int32_t importe) {

@@ -99,7 +99,7 @@ class TfrmMain : public QWidget {
     void MaximizarParaPreguntar();
     void RestaurarTrasPreguntas();
     TTipoRetirada PreguntarTipoRetirada();
-    void PedirCredencialesOperador(std::string& usuario, std::string& password);
+    OperatorCredentials PedirCredencialesOperador();
     void MostrarCambioNoDisponibleSiProcede(int32_t importe);
 
     TArranquePrincipal arranque_;
