@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -106,6 +107,7 @@ class TFondoPublicidad : public QWidget {
 
 TfrmMain::TfrmMain(TArranquePrincipal arranque) : arranque_(std::move(arranque)) {
     CrearControles();
+    ConnectMenuActions();
     PonerTitulo();
     FPidAppPadre = ProcesoPadre();
     // The menu's dimmer is the window's own: a child over it, not a window of its own.
@@ -357,31 +359,28 @@ void TfrmMain::botMenuClick() {
     FFormularioFondo->show();
     FFormularioFondo->raise();
     try {
-        EjecutarOpcionMenu(ElegirOpcionMenu());
+        ShowOptionsMenu(menuActions_.All());
     } catch (const std::exception& e) {
         platform::Diagnostic(std::string("Menú: ") + e.what());
     }
 }
 
-void TfrmMain::EjecutarOpcionMenu(TOpcionMenu opcion) {
-    switch (opcion) {
-        case TOpcionMenu::tmnConfigurar:
-            if (!FReg->PasswordConfig().empty() && !PedirPasswordConfiguracion()) return;
-            if (terminando_) return;
-            CerrarBarraAlertas();
-            Reconfigurar();
-            return;
-        case TOpcionMenu::tmnSalir:
-            if (FReg->PasswordConfig().empty() || PedirPasswordConfiguracion()) SolicitarFin();
-            return;
-        case TOpcionMenu::tmnMenuTavorix:
-            CerrarBarraAlertas();
-            MostrarMenuWeb(*FReg);
-            FThreadFiles->CargarConfigService();
-            return;
-        case TOpcionMenu::tmnNone:
-            return;
-    }
+void TfrmMain::ConnectMenuActions() {
+    menuActions_ = MakeMenuActions(this);
+    connect(menuActions_.Settings, &QAction::triggered, this, [this] {
+        if (!FReg->PasswordConfig().empty() && !PedirPasswordConfiguracion()) return;
+        if (terminando_) return;
+        CerrarBarraAlertas();
+        Reconfigurar();
+    });
+    connect(menuActions_.Exit, &QAction::triggered, this, [this] {
+        if (FReg->PasswordConfig().empty() || PedirPasswordConfiguracion()) SolicitarFin();
+    });
+    connect(menuActions_.DeviceMenu, &QAction::triggered, this, [this] {
+        CerrarBarraAlertas();
+        MostrarMenuWeb(*FReg);
+        FThreadFiles->CargarConfigService();
+    });
 }
 
 void TfrmMain::Reconfigurar() {

@@ -13,6 +13,7 @@
 #include "link/app/PagoQR.h"
 #include "link/desktop/PuenteInterfaz.h"
 #include "link/exchange/BL_ThreadFiles.h"
+#include "link/ui/FOpcionesMenu.h"
 #include "platform/SettingsStore.h"
 
 class QLineEdit;
@@ -79,7 +80,8 @@ class TfrmMain : public QWidget {
 
     // The operator's actions.
     void botMenuClick();
-    void EjecutarOpcionMenu(TOpcionMenu opcion);
+    // The options menu's actions: the device's menu, the configuration, leaving.
+    void ConnectMenuActions();
     bool PedirPasswordConfiguracion();
     void Reconfigurar();
     void texEntradaEAN13Intro();
@@ -124,6 +126,7 @@ class TfrmMain : public QWidget {
     QTimer* TimerAlerta = nullptr;
     QTimer* TimerQRRecibido = nullptr;
 
+    MenuActions menuActions_{};
     bool pagoQREnCurso_ = false;  // the link runs it on a thread of its own
 
     TPuenteInterfaz puente_{this};
