@@ -27,7 +27,7 @@ class TPuenteInterfaz {
     template <class Pregunta>
     auto Preguntar(Pregunta&& pregunta) -> std::invoke_result_t<Pregunta&> {
         std::optional<std::invoke_result_t<Pregunta&>> respuesta;
-        Responder([&] { respuesta.emplace(pregunta()); });
+        AnswerOrThrow([&] { respuesta.emplace(pregunta()); });
         return std::move(*respuesta);
     }
 
@@ -40,7 +40,7 @@ class TPuenteInterfaz {
     struct Llamada;
     bool EnHiloInterfaz() const;
     // Runs `llamada` as Ejecutar does; throws EDetenido unless it ran and the program goes on.
-    void Responder(const std::function<void()>& llamada);
+    void AnswerOrThrow(const std::function<void()>& llamada);
 
     QObject* contexto_;
     mutable std::mutex mutex_;

@@ -233,8 +233,8 @@ TDlgConfiguracion::TDlgConfiguracion(platform::SettingsStore store, QWidget* pad
     estilo::PrepararVentanaTactil(this, estilo::Pantalla().size());
     move(estilo::Pantalla().topLeft());
     setStyleSheet(styleSheet() + kHojaConfiguracion);
-    connect(&prueba_, &DeviceJob::Finished, this, &TDlgConfiguracion::TerminarPrueba);
-    connect(&version_, &DeviceJob::Finished, this, &TDlgConfiguracion::TerminarAceptar);
+    connect(&test_, &DeviceJob::Finished, this, &TDlgConfiguracion::ShowTestResult);
+    connect(&version_, &DeviceJob::Finished, this, &TDlgConfiguracion::FinishAccept);
     ConstruirMarco();
     CargarValores();
     MostrarPagina(0);
@@ -517,39 +517,38 @@ void TDlgConfiguracion::ElegirCarpeta(TCajaValor* caja) {
         LaDirRespuestas->PonerValor(carpeta);
 }
 
-void TDlgConfiguracion::UsarValoresDePagina() {
+void TDlgConfiguracion::UsePageValues() {
     FReg->SetIP(LaIPHost->Valor().toStdString());
     FReg->SetCredenciales(LaUsuario->Valor().toStdString(), FPasswordWebService.toStdString());
 }
 
-void TDlgConfiguracion::Preguntar(DeviceJob& trabajo, const QString& aviso,
-                                  DeviceJob::Work pregunta) {
-    MostrarAvisoProgreso(aviso);
+void TDlgConfiguracion::AskDevice(DeviceJob& job, const QString& notice, DeviceJob::Work question) {
+    MostrarAvisoProgreso(notice);
     setCursor(Qt::WaitCursor);
-    trabajo.Start(*FReg, std::move(pregunta));
+    job.Start(*FReg, std::move(question));
 }
 
-void TDlgConfiguracion::TerminarPregunta() {
+void TDlgConfiguracion::EndBusy() {
     unsetCursor();
     CerrarAvisoProgreso();
 }
 
 void TDlgConfiguracion::Probar() {
-    if (Ocupado()) return;
+    if (Busy()) return;
     if (QString problema = ProblemaDireccion(LaIPHost->Valor()); !problema.isEmpty()) {
         MostrarMensaje(problema, this);
         return;
     }
-    UsarValoresDePagina();
-    Preguntar(prueba_, tr("Testeando.."), [](IDeviceClient& cliente) {
+    UsePageValues();
+    AskDevice(test_, tr("Testeando.."), [](IDeviceClient& cliente) {
         const auto prueba = cliente.DoTest();
         return DeviceJobAnswer{bool(prueba),
                                prueba ? QString() : QString::fromStdString(prueba.Error().Texto)};
     });
 }
 
-void TDlgConfiguracion::TerminarPrueba(const DeviceJobAnswer& prueba) {
-    TerminarPregunta();
+void TDlgConfiguracion::ShowTestResult(const DeviceJobAnswer& prueba) {
+    EndBusy();
     MostrarMensaje(prueba.Ok ? tr("Conexión correcta") : tr("Error") + " " + prueba.Text, this);
 }
 
@@ -615,14 +614,14 @@ void TDlgConfiguracion::GuardarIdioma() {
 }
 
 void TDlgConfiguracion::Aceptar() {
-    if (Ocupado()) return;
+    if (Busy()) return;
     if (QString problema = ProblemaAntesDeGuardar(); !problema.isEmpty()) {
         MostrarMensaje(problema, this);
         return;
     }
     CopiarValores();
     // An address that does not answer holds the check for the client's connect time-out.
-    Preguntar(version_, tr("Consultando la versión del Tavorix.."), [](IDeviceClient& cliente) {
+    AskDevice(version_, tr("Consultando la versión del Tavorix.."), [](IDeviceClient& cliente) {
         const auto servicio = cliente.LoadConfigService();
         if (!servicio)
             return DeviceJobAnswer{false, QString::fromStdString(servicio.Error().Texto)};
@@ -631,8 +630,8 @@ void TDlgConfiguracion::Aceptar() {
     });
 }
 
-void TDlgConfiguracion::TerminarAceptar(const DeviceJobAnswer& version) {
-    TerminarPregunta();
+void TDlgConfiguracion::FinishAccept(const DeviceJobAnswer& version) {
+    EndBusy();
     ComprobarQR(version);
     FReg->SetUsarQRPagos(chUsarQRPagos->isChecked());
     GuardarIdioma();
@@ -647,10 +646,10 @@ void TDlgConfiguracion::TerminarAceptar(const DeviceJobAnswer& version) {
 }
 
 void TDlgConfiguracion::reject() {
-    if (Ocupado()) {
-        prueba_.Cancel();
+    if (Busy()) {
+        test_.Cancel();
         version_.Cancel();
-        TerminarPregunta();
+        EndBusy();
     }
     QDialog::reject();
 }

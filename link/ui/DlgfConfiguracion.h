@@ -60,7 +60,7 @@ class TDlgConfiguracion : public QDialog {
     void Aceptar();
     // The device is being asked ("Test", or the version on "Aceptar"), off the screen's
     // thread: the progress notice and the busy cursor show it, and the buttons wait for it.
-    bool Ocupado() const { return prueba_.Running() || version_.Running(); }
+    bool Busy() const { return test_.Running() || version_.Running(); }
     // "Cancelar", and the program stopping: a question to the device under way ends at once.
     void reject() override;
 
@@ -83,11 +83,11 @@ class TDlgConfiguracion : public QDialog {
     // A reason the page's values cannot be stored, shown to the operator; empty when none.
     QString ProblemaAntesDeGuardar() const;
     // The page's address, user and password, where the device's questions read them.
-    void UsarValoresDePagina();
-    void Preguntar(DeviceJob& trabajo, const QString& aviso, DeviceJob::Work pregunta);
-    void TerminarPregunta();
-    void TerminarPrueba(const DeviceJobAnswer& prueba);
-    void TerminarAceptar(const DeviceJobAnswer& version);
+    void UsePageValues();
+    void AskDevice(DeviceJob& job, const QString& notice, DeviceJob::Work question);
+    void EndBusy();
+    void ShowTestResult(const DeviceJobAnswer& prueba);
+    void FinishAccept(const DeviceJobAnswer& version);
     void ComprobarQR(const DeviceJobAnswer& version);
     void GuardarIdioma();
     void CopiarValores();
@@ -124,7 +124,7 @@ class TDlgConfiguracion : public QDialog {
     QCheckBox* cboxEsImpresoraEscPos;
 
     // After FReg, which they read: they end before it goes.
-    DeviceJob prueba_;
+    DeviceJob test_;
     DeviceJob version_;
 };
 

@@ -69,7 +69,7 @@ TVentanaDispositivo::TVentanaDispositivo(TRegWinTavorix5& config, TClaseVentanaD
     PaBarra->setAttribute(Qt::WA_StyledBackground);
     btnCerrar = estilo::BotonTactil(tr("Cerrar"), "btnCerrar", PaBarra);
     connect(btnCerrar, &QPushButton::clicked, this, &TVentanaDispositivo::Cerrar);
-    connect(&cierre_, &DeviceJob::Finished, this, [this] {
+    connect(&tidyUp_, &DeviceJob::Finished, this, [this] {
         unsetCursor();
         accept();
     });
@@ -128,29 +128,29 @@ void TVentanaDispositivo::MostrarErrorCarga(int codigo) {
 
 void TVentanaDispositivo::Cerrar() {
     if (!EsMenu(clase_)) return accept();
-    if (Cerrando()) return;
+    if (Closing()) return;
     btnCerrar->setEnabled(false);
     setCursor(Qt::WaitCursor);
-    cierre_.Start(config_, [](IDeviceClient& cliente) {
+    tidyUp_.Start(config_, [](IDeviceClient& cliente) {
         TerminarPendientesDelMenu(cliente);
         return DeviceJobAnswer{true, {}};
     });
 }
 
 void TVentanaDispositivo::reject() {
-    cierre_.Cancel();
+    tidyUp_.Cancel();
     unsetCursor();
     QDialog::reject();
 }
 
 // The tidy-up under way is not given up by a key or the window manager's close.
 void TVentanaDispositivo::keyPressEvent(QKeyEvent* evento) {
-    if (Cerrando() && evento->key() == Qt::Key_Escape) return evento->accept();
+    if (Closing() && evento->key() == Qt::Key_Escape) return evento->accept();
     QDialog::keyPressEvent(evento);
 }
 
 void TVentanaDispositivo::closeEvent(QCloseEvent* evento) {
-    if (Cerrando()) return evento->ignore();
+    if (Closing()) return evento->ignore();
     QDialog::closeEvent(evento);
 }
 

@@ -37,7 +37,7 @@ class TVentanaDispositivo : public QDialog {
     // Closing a menu waits for the device's tidy-up, which runs off the screen's thread; the
     // window stays open meanwhile, its "Cerrar" disabled and the busy cursor over it. A
     // reject (the program stopping) ends the tidy-up at once.
-    bool Cerrando() const { return cierre_.Running(); }
+    bool Closing() const { return tidyUp_.Running(); }
     void reject() override;
 
   protected:
@@ -59,7 +59,7 @@ class TVentanaDispositivo : public QDialog {
     QWidget* PaNavegador;
     TNavegadorDispositivo* navegador_;
     bool errorMostrado_ = false;
-    DeviceJob cierre_;
+    DeviceJob tidyUp_;
 };
 
 // The entry operations: each shows its window modally and destroys it when it closes.

@@ -89,7 +89,7 @@ void Pulsar(QWidget* control) {
 // dialog off the test's thread).
 void Aceptar(TDlgConfiguracion& dialogo) {
     Boton(&dialogo, "botAceptar")->click();
-    QVERIFY(QTest::qWaitFor([&] { return !dialogo.Ocupado(); }, 60000));
+    QVERIFY(QTest::qWaitFor([&] { return !dialogo.Busy(); }, 60000));
 }
 
 void IrA(TDlgConfiguracion& dialogo, const char* opcion) {
@@ -551,7 +551,7 @@ class ConfiguracionTest : public QObject {
         TMensajes mensajes;
         TAvisosMostrados avisos(*sim_);
         Boton(&dialogo, "botTest")->click();
-        QVERIFY(QTest::qWaitFor([&] { return !dialogo.Ocupado(); }, 60000));
+        QVERIFY(QTest::qWaitFor([&] { return !dialogo.Busy(); }, 60000));
         QCOMPARE(avisos.textos, QStringList{"Testeando.."});
         QCOMPARE(avisos.pruebasAlMostrar, std::vector<size_t>{pruebasAntes});
         QCOMPARE(mensajes.textos.size(), 1);
@@ -621,7 +621,7 @@ class ConfiguracionTest : public QObject {
             20000));
         QVERIFY2(!retenida.ReleasedByWatchdog(), "the device was asked on the screen's thread");
         QVERIFY(dialogo.isVisible());
-        QVERIFY(dialogo.Ocupado());
+        QVERIFY(dialogo.Busy());
         QVERIFY(AvisoProgreso() && AvisoProgreso()->isVisible());
         QCOMPARE(AvisoProgreso()->Texto(), aviso);
         QCOMPARE(dialogo.cursor().shape(), Qt::WaitCursor);
@@ -631,7 +631,7 @@ class ConfiguracionTest : public QObject {
             Boton(&dialogo, "botCancelar")->click();
         else
             retenida.Release();
-        QVERIFY(QTest::qWaitFor([&] { return !dialogo.Ocupado(); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return !dialogo.Busy(); }, 20000));
         QVERIFY(!AvisoProgreso());
         QCOMPARE(dialogo.cursor().shape(), Qt::ArrowCursor);
         QCOMPARE(vistos.textos, mensajes);
