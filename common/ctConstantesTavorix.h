@@ -22,13 +22,6 @@ enum class TTipoPiezaTavorix : int32_t { tpMoneda = 0, tpBillete = 1 };
 
 enum class TTipoRetirada : int32_t { trMoneda = 0, trBillete = 1, trNone = 2 };
 
-enum class TOpcionMenu : int32_t {
-    tmnNone = 0,
-    tmnConfigurar = 1,
-    tmnSalir = 2,
-    tmnMenuTavorix = 3
-};
-
 enum class TTipoOperacionTavorix : int32_t {
     toNoDefinida = 0,
     toVenta = 1,

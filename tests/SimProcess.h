@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -181,5 +183,54 @@ inline long SimProcess::CallCount() const {
     HttpsClient c;
     return c.Request(Base() + "/control/stats").Json()["requests"].get<long>();
 }
+
+// The simulator holds back its next answer to `operation` until Release(): the caller's call
+// stays under way on the device's side. A watchdog lets the answer go after `limit` should the
+// test's own thread be stuck in that call (a call made on the thread that was to release it),
+// so that the test fails instead of hanging; ReleasedByWatchdog() then says so.
+class HeldAnswer {
+  public:
+    HeldAnswer(const SimProcess& sim, const std::string& operation,
+               std::chrono::seconds limit = std::chrono::seconds(30))
+        : sim_(sim) {
+        sim_.Control("faults", {{"operation", operation}, {"kind", "hold"}, {"times", 1}});
+        watchdog_ = std::thread([this, limit] {
+            std::unique_lock lock(mutex_);
+            if (!wake_.wait_for(lock, limit, [this] { return released_; })) {
+                released_ = byWatchdog_ = true;
+                lock.unlock();
+                sim_.Control("release");
+            }
+        });
+    }
+    ~HeldAnswer() {
+        Release();
+        watchdog_.join();
+    }
+    HeldAnswer(const HeldAnswer&) = delete;
+    HeldAnswer& operator=(const HeldAnswer&) = delete;
+
+    void Release() {
+        {
+            std::lock_guard lock(mutex_);
+            if (released_) return;
+            released_ = true;
+        }
+        wake_.notify_all();
+        sim_.Control("release");
+    }
+    bool ReleasedByWatchdog() const {
+        std::lock_guard lock(mutex_);
+        return byWatchdog_;
+    }
+
+  private:
+    const SimProcess& sim_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    bool released_ = false;
+    bool byWatchdog_ = false;
+    std::thread watchdog_;
+};
 
 }  // namespace testutil

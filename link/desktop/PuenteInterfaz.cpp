@@ -60,7 +60,7 @@ bool TPuenteInterfaz::Ejecutar(const std::function<void()>& llamada) {
     return estado->terminada;
 }
 
-void TPuenteInterfaz::Preguntar(const std::function<void()>& llamada) {
+void TPuenteInterfaz::AnswerOrThrow(const std::function<void()>& llamada) {
     if (!Ejecutar(llamada) || Deteniendo()) throw EDetenido{};
 }
 

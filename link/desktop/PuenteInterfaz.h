@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <type_traits>
 
 class TPuenteInterfaz {
   public:
@@ -19,9 +21,15 @@ class TPuenteInterfaz {
     // (directly when already there). False when it was not run because the program stops.
     bool Ejecutar(const std::function<void()>& llamada);
 
-    // Any thread. A question to the operator: like Ejecutar, but when the program stops before
-    // the answer is given the answer does not count, and this throws EDetenido.
-    void Preguntar(const std::function<void()>& llamada);
+    // Any thread. A question to the operator: `pregunta` runs like a call of Ejecutar and what
+    // it returns is the answer. When the program stops before the answer is given the answer
+    // does not count, and this throws EDetenido.
+    template <class Pregunta>
+    auto Preguntar(Pregunta&& pregunta) -> std::invoke_result_t<Pregunta&> {
+        std::optional<std::invoke_result_t<Pregunta&>> respuesta;
+        AnswerOrThrow([&] { respuesta.emplace(pregunta()); });
+        return std::move(*respuesta);
+    }
 
     // Any thread. From now on nothing new is run, and every waiting call is woken: one not yet
     // started is dropped; one under way ends when its window closes (CerrarVentanasAbiertas).
@@ -31,6 +39,8 @@ class TPuenteInterfaz {
   private:
     struct Llamada;
     bool EnHiloInterfaz() const;
+    // Runs `llamada` as Ejecutar does; throws EDetenido unless it ran and the program goes on.
+    void AnswerOrThrow(const std::function<void()>& llamada);
 
     QObject* contexto_;
     mutable std::mutex mutex_;

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -106,6 +107,7 @@ class TFondoPublicidad : public QWidget {
 
 TfrmMain::TfrmMain(TArranquePrincipal arranque) : arranque_(std::move(arranque)) {
     CrearControles();
+    ConnectMenuActions();
     PonerTitulo();
     FPidAppPadre = ProcesoPadre();
     // The menu's dimmer is the window's own: a child over it, not a window of its own.
@@ -233,8 +235,8 @@ TBLThreadFiles::Callbacks TfrmMain::Callbacks() {
             MostrarMenuDispositivo(*FReg);
         });
     };
-    c.OnAskTipoRetirada = [this](TTipoRetirada& R) {
-        puente_.Preguntar([this, &R] { R = PreguntarTipoRetirada(); });
+    c.OnAskTipoRetirada = [this] {
+        return puente_.Preguntar([this] { return PreguntarTipoRetirada(); });
     };
     c.OnShowProgress = [this](const std::string& url, bool primerPlano, bool parciales,
                               bool estados) {
@@ -247,12 +249,10 @@ TBLThreadFiles::Callbacks TfrmMain::Callbacks() {
     c.OnHideProgress = [this](const std::string&, bool) {
         puente_.Ejecutar([] { OcultarProgresoOperacion(); });
     };
-    c.OnAskCaseteCoins = [this](int32_t& action) {
-        puente_.Preguntar([&action] {
-            action =
-                Preguntar(QCoreApplication::translate("TfrmMain", "¿Retirar casete de monedas?"))
-                    ? 1
-                    : 0;
+    c.OnAskCaseteCoins = [this] {
+        return puente_.Preguntar([] {
+            return Preguntar(
+                QCoreApplication::translate("TfrmMain", "¿Retirar casete de monedas?"));
         });
     };
     c.OnProgressOperation = [this](int32_t total, int32_t totalin, int32_t totalout,
@@ -269,8 +269,8 @@ TBLThreadFiles::Callbacks TfrmMain::Callbacks() {
     c.OnShowCambioNoDisponible = [this](int32_t importe) {
         puente_.Ejecutar([this, importe] { MostrarCambioNoDisponibleSiProcede(importe); });
     };
-    c.OnPedirUsuarioPassword = [this](std::string& usuario, std::string& password) {
-        puente_.Preguntar([&] { PedirCredencialesOperador(usuario, password); });
+    c.OnPedirUsuarioPassword = [this] {
+        return puente_.Preguntar([this] { return PedirCredencialesOperador(); });
     };
     c.OnShowDiagnosis = [this] { puente_.Ejecutar([this] { MostrarDiagnosis(*FReg); }); };
     c.OnPeticionTerminada = [this](const std::string&, TTipoOperacionTavorix, TResultadoOperacion,
@@ -307,13 +307,11 @@ TTipoRetirada TfrmMain::PreguntarTipoRetirada() {
     return PreguntarTipoPieza();
 }
 
-void TfrmMain::PedirCredencialesOperador(std::string& usuario, std::string& password) {
+OperatorCredentials TfrmMain::PedirCredencialesOperador() {
     MaximizarParaPreguntar();
-    QString u, p;
-    if (PedirCredenciales(u, p)) {
-        usuario = u.toStdString();
-        password = p.toStdString();
-    }
+    QString usuario, password;
+    if (!PedirCredenciales(usuario, password)) return {};
+    return {usuario.toStdString(), password.toStdString()};
 }
 
 void TfrmMain::MostrarCambioNoDisponibleSiProcede(int32_t importe) {
@@ -364,31 +362,28 @@ void TfrmMain::botMenuClick() {
     FFormularioFondo->show();
     FFormularioFondo->raise();
     try {
-        EjecutarOpcionMenu(ElegirOpcionMenu());
+        ShowOptionsMenu(menuActions_.All());
     } catch (const std::exception& e) {
         platform::Diagnostic(std::string("Menú: ") + e.what());
     }
 }
 
-void TfrmMain::EjecutarOpcionMenu(TOpcionMenu opcion) {
-    switch (opcion) {
-        case TOpcionMenu::tmnConfigurar:
-            if (!FReg->PasswordConfig().empty() && !PedirPasswordConfiguracion()) return;
-            if (terminando_) return;
-            CerrarBarraAlertas();
-            Reconfigurar();
-            return;
-        case TOpcionMenu::tmnSalir:
-            if (FReg->PasswordConfig().empty() || PedirPasswordConfiguracion()) SolicitarFin();
-            return;
-        case TOpcionMenu::tmnMenuTavorix:
-            CerrarBarraAlertas();
-            MostrarMenuWeb(*FReg);
-            FThreadFiles->CargarConfigService();
-            return;
-        case TOpcionMenu::tmnNone:
-            return;
-    }
+void TfrmMain::ConnectMenuActions() {
+    menuActions_ = MakeMenuActions(this);
+    connect(menuActions_.Settings, &QAction::triggered, this, [this] {
+        if (!FReg->PasswordConfig().empty() && !PedirPasswordConfiguracion()) return;
+        if (terminando_) return;
+        CerrarBarraAlertas();
+        Reconfigurar();
+    });
+    connect(menuActions_.Exit, &QAction::triggered, this, [this] {
+        if (FReg->PasswordConfig().empty() || PedirPasswordConfiguracion()) SolicitarFin();
+    });
+    connect(menuActions_.DeviceMenu, &QAction::triggered, this, [this] {
+        CerrarBarraAlertas();
+        MostrarMenuWeb(*FReg);
+        FThreadFiles->CargarConfigService();
+    });
 }
 
 void TfrmMain::Reconfigurar() {

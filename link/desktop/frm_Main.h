@@ -13,6 +13,7 @@
 #include "link/app/PagoQR.h"
 #include "link/desktop/PuenteInterfaz.h"
 #include "link/exchange/BL_ThreadFiles.h"
+#include "link/ui/FOpcionesMenu.h"
 #include "platform/SettingsStore.h"
 
 class QLineEdit;
@@ -81,7 +82,8 @@ class TfrmMain : public QWidget {
 
     // The operator's actions.
     void botMenuClick();
-    void EjecutarOpcionMenu(TOpcionMenu opcion);
+    // The options menu's actions: the device's menu, the configuration, leaving.
+    void ConnectMenuActions();
     [[nodiscard]] bool PedirPasswordConfiguracion();
     void Reconfigurar();
     void texEntradaEAN13Intro();
@@ -101,7 +103,7 @@ class TfrmMain : public QWidget {
     void MaximizarParaPreguntar();
     void RestaurarTrasPreguntas();
     TTipoRetirada PreguntarTipoRetirada();
-    void PedirCredencialesOperador(std::string& usuario, std::string& password);
+    OperatorCredentials PedirCredencialesOperador();
     void MostrarCambioNoDisponibleSiProcede(int32_t importe);
 
     TArranquePrincipal arranque_;
@@ -126,6 +128,7 @@ class TfrmMain : public QWidget {
     QTimer* TimerAlerta = nullptr;
     QTimer* TimerQRRecibido = nullptr;
 
+    MenuActions menuActions_{};
     bool pagoQREnCurso_ = false;  // the link runs it on a thread of its own
 
     TPuenteInterfaz puente_{this};

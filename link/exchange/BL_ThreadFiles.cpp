@@ -703,8 +703,8 @@ bool TBLThreadFiles::Autorizar(TBEOperacionTavorix& op, bool& credencialesCambia
         return false;
     };
     if (op.Tipo == T::toRetirarCassette) {
-        TTipoRetirada tipo = TTipoRetirada::trNone;
-        if (callbacks_.OnAskTipoRetirada) callbacks_.OnAskTipoRetirada(tipo);
+        const TTipoRetirada tipo =
+            callbacks_.OnAskTipoRetirada ? callbacks_.OnAskTipoRetirada() : TTipoRetirada::trNone;
         if (tipo == TTipoRetirada::trNone) return rechazar("Operación cancelada");
         op.DeBilletes = tipo == TTipoRetirada::trBillete;
     }
@@ -713,8 +713,7 @@ bool TBLThreadFiles::Autorizar(TBEOperacionTavorix& op, bool& credencialesCambia
     if (cliente_->UsuarioTienePermiso(usuario, password, aComprobar, op.DeBilletes, existe))
         return true;
     if (callbacks_.OnPedirUsuarioPassword) {
-        std::string otroUsuario, otraPassword;
-        callbacks_.OnPedirUsuarioPassword(otroUsuario, otraPassword);
+        const auto [otroUsuario, otraPassword] = callbacks_.OnPedirUsuarioPassword();
         bool otroExiste = false;
         if (!otroUsuario.empty() &&
             cliente_->UsuarioTienePermiso(otroUsuario, otraPassword, aComprobar, op.DeBilletes,

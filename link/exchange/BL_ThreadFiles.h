@@ -59,6 +59,12 @@ class TThreadFileCancel {
     platform::PeriodicThread hilo_;
 };
 
+// The user and password the operator typed when asked for them.
+struct OperatorCredentials {
+    std::string User;
+    std::string Password;
+};
+
 class TBLThreadFiles {
   public:
     // What the worker asks of the windows, called on the worker's thread (the windows layer
@@ -66,19 +72,21 @@ class TBLThreadFiles {
     // defaults, which is what the headless program uses.
     struct Callbacks {
         std::function<void()> OnMostrarMenu;
-        std::function<void(TTipoRetirada& R)> OnAskTipoRetirada;  // default trNone
+        std::function<TTipoRetirada()> OnAskTipoRetirada;  // default trNone
         std::function<void(const std::string& sUrl, bool bEnPrimerPlano, bool bMostrarParciales,
                            bool bMostrarEstadoDispositivos)>
             OnShowProgress;
         std::function<void(const std::string& sUrl, bool bEnPrimerPlano)> OnHideProgress;
-        std::function<void(int32_t& action)> OnAskCaseteCoins;  // default 0: cancel
+        std::function<bool()> OnAskCaseteCoins;  // withdraw the coins' cassette; default no
         std::function<void(int32_t total, int32_t totalin, int32_t totalout,
                            int32_t iEstadoMonedero, int32_t iEstadoBilletero)>
             OnProgressOperation;
         std::function<void(const TListaAlertas& L)> OnShowAlertas;
         std::function<void()> OnHideAlertas;
         std::function<void(int32_t importe)> OnShowCambioNoDisponible;
-        std::function<void(std::string& Usuario, std::string& Password)> OnPedirUsuarioPassword;
+        // Another user for an operation the configured one may not make; none (an empty user,
+        // the default) when the operator gave none.
+        std::function<OperatorCredentials()> OnPedirUsuarioPassword;
         std::function<void()> OnShowDiagnosis;
         // The process owning the foreground window, and giving it the focus back.
         std::function<uint32_t()> ProcesoEnPrimerPlano;

@@ -143,9 +143,8 @@ void OperationRunner::SendOperacion(const std::string& tipoOp, TBEOperacionTavor
     if (envio && envio->forma == TEnvioDispositivo::Niveles) return ConsultarNiveles(op);
     if (!DispositivoOperativo(op)) return;
     if (tipoOp == OperacionDispositivo(T::toRetirarCassette, false).Nombre) {
-        int32_t accion = 0;
-        if (eventos_.OnAskCaseteCoins) eventos_.OnAskCaseteCoins(accion);
-        if (accion == 0) return Fallo(op, "Operación cancelada");
+        if (!eventos_.OnAskCaseteCoins || !eventos_.OnAskCaseteCoins())
+            return Fallo(op, "Operación cancelada");
     }
     if (!envio) return Fallo(op, "Not Implemented");
     if (envio->forma == TEnvioDispositivo::Cierre) return SendOperacionCierre(op);

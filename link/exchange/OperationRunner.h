@@ -34,7 +34,7 @@ struct OperationEvents {
                        bool mostrarEstadoDispositivos)>
         OnShowProgress;
     std::function<void(const std::string& url, bool enPrimerPlano)> OnHideProgress;
-    std::function<void(int32_t& action)> OnAskCaseteCoins;  // 0 (the default) cancels
+    std::function<bool()> OnAskCaseteCoins;  // false (the default) cancels
     std::function<void(int32_t total, int32_t totalin, int32_t totalout, int32_t estadoMonedero,
                        int32_t estadoBilletero)>
         OnShowProgressOperation;

@@ -199,7 +199,7 @@ void TDlgProgresoOperacion::Mostrar(const QString& sUrl, bool bEnPrimerPlano,
     show();
     raise();
     if (bEnPrimerPlano) activateWindow();
-    QCoreApplication::processEvents();
+    LayOutStrip();
 }
 
 void TDlgProgresoOperacion::Actualizar(int32_t total, int32_t totalin, int32_t iEstadoMonedero,
@@ -214,7 +214,12 @@ void TDlgProgresoOperacion::Actualizar(int32_t total, int32_t totalin, int32_t i
         LaFaltaCambio->setText(
             FormatearImporte(falta ? int64_t{total} - totalin : int64_t{totalin} - total));
     }
-    QCoreApplication::processEvents();
+    LayOutStrip();
+}
+
+void TDlgProgresoOperacion::LayOutStrip() {
+    for (QWidget* panel : {PaEstadoDispositivos, PaImportesParciales, PaPiezas})
+        if (panel->layout()) panel->layout()->activate();
 }
 
 void TDlgProgresoOperacion::Ocultar() {

@@ -38,6 +38,9 @@ class TDlgProgresoOperacion : public QWidget {
     void CrearEstadoDispositivos();
     void CrearImportesParciales();
     void Disponer();
+    // Lays the strip out for its new texts now, not when the event loop next runs: it is right
+    // as soon as a call of the worker's returns, and no other event runs meanwhile.
+    void LayOutStrip();
     void PonerEstado(QLabel* etiqueta, int32_t estado);
 
     QWidget* PaPiezas;

@@ -22,7 +22,7 @@
 #include "common/widgets/frm_MsgTavorix.h"
 #include "common/widgets/frm_ProgressTavorix.h"
 #include "link/config/SettingValidation.h"
-#include "link/device/BL_HttpClientTavorix.h"
+#include "link/device/IDeviceClient.h"
 #include "link/ui/EditorEAN13.h"
 #include "link/ui/EstiloConfiguracion.h"
 #include "link/ui/IdiomasInterfaz.h"
@@ -229,12 +229,12 @@ TDlgConfiguracion::TDlgConfiguracion(platform::SettingsStore store, QWidget* pad
     : QDialog(padre),
       store_(std::move(store)),
       FReg(std::make_unique<TRegWinTavorix5>(store_)),
-      FHttp(std::make_unique<TBLHttpClientTavorix>()),
       codIdioma_(QString::fromStdString(TRegWinTavorix5::LeerCodIdioma(store_))) {
     estilo::PrepararVentanaTactil(this, estilo::Pantalla().size());
     move(estilo::Pantalla().topLeft());
     setStyleSheet(styleSheet() + kHojaConfiguracion);
-    FHttp->SetConfig(*FReg);
+    connect(&test_, &DeviceJob::Finished, this, &TDlgConfiguracion::ShowTestResult);
+    connect(&version_, &DeviceJob::Finished, this, &TDlgConfiguracion::FinishAccept);
     ConstruirMarco();
     CargarValores();
     MostrarPagina(0);
@@ -517,23 +517,39 @@ void TDlgConfiguracion::ElegirCarpeta(TCajaValor* caja) {
         LaDirRespuestas->PonerValor(carpeta);
 }
 
-TBLHttpClientTavorix& TDlgConfiguracion::ClienteConValoresDePagina() {
+void TDlgConfiguracion::UsePageValues() {
     FReg->SetIP(LaIPHost->Valor().toStdString());
     FReg->SetCredenciales(LaUsuario->Valor().toStdString(), FPasswordWebService.toStdString());
-    return *FHttp;
+}
+
+void TDlgConfiguracion::AskDevice(DeviceJob& job, const QString& notice, DeviceJob::Work question) {
+    MostrarAvisoProgreso(notice);
+    setCursor(Qt::WaitCursor);
+    job.Start(*FReg, std::move(question));
+}
+
+void TDlgConfiguracion::EndBusy() {
+    unsetCursor();
+    CerrarAvisoProgreso();
 }
 
 void TDlgConfiguracion::Probar() {
+    if (Busy()) return;
     if (QString problema = ProblemaDireccion(LaIPHost->Valor()); !problema.isEmpty()) {
         MostrarMensaje(problema, this);
         return;
     }
-    MostrarAvisoProgreso(tr("Testeando.."));
-    auto prueba = ClienteConValoresDePagina().DoTest();
-    CerrarAvisoProgreso();
-    MostrarMensaje(prueba ? tr("Conexión correcta")
-                          : tr("Error") + " " + QString::fromStdString(prueba.Error().Texto),
-                   this);
+    UsePageValues();
+    AskDevice(test_, tr("Testeando.."), [](IDeviceClient& cliente) {
+        const auto prueba = cliente.DoTest();
+        return DeviceJobAnswer{bool(prueba),
+                               prueba ? QString() : QString::fromStdString(prueba.Error().Texto)};
+    });
+}
+
+void TDlgConfiguracion::ShowTestResult(const DeviceJobAnswer& prueba) {
+    EndBusy();
+    MostrarMensaje(prueba.Ok ? tr("Conexión correcta") : tr("Error") + " " + prueba.Text, this);
 }
 
 QString TDlgConfiguracion::ProblemaAntesDeGuardar() const {
@@ -576,18 +592,14 @@ void TDlgConfiguracion::CopiarValores() {
 
 // The device is asked on every "Aceptar"; only a ticked box is compared with its version.
 // A device that gives no version leaves the box as it is.
-void TDlgConfiguracion::ComprobarQR() {
-    // An address that does not answer holds the dialog for the client's connect time-out.
-    MostrarAvisoProgreso(tr("Consultando la versión del Tavorix.."));
-    auto servicio = ClienteConValoresDePagina().LoadConfigService();
-    CerrarAvisoProgreso();
-    if (!servicio || servicio->Version.empty() || !chUsarQRPagos->isChecked() ||
-        NumeroVersion(servicio->Version) >= kVersionMinimaQR)
+void TDlgConfiguracion::ComprobarQR(const DeviceJobAnswer& version) {
+    if (!version.Ok || !chUsarQRPagos->isChecked() ||
+        NumeroVersion(version.Text.toStdString()) >= kVersionMinimaQR)
         return;
     chUsarQRPagos->setChecked(false);
     MostrarMensaje(tr("La funcionalidad de pago con código QR no está disponible en la versión de "
                       "su Tavorix (%1)\nContacte con su distribuidor para actualizar su Tavorix.")
-                       .arg(QString::fromStdString(servicio->Version)),
+                       .arg(version.Text),
                    this);
 }
 
@@ -602,12 +614,25 @@ void TDlgConfiguracion::GuardarIdioma() {
 }
 
 void TDlgConfiguracion::Aceptar() {
+    if (Busy()) return;
     if (QString problema = ProblemaAntesDeGuardar(); !problema.isEmpty()) {
         MostrarMensaje(problema, this);
         return;
     }
     CopiarValores();
-    ComprobarQR();
+    // An address that does not answer holds the check for the client's connect time-out.
+    AskDevice(version_, tr("Consultando la versión del Tavorix.."), [](IDeviceClient& cliente) {
+        const auto servicio = cliente.LoadConfigService();
+        if (!servicio)
+            return DeviceJobAnswer{false, QString::fromStdString(servicio.Error().Texto)};
+        return DeviceJobAnswer{!servicio->Version.empty(),
+                               QString::fromStdString(servicio->Version)};
+    });
+}
+
+void TDlgConfiguracion::FinishAccept(const DeviceJobAnswer& version) {
+    EndBusy();
+    ComprobarQR(version);
     FReg->SetUsarQRPagos(chUsarQRPagos->isChecked());
     GuardarIdioma();
     // What was stored stays stored; the operator may try again or cancel.
@@ -618,6 +643,15 @@ void TDlgConfiguracion::Aceptar() {
         return;
     }
     accept();
+}
+
+void TDlgConfiguracion::reject() {
+    if (Busy()) {
+        test_.Cancel();
+        version_.Cancel();
+        EndBusy();
+    }
+    QDialog::reject();
 }
 
 bool EjecutarConfiguracion(bool& necesarioReiniciar, platform::SettingsStore store) {

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "link/config/Class_RegWinTavorix5.h"
+#include "link/ui/DeviceJob.h"
 #include "platform/SettingsStore.h"
 
 class QButtonGroup;
@@ -18,7 +19,6 @@ class QHBoxLayout;
 class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
-class TBLHttpClientTavorix;
 class TEditorEAN13;
 class TSelectorImpresora;
 
@@ -55,8 +55,14 @@ class TDlgConfiguracion : public QDialog {
 
     // Tries the page's device address, user and password on the device ("Test").
     void Probar();
-    // Checks and stores everything; closes the dialog when it was stored ("Aceptar").
+    // Checks and stores everything; closes the dialog when it was stored ("Aceptar"). The
+    // device is asked its version first (see ComprobarQR).
     void Aceptar();
+    // The device is being asked ("Test", or the version on "Aceptar"), off the screen's
+    // thread: the progress notice and the busy cursor show it, and the buttons wait for it.
+    bool Busy() const { return test_.Running() || version_.Running(); }
+    // "Cancelar", and the program stopping: a question to the device under way ends at once.
+    void reject() override;
 
   private:
     void ConstruirMarco();
@@ -76,15 +82,18 @@ class TDlgConfiguracion : public QDialog {
 
     // A reason the page's values cannot be stored, shown to the operator; empty when none.
     QString ProblemaAntesDeGuardar() const;
-    // The device client, given the page's address, user and password.
-    TBLHttpClientTavorix& ClienteConValoresDePagina();
-    void ComprobarQR();
+    // The page's address, user and password, where the device's questions read them.
+    void UsePageValues();
+    void AskDevice(DeviceJob& job, const QString& notice, DeviceJob::Work question);
+    void EndBusy();
+    void ShowTestResult(const DeviceJobAnswer& prueba);
+    void FinishAccept(const DeviceJobAnswer& version);
+    void ComprobarQR(const DeviceJobAnswer& version);
     void GuardarIdioma();
     void CopiarValores();
 
     platform::SettingsStore store_;
     std::unique_ptr<TRegWinTavorix5> FReg;
-    std::unique_ptr<TBLHttpClientTavorix> FHttp;
     QString FPasswordWebService;
     QString passwordConfig_;
     QString codIdioma_;
@@ -113,6 +122,10 @@ class TDlgConfiguracion : public QDialog {
     QLabel* LaSinServicioImpresion;
     TSelectorImpresora* SelectorImpresora;
     QCheckBox* cboxEsImpresoraEscPos;
+
+    // After FReg, which they read: they end before it goes.
+    DeviceJob test_;
+    DeviceJob version_;
 };
 
 // Opens the configuration dialog on the settings in `store` and waits until the operator

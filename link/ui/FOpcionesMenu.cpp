@@ -1,8 +1,11 @@
 #include "link/ui/FOpcionesMenu.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 
 #include "common/widgets/EstiloTactil.h"
@@ -26,7 +29,7 @@ QIcon IconoSalir() {
 
 }  // namespace
 
-TFOpcionesMenu::TFOpcionesMenu() {
+TFOpcionesMenu::TFOpcionesMenu(const QList<QAction*>& acciones) {
     estilo::PrepararVentanaTactil(this, QSize(kAncho, kAlto));
     setWindowTitle(tr("Opciones"));
     auto* logo = new QLabel(QStringLiteral("TAVORIX"), this);
@@ -40,26 +43,28 @@ TFOpcionesMenu::TFOpcionesMenu() {
     titulo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     titulo->setStyleSheet("font-size: 26px; font-weight: bold;");
 
-    AnadirBoton(tr("Inicio"), "btnVolver", TOpcionMenu::tmnNone, kPrimerBoton);
-    AnadirBoton(tr("Menú Tavorix"), "btnMenuTavorix", TOpcionMenu::tmnMenuTavorix,
-                kPrimerBoton + kPaso);
-    AnadirBoton(tr("Configuración"), "btnConfiguracion", TOpcionMenu::tmnConfigurar,
-                kPrimerBoton + 2 * kPaso);
-    AnadirBoton(tr("Salir"), "btnSalir", TOpcionMenu::tmnSalir, kPrimerBoton + 3 * kPaso);
-    auto* salir = findChild<QPushButton*>("btnSalir");
-    salir->setIcon(IconoSalir());
-    salir->setIconSize(QSize(30, 30));
+    connect(AnadirBoton(tr("Inicio"), "btnVolver", kPrimerBoton), &QPushButton::clicked, this,
+            &QDialog::reject);
+    int arriba = kPrimerBoton;
+    for (QAction* accion : acciones) {
+        arriba += kPaso;
+        auto* boton = AnadirBoton(accion->text(), qPrintable(accion->objectName()), arriba);
+        if (!accion->icon().isNull()) {
+            boton->setIcon(accion->icon());
+            boton->setIconSize(QSize(30, 30));
+        }
+        connect(boton, &QPushButton::clicked, this, [this, accion] {
+            chosen_ = accion;
+            accept();
+        });
+    }
 }
 
-void TFOpcionesMenu::AnadirBoton(const QString& texto, const char* nombre, TOpcionMenu opcion,
-                                 int arriba) {
+QPushButton* TFOpcionesMenu::AnadirBoton(const QString& texto, const char* nombre, int arriba) {
     auto* boton = estilo::BotonTactil(texto, nombre, this);
     boton->setGeometry((kAncho - kAnchoBoton) / 2, arriba, kAnchoBoton, kAltoBoton);
     boton->setStyleSheet("font-size: 22px;");
-    connect(boton, &QPushButton::clicked, this, [this, opcion] {
-        opcion_ = opcion;
-        accept();
-    });
+    return boton;
 }
 
 // The background picture: a soft light from the top over the window's dark grey.
@@ -74,8 +79,22 @@ void TFOpcionesMenu::paintEvent(QPaintEvent*) {
     pintor.drawLine(24, 78, width() - 24, 78);
 }
 
-TOpcionMenu ElegirOpcionMenu() {
-    TFOpcionesMenu menu;
-    menu.exec();
-    return menu.Opcion();
+MenuActions MakeMenuActions(QObject* owner) {
+    auto accion = [owner](const char* texto, const char* nombre) {
+        auto* a = new QAction(QCoreApplication::translate("TFOpcionesMenu", texto), owner);
+        a->setObjectName(nombre);
+        return a;
+    };
+    MenuActions acciones{
+        accion(QT_TRANSLATE_NOOP("TFOpcionesMenu", "Menú Tavorix"), "btnMenuTavorix"),
+        accion(QT_TRANSLATE_NOOP("TFOpcionesMenu", "Configuración"), "btnConfiguracion"),
+        accion(QT_TRANSLATE_NOOP("TFOpcionesMenu", "Salir"), "btnSalir")};
+    acciones.Exit->setIcon(IconoSalir());
+    return acciones;
+}
+
+void ShowOptionsMenu(const QList<QAction*>& acciones) {
+    TFOpcionesMenu menu(acciones);
+    // The menu is gone before the action runs: what the action opens is not stacked over it.
+    if (menu.exec() == QDialog::Accepted && menu.Chosen()) menu.Chosen()->trigger();
 }

@@ -1,6 +1,7 @@
 #include "link/ui/VentanasDispositivo.h"
 
-#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineSettings>
@@ -8,6 +9,7 @@
 #include "common/widgets/EstiloTactil.h"
 #include "link/config/Class_RegWinTavorix5.h"
 #include "link/device/BL_HttpClientTavorix.h"
+#include "link/device/IDeviceClient.h"
 #include "link/ui/CierreMenuDispositivo.h"
 #include "link/ui/NavegadorDispositivo.h"
 #include "x11/PrimerPlano.h"
@@ -67,6 +69,10 @@ TVentanaDispositivo::TVentanaDispositivo(TRegWinTavorix5& config, TClaseVentanaD
     PaBarra->setAttribute(Qt::WA_StyledBackground);
     btnCerrar = estilo::BotonTactil(tr("Cerrar"), "btnCerrar", PaBarra);
     connect(btnCerrar, &QPushButton::clicked, this, &TVentanaDispositivo::Cerrar);
+    connect(&tidyUp_, &DeviceJob::Finished, this, [this] {
+        unsetCursor();
+        accept();
+    });
 
     PaNavegador = new QWidget(this);
     PaNavegador->setObjectName("PaNavegador");
@@ -121,15 +127,31 @@ void TVentanaDispositivo::MostrarErrorCarga(int codigo) {
 }
 
 void TVentanaDispositivo::Cerrar() {
-    if (EsMenu(clase_)) {
-        btnCerrar->setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        TBLHttpClientTavorix cliente;
-        cliente.SetConfig(config_);
+    if (!EsMenu(clase_)) return accept();
+    if (Closing()) return;
+    btnCerrar->setEnabled(false);
+    setCursor(Qt::WaitCursor);
+    tidyUp_.Start(config_, [](IDeviceClient& cliente) {
         TerminarPendientesDelMenu(cliente);
-        QApplication::restoreOverrideCursor();
-    }
-    accept();
+        return DeviceJobAnswer{true, {}};
+    });
+}
+
+void TVentanaDispositivo::reject() {
+    tidyUp_.Cancel();
+    unsetCursor();
+    QDialog::reject();
+}
+
+// The tidy-up under way is not given up by a key or the window manager's close.
+void TVentanaDispositivo::keyPressEvent(QKeyEvent* evento) {
+    if (Closing() && evento->key() == Qt::Key_Escape) return evento->accept();
+    QDialog::keyPressEvent(evento);
+}
+
+void TVentanaDispositivo::closeEvent(QCloseEvent* evento) {
+    if (Closing()) return evento->ignore();
+    QDialog::closeEvent(evento);
 }
 
 void MostrarMenuDispositivo(TRegWinTavorix5& config) {

@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "link/ui/DeviceJob.h"
+
 class QPushButton;
 class TNavegadorDispositivo;
 class TRegWinTavorix5;
@@ -32,9 +34,17 @@ class TVentanaDispositivo : public QDialog {
     // device password).
     const QString& UrlInicial() const { return url_; }
 
+    // Closing a menu waits for the device's tidy-up, which runs off the screen's thread; the
+    // window stays open meanwhile, its "Cerrar" disabled and the busy cursor over it. A
+    // reject (the program stopping) ends the tidy-up at once.
+    bool Closing() const { return tidyUp_.Running(); }
+    void reject() override;
+
   protected:
     void showEvent(QShowEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
 
   private:
     void Disponer();
@@ -49,6 +59,7 @@ class TVentanaDispositivo : public QDialog {
     QWidget* PaNavegador;
     TNavegadorDispositivo* navegador_;
     bool errorMostrado_ = false;
+    DeviceJob tidyUp_;
 };
 
 // The entry operations: each shows its window modally and destroys it when it closes.

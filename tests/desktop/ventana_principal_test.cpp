@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "common/PasswordHash.h"
 #include "common/widgets/AjustesPropios.h"
@@ -183,6 +184,58 @@ class VentanaPrincipalTest : public QObject {
         QVERIFY(url.contains("/Tavorix3Web/"));
         QVERIFY(!respondidaAntes);
         QVERIFY(Esperar([&] { return Respuesta("M1.OK"); }));
+    }
+
+    // The device menu's "Cerrar" finishes what this till left running on the device. It asks
+    // the device off the screen's thread, the menu shown busy meanwhile, and the worker waits
+    // for it: the next customer's sale, already written, starts only once the closing has
+    // ended, so the closing can never finish it.
+    void closingTheDeviceMenuEndsBeforeTheNextSale() {
+        Instalar();
+        Arrancar();
+        int dejada = 0;
+        std::optional<testutil::HeldAnswer> retenida;
+        bool ocupada = false, atendida = false;
+        ventanas_test::AlAparecer<TVentanaDispositivo>([&](TVentanaDispositivo* menu) {
+            // On the menu, the operator starts an operation and leaves it running.
+            sim_->Control("running", {{"type", 4}, {"total", 500}, {"posid", "TILL1"}});
+            const json estado = sim_->State();
+            for (const auto& o : estado["operations"])
+                if (o["state"] == "E") dejada = o["operationid"].get<int>();
+            retenida.emplace(*sim_, "askOperationExecuting");
+            Peticion("V2.txt", "1000\r\n");
+            auto* cerrar = ventanas_test::Boton(menu, "btnCerrar");
+            QTest::mouseClick(cerrar, Qt::LeftButton);
+            // The device holds its answer: the screen still answers, the menu waits, busy.
+            atendida = Esperar([&] { return !sim_->Requests("askOperationExecuting").empty(); });
+            ocupada = menu->isVisible() && !cerrar->isEnabled() &&
+                      menu->cursor().shape() == Qt::WaitCursor;
+            retenida->Release();
+        });
+        Peticion("M1.txt", "\r\n");
+        const bool respondida = Esperar([&] { return Respuesta("M1.OK"); });
+        QVERIFY2(retenida && !retenida->ReleasedByWatchdog(),
+                 "the closing's call held the screen's thread");
+        QVERIFY(respondida);
+        QVERIFY(dejada > 0);
+        QVERIFY(atendida);
+        QVERIFY(ocupada);
+        QVERIFY(Esperar([&] { return !TiposIniciados(*sim_).empty(); }));
+        const json todas = sim_->Requests();
+        std::vector<std::string> orden;
+        for (const auto& r : todas) {
+            const std::string op = r["operation"];
+            if (op == "finishOperation" || op == "finishRunningBatch" || op == "startOperation")
+                orden.push_back(op);
+        }
+        const std::vector<std::string> esperado{"finishOperation", "finishRunningBatch",
+                                                "startOperation"};
+        QCOMPARE(orden, esperado);
+        QCOMPARE(sim_->Requests("finishOperation")[0]["params"]["operationId"].get<std::string>(),
+                 std::to_string(dejada));
+        // The sale is the customer's to end.
+        sim_->Control("insert", {{"amount", 1000}});
+        QVERIFY(Esperar([&] { return Respuesta("V2.OK"); }));
     }
 
     void sinPermisoPideCredencialesYEjecutaConEllas() {

@@ -390,7 +390,7 @@ TEST_F(Cliente, RefusalsBeforeAnythingStarts) {
     auto casete = Op(T::toRetirarCassette, 0);
     Ejecutor().SendOperacion("WithdrawCassetteCoins", casete);
     EXPECT_EQ(casete.Response.MensajeError, "Operación cancelada");
-    eventos.OnAskCaseteCoins = [](int32_t& accion) { EXPECT_EQ(accion, 0); };
+    eventos.OnAskCaseteCoins = [] { return false; };  // "No"
     Ejecutor().SendOperacion("WithdrawCassetteCoins", casete);
     EXPECT_EQ(casete.Response.MensajeError, "Operación cancelada");
     auto todas = sim.Requests();

@@ -74,19 +74,18 @@ class Worker : public ::testing::Test {
 
 TEST_F(Worker, CallbacksDecideWithdrawalMenuAndPermission) {
     Vistos vistos;
-    eventos.OnAskTipoRetirada = [&](TTipoRetirada& r) {
+    eventos.OnAskTipoRetirada = [&] {
         vistos.push_back("tipo");
-        r = TTipoRetirada::trBillete;
+        return TTipoRetirada::trBillete;
     };
     eventos.OnMostrarMenu = [&] { vistos.push_back("menu"); };
     eventos.OnHideAlertas = [&] { vistos.push_back("ocultar"); };
     // What the operator types at each ask: a permitted user, nothing, then an unknown user.
     std::atomic<int> respuesta{0};
-    eventos.OnPedirUsuarioPassword = [&](std::string& u, std::string& p) {
+    eventos.OnPedirUsuarioPassword = [&] {
         vistos.push_back("usuario");
         const char* usuarios[] = {"admin", "", "fantasma"};
-        u = usuarios[respuesta.load()];
-        p = respuesta == 0 ? "admin" : "x";
+        return OperatorCredentials{usuarios[respuesta.load()], respuesta == 0 ? "admin" : "x"};
     };
     config.SetCredenciales("cajero", "cajero");
     // The worker stops before what its callbacks write to goes.

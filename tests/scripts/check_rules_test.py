@@ -34,6 +34,11 @@ CASES = [
     ("common/widgets/a.cpp", "void f() { QCoreApplication::processEvents(); }\n",
      ("processEvents", 1)),
     ("tests/ui/a.cpp", "QCoreApplication::processEvents();\n", None),
+    # A known place is left alone; a new one in the same file is not.
+    ("link/ui/DlgBarraAlertas.cpp", "QPointer<TDlgBarraAlertas> barraAlertas;\n", None),
+    ("link/ui/DlgBarraAlertas.cpp",
+     "QPointer<TDlgBarraAlertas> barraAlertas;\nQPointer<TDlgBarraAlertas> otra;\n",
+     ("file-scope window", 2)),
 ]
 
 failures = []

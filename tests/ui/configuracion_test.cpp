@@ -85,6 +85,13 @@ void Pulsar(QWidget* control) {
     QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(12, control->height() / 2));
 }
 
+// Presses "Aceptar" and waits until the device has been asked (the answer comes back to the
+// dialog off the test's thread).
+void Aceptar(TDlgConfiguracion& dialogo) {
+    Boton(&dialogo, "botAceptar")->click();
+    QVERIFY(QTest::qWaitFor([&] { return !dialogo.Busy(); }, 60000));
+}
+
 void IrA(TDlgConfiguracion& dialogo, const char* opcion) {
     Boton(&dialogo, opcion)->click();
 }
@@ -306,7 +313,7 @@ class ConfiguracionTest : public QObject {
         TMensajes mensajes;
         edicion.editar(dialogo, Carpeta());
         if (QTest::currentTestFailed()) return;
-        Boton(&dialogo, "botAceptar")->click();
+        Aceptar(dialogo);
         QCOMPARE(mensajes.textos, QStringList());
         QCOMPARE(dialogo.result(), int(QDialog::Accepted));
         QVERIFY(!dialogo.FisNecesarioReiniciar());
@@ -377,7 +384,7 @@ class ConfiguracionTest : public QObject {
             QVERIFY(lista->findText(elegido) >= 0);
             lista->setCurrentIndex(lista->findText(elegido));
         }
-        Boton(&dialogo, "botAceptar")->click();
+        Aceptar(dialogo);
         QCOMPARE(dialogo.result(), int(QDialog::Accepted));
         QCOMPARE(QString::fromStdString(TRegWinTavorix5::LeerCodIdioma(Almacen())), codigo);
         QCOMPARE(dialogo.FisNecesarioReiniciar(), reiniciar);
@@ -414,7 +421,7 @@ class ConfiguracionTest : public QObject {
         Pulsar(Hijo(&dialogo, "rbEAN13Caracter"));
         QTest::mouseClick(Hijo(&dialogo, "paEAN13_11"), Qt::LeftButton);
         Pulsar(Hijo(&dialogo, "chUsarEAN13"));
-        Boton(&dialogo, "botAceptar")->click();
+        Aceptar(dialogo);
         QCOMPARE(dialogo.result(), int(QDialog::Accepted));
 
         const std::string diseno = Valor("CONFIGEAN13");
@@ -463,7 +470,7 @@ class ConfiguracionTest : public QObject {
         TDlgConfiguracion dialogo(Almacen());
         dialogo.show();
         TMensajes mensajes;
-        Boton(&dialogo, "botAceptar")->click();
+        Aceptar(dialogo);
         QCOMPARE(mensajes.textos.size(), 1);
         QVERIFY2(mensajes.textos[0].contains(mensaje.arg(Carpeta())),
                  qPrintable(mensajes.textos[0]));
@@ -484,7 +491,7 @@ class ConfiguracionTest : public QObject {
         TeclearAlAbrir(QStringLiteral("año€"));
         Boton(&dialogo, "botEditarPassword")->click();
         TMensajes mensajes;
-        Boton(&dialogo, "botAceptar")->click();
+        Aceptar(dialogo);
         QCOMPARE(mensajes.textos.size(), 1);
         QVERIFY(mensajes.textos[0].startsWith("La password del Tavorix tiene caracteres"));
         QVERIFY(!mensajes.textos[0].contains(QStringLiteral("año")));
@@ -492,7 +499,7 @@ class ConfiguracionTest : public QObject {
         QCOMPARE(Guardado(), guardado);
         TeclearAlAbrir(QStringLiteral("año"));
         Boton(&dialogo, "botEditarPassword")->click();
-        Boton(&dialogo, "botAceptar")->click();
+        Aceptar(dialogo);
         QCOMPARE(dialogo.result(), int(QDialog::Accepted));
         QCOMPARE(Valor("PASS"), std::string("año"));
     }
@@ -507,7 +514,7 @@ class ConfiguracionTest : public QObject {
         const std::string roto = Guardado();
         {
             TMensajes mensajes;
-            Boton(&dialogo, "botAceptar")->click();
+            Aceptar(dialogo);
             QCOMPARE(mensajes.textos.size(), 1);
             QVERIFY(mensajes.textos[0].startsWith("No se han podido guardar los ajustes"));
         }
@@ -515,7 +522,7 @@ class ConfiguracionTest : public QObject {
         QCOMPARE(Guardado(), roto);
         // Mended, the store takes the same values on the next try.
         testutil::WriteFile(Almacen().File(), bueno + "\n");
-        Boton(&dialogo, "botAceptar")->click();
+        Aceptar(dialogo);
         QCOMPARE(dialogo.result(), int(QDialog::Accepted));
         QCOMPARE(Valor("VALIDARCAMBIOSNODISPONIBLES"), std::string("1"));
     }
@@ -544,6 +551,7 @@ class ConfiguracionTest : public QObject {
         TMensajes mensajes;
         TAvisosMostrados avisos(*sim_);
         Boton(&dialogo, "botTest")->click();
+        QVERIFY(QTest::qWaitFor([&] { return !dialogo.Busy(); }, 60000));
         QCOMPARE(avisos.textos, QStringList{"Testeando.."});
         QCOMPARE(avisos.pruebasAlMostrar, std::vector<size_t>{pruebasAntes});
         QCOMPARE(mensajes.textos.size(), 1);
@@ -568,6 +576,70 @@ class ConfiguracionTest : public QObject {
         QCOMPARE(mensajes.textos.size(), 1);
         QVERIFY(mensajes.textos[0].contains("no es válida"));
         QCOMPARE(sim_->Requests("doTest").size(), pruebasAntes);
+    }
+
+    // The device is asked off the screen's thread. While it holds its answer the dialog is
+    // drawn and shows it is busy (the notice up, the busy cursor), and a press of "Test" or
+    // "Aceptar" asks nothing more; the answer, once given, is acted on. "Cancelar" meanwhile
+    // ends the question at once and stores nothing.
+    void theDeviceIsAskedOffTheScreensThread_data() {
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("operacion");
+        QTest::addColumn<QString>("aviso");
+        QTest::addColumn<bool>("cancelar");
+        QTest::addColumn<QStringList>("mensajes");
+        QTest::addColumn<int>("resultado");
+        const auto rechazado = int(QDialog::Rejected), aceptado = int(QDialog::Accepted);
+        const QString version = QStringLiteral("Consultando la versión del Tavorix..");
+        // clang-format off
+        QTest::newRow("Test") << "botTest" << "doTest" << "Testeando.." << false << QStringList{"Conexión correcta"} << rechazado;
+        QTest::newRow("Aceptar") << "botAceptar" << "getTavorixParams" << version << false << QStringList{} << aceptado;
+        QTest::newRow("Cancelar during Aceptar") << "botAceptar" << "getTavorixParams" << version << true << QStringList{} << rechazado;
+        // clang-format on
+    }
+    void theDeviceIsAskedOffTheScreensThread() {
+        QFETCH(QString, boton);
+        QFETCH(QString, operacion);
+        QFETCH(QString, aviso);
+        QFETCH(bool, cancelar);
+        QFETCH(QStringList, mensajes);
+        QFETCH(int, resultado);
+        Guardar({{"USER", "admin"}, {"PASS", "admin"}, {"ARRANCARMINIMIZADO", "0"}});
+        const std::string guardado = Guardado();
+        const std::string op = operacion.toStdString();
+        const size_t pruebas = sim_->Requests("doTest").size();
+        const size_t versiones = sim_->Requests("getTavorixParams").size();
+        TDlgConfiguracion dialogo(Almacen());
+        dialogo.show();
+        IrA(dialogo, "opGeneral");
+        Pulsar(Hijo(&dialogo, "cboxArranque"));
+        TMensajes vistos;
+        testutil::HeldAnswer retenida(*sim_, op);
+        Boton(&dialogo, qPrintable(boton))->click();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return sim_->Requests(op).size() == (op == "doTest" ? pruebas : versiones) + 1; },
+            20000));
+        QVERIFY2(!retenida.ReleasedByWatchdog(), "the device was asked on the screen's thread");
+        QVERIFY(dialogo.isVisible());
+        QVERIFY(dialogo.Busy());
+        QVERIFY(AvisoProgreso() && AvisoProgreso()->isVisible());
+        QCOMPARE(AvisoProgreso()->Texto(), aviso);
+        QCOMPARE(dialogo.cursor().shape(), Qt::WaitCursor);
+        Boton(&dialogo, "botTest")->click();
+        Boton(&dialogo, "botAceptar")->click();
+        if (cancelar)
+            Boton(&dialogo, "botCancelar")->click();
+        else
+            retenida.Release();
+        QVERIFY(QTest::qWaitFor([&] { return !dialogo.Busy(); }, 20000));
+        QVERIFY(!AvisoProgreso());
+        QCOMPARE(dialogo.cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(vistos.textos, mensajes);
+        QCOMPARE(dialogo.result(), resultado);
+        QCOMPARE(dialogo.isVisible(), !cancelar && resultado == int(QDialog::Rejected));
+        QCOMPARE(sim_->Requests("doTest").size(), pruebas + (op == "doTest" ? 1 : 0));
+        QCOMPARE(sim_->Requests("getTavorixParams").size(), versiones + (op == "doTest" ? 0 : 1));
+        QCOMPARE(Guardado() == guardado, resultado == int(QDialog::Rejected));
     }
 
     void qrPaymentsNeedARecentDevice_data() {
@@ -595,7 +667,7 @@ class ConfiguracionTest : public QObject {
         TDlgConfiguracion dialogo(Almacen());
         dialogo.show();
         TMensajes mensajes;
-        Boton(&dialogo, "botAceptar")->click();
+        Aceptar(dialogo);
         QCOMPARE(dialogo.result(), int(QDialog::Accepted));
         QCOMPARE(QString::fromStdString(Valor("USEQRPAY")), guardado);
         QCOMPARE(mensajes.textos.size(), aviso ? 1 : 0);
@@ -641,7 +713,7 @@ class ConfiguracionTest : public QObject {
         QCOMPARE(elegidas.isEmpty() ? QString() : elegidas[0]->data(Qt::UserRole).toString(),
                  seleccionada);
         if (!pulsada.isEmpty()) PulsarTile(dialogo, pulsada);
-        Boton(&dialogo, "botAceptar")->click();
+        Aceptar(dialogo);
         QCOMPARE(dialogo.result(), int(QDialog::Accepted));
         QCOMPARE(QString::fromStdString(Valor("NOMBREIMPRESORA")), guardada);
     }
@@ -721,7 +793,7 @@ class ConfiguracionTest : public QObject {
         QCOMPARE(Caja(dialogo, "LaPasswordConfig")->text(), QStringLiteral("***"));
         for (auto* etiqueta : dialogo.findChildren<QLabel*>())
             QVERIFY(!etiqueta->text().contains("s3cr"));
-        Boton(&dialogo, "botAceptar")->click();
+        Aceptar(dialogo);
         QCOMPARE(Valor("PASS"), std::string("s3cr&t#pw"));
         QVERIFY(Guardado().find("s3cr") == std::string::npos);
         const std::string diagnostico =

@@ -1,30 +1,52 @@
+#include <QAction>
+
 #include "common/widgets/EstiloTactil.h"
 #include "link/ui/FOpcionesMenu.h"
 #include "tests/common/widgets/VentanasTest.h"
 
-Q_DECLARE_METATYPE(TOpcionMenu)
-
 class OpcionesMenuTest : public QObject {
     Q_OBJECT
   private slots:
-    void eachButtonGivesItsChoice_data() {
+    // Each button triggers its action once the menu has closed; "Inicio" and a menu closed
+    // without a button trigger none.
+    void eachButtonTriggersItsAction_data() {
         QTest::addColumn<QString>("boton");
         QTest::addColumn<QString>("texto");
-        QTest::addColumn<TOpcionMenu>("opcion");
+        QTest::addColumn<QString>("accion");  // the one triggered; none when empty
         QTest::newRow("start") << "btnVolver"
-                               << "Inicio" << TOpcionMenu::tmnNone;
+                               << "Inicio"
+                               << "";
         QTest::newRow("device menu") << "btnMenuTavorix"
-                                     << "Menú Tavorix" << TOpcionMenu::tmnMenuTavorix;
+                                     << "Menú Tavorix"
+                                     << "MenuTavorix";
         QTest::newRow("configuration") << "btnConfiguracion"
-                                       << "Configuración" << TOpcionMenu::tmnConfigurar;
+                                       << "Configuración"
+                                       << "Configurar";
         QTest::newRow("exit") << "btnSalir"
-                              << "Salir" << TOpcionMenu::tmnSalir;
+                              << "Salir"
+                              << "Salir";
         QTest::newRow("closed without a button") << ""
-                                                 << "" << TOpcionMenu::tmnNone;
+                                                 << ""
+                                                 << "";
     }
-    void eachButtonGivesItsChoice() {
+    void eachButtonTriggersItsAction() {
         QFETCH(QString, boton);
         QFETCH(QString, texto);
+        QFETCH(QString, accion);
+        QObject dueno;
+        const MenuActions acciones = MakeMenuActions(&dueno);
+        QStringList disparadas;
+        bool menuAbierto = false;
+        const std::pair<QAction*, QString> nombres[] = {{acciones.DeviceMenu, "MenuTavorix"},
+                                                        {acciones.Settings, "Configurar"},
+                                                        {acciones.Exit, "Salir"}};
+        for (const auto& [a, nombre] : nombres)
+            connect(a, &QAction::triggered, [&, nombre = nombre] {
+                disparadas << nombre;
+                for (QWidget* ventana : QApplication::topLevelWidgets())
+                    if (qobject_cast<TFOpcionesMenu*>(ventana) && ventana->isVisible())
+                        menuAbierto = true;
+            });
         bool visto = false;
         ventanas_test::AlAparecer<TFOpcionesMenu>([&](TFOpcionesMenu* menu) {
             visto = true;
@@ -41,13 +63,16 @@ class OpcionesMenuTest : public QObject {
             QCOMPARE(pulsado->text(), texto);
             QTest::mouseClick(pulsado, Qt::LeftButton);
         });
-        QTEST(ElegirOpcionMenu(), "opcion");
+        ShowOptionsMenu(acciones.All());
         QVERIFY(visto);
+        QCOMPARE(disparadas, accion.isEmpty() ? QStringList() : QStringList{accion});
+        QVERIFY(!menuAbierto);
     }
 
     // Top to bottom, as the operator reads them, and all inside the window.
     void theButtonsInOrder() {
-        TFOpcionesMenu menu;
+        QObject dueno;
+        TFOpcionesMenu menu(MakeMenuActions(&dueno).All());
         int arriba = 0;
         for (const char* nombre : {"btnVolver", "btnMenuTavorix", "btnConfiguracion", "btnSalir"}) {
             QPushButton* boton = ventanas_test::Boton(&menu, nombre);
@@ -56,6 +81,7 @@ class OpcionesMenuTest : public QObject {
             QVERIFY2(boton->height() >= 56, nombre);
             arriba = boton->geometry().bottom();
         }
+        QVERIFY(!ventanas_test::Boton(&menu, "btnSalir")->icon().isNull());
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWebEngineLoadingInfo>
 #include <memory>
 #include <optional>
@@ -121,6 +122,21 @@ class ProgresoOperacionTest : public QObject {
         Diagnosticos despues;
         PrepararNavegador();
         QCOMPARE(despues.Todo(), QString());
+    }
+
+    // Showing and updating the window handle no event of their own: one waiting in the
+    // queue (another of the worker's calls, a click) runs after them, in its turn, never
+    // inside them.
+    void showingAndUpdatingRunNoOtherEvent() {
+        for (const bool primerPlano : {true, false}) {
+            bool atendido = false;
+            QTimer::singleShot(0, [&] { atendido = true; });
+            Abrir(primerPlano);
+            ActualizarProgresoOperacion(1000, 400, 0, 4, 3);
+            QVERIFY(!atendido);
+            QTRY_VERIFY(atendido);
+            OcultarProgresoOperacion();
+        }
     }
 
     void amountsShowWhatIsMissingOrTheChange_data() {

@@ -1,5 +1,6 @@
 #include "tools/windows-gallery/Muestras.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -439,8 +440,21 @@ std::vector<Muestra> Muestras() {
         {"cambio-no-disponible",
          [] { return std::unique_ptr<QWidget>(new TfrmCambioNoDisponible(1250)); },
          [] { MostrarCambioNoDisponible(1250); }},
-        {"opciones-menu", [] { return std::unique_ptr<QWidget>(new TFOpcionesMenu); },
-         [] { Informe(QString::number(static_cast<int>(ElegirOpcionMenu()))); }},
+        {"opciones-menu",
+         [] {
+             auto* acciones = new QObject;
+             auto menu = std::make_unique<TFOpcionesMenu>(MakeMenuActions(acciones).All());
+             acciones->setParent(menu.get());
+             return std::unique_ptr<QWidget>(std::move(menu));
+         },
+         [] {
+             QObject acciones;
+             const MenuActions menu = MakeMenuActions(&acciones);
+             for (QAction* accion : menu.All())
+                 QObject::connect(accion, &QAction::triggered,
+                                  [accion] { Informe(accion->objectName()); });
+             ShowOptionsMenu(menu.All());
+         }},
         {"menu-dispositivo",
          [] {
              return VentanaDispositivo(TClaseVentanaDispositivo::DlgMenuTavorix,
