@@ -64,7 +64,8 @@ TEST(LinkApp, ASecondStopLeavesTheOperationToTheNextStartWhichAnswersItOnce) {
     siguiente->Start();
     ASSERT_TRUE(link.WaitFor("V1.OK", std::chrono::seconds(30)));
     EXPECT_EQ(link.sim.Requests("startOperation").size(), 1u);
-    EXPECT_TRUE(testutil::NothingInProgress(link.In()));
+    // The record is cleared just after the reply is in place.
+    EXPECT_TRUE(testutil::WaitUntil([&] { return testutil::NothingInProgress(link.In()); }));
     siguiente->RequestStop();
     EXPECT_TRUE(siguiente->WaitForStop(std::chrono::seconds(60)));
 }

@@ -424,15 +424,26 @@ TEST_F(WorkerFakeDevice, AFailedAcknowledgementNeverStartsASecondOperationThatMo
 }
 
 TEST_F(WorkerFakeDevice, TheIdIsRecordedBeforeItIsAcknowledged) {
+    // Taken on the worker's thread, read on the test's: the reply's file is no handover.
+    std::mutex m;
     std::string registroAlConfirmar;
     auto& falso = Nuevo();
     falso.estado = "F";
-    falso.alConfirmar = [&] { registroAlConfirmar = Registro(); };
+    falso.alConfirmar = [&] {
+        std::string registro = Registro();
+        std::lock_guard l(m);
+        registroAlConfirmar = std::move(registro);
+    };
     Arrancar();
     Peticion("V2.txt", "500");
     ASSERT_TRUE(Esperar([&] { return std::filesystem::exists(Out() / "V2.OK"); }));
+    std::string visto;
+    {
+        std::lock_guard l(m);
+        visto = registroAlConfirmar;
+    }
     // The device's id is on disk when the device is told.
-    EXPECT_EQ(IdRegistrado(registroAlConfirmar), 7) << registroAlConfirmar;
+    EXPECT_EQ(IdRegistrado(visto), 7) << visto;
 }
 
 TEST_F(WorkerFakeDevice, AStopDuringTheFollowUpLeavesTheSaleForTheNextStart) {
