@@ -8,8 +8,8 @@ from pathlib import Path
 
 script = Path(sys.argv[1])
 loader = importlib.machinery.SourceFileLoader("check_rules", str(script))
-spec = importlib.util.spec_from_loader("check_rules", loader)
-check_rules = importlib.util.module_from_spec(spec)
+module_loading = importlib.util.spec_from_loader("check_rules", loader)
+check_rules = importlib.util.module_from_spec(module_loading)
 loader.exec_module(check_rules)
 
 # (file, text, the rule expected at which line, or None for nothing)
